@@ -3,7 +3,7 @@
 # ends the program within five seconds, also while the discard question is
 # up; the unsaved edit is dropped and the under-edit mark cleared.
 source "$(dirname "$0")/lib.sh"
-e2e_init end_on_signal "$1" "$2"
+e2e_init end_on_signal "$1" "$2" "${3:-}"
 
 admin=$(e2e_field "$(e2e_record bccuser LOGIN admin)" ROWID)
 lastname=$(e2e_field "$(e2e_record bcccust COMPANY "Acme Tools")" LASTNAME)

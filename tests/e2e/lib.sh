@@ -1,13 +1,17 @@
 # Shared by the end-to-end scenarios: one Xvfb display per scenario, the
 # program started with a fresh environment, and xdotool helpers that fail
 # naming the step, what was missing and the screenshot that shows it.
-# Usage: source lib.sh; e2e_init NAME STATE_DIR BIN_DIR
+# Usage: source lib.sh; e2e_init NAME STATE_DIR BIN_DIR [FROM_STATE_DIR]
 set -euo pipefail
 
+# e2e_init NAME STATE BIN [FROM]: STATE (HOME, settings, database) is shared
+# by the chained scenarios; with FROM, the scenario starts on a copy of that
+# state of its own, so that it can run beside the others.
 e2e_init() {
     E2E_NAME=$1
-    E2E_STATE=$2            # shared by the chained scenarios: HOME, settings, database
+    E2E_STATE=$2
     E2E_BIN=$3
+    [ -z "${4:-}" ] || e2e_copy_state "$4" "$E2E_STATE"
     E2E_OUT=$E2E_STATE/out/$E2E_NAME
     E2E_STEP=0
     rm -rf "$E2E_OUT"
@@ -32,6 +36,19 @@ e2e_init() {
     export HOME=$E2E_STATE/home XDG_CONFIG_HOME=$E2E_STATE/config XDG_DATA_HOME=$E2E_STATE/data
     export XDG_RUNTIME_DIR=$E2E_RUNTIME QT_QPA_PLATFORM=xcb
     unset XDG_SESSION_TYPE WAYLAND_DISPLAY
+}
+
+# e2e_copy_state FROM TO: TO becomes a copy of the state FROM, without its
+# screenshots; the settings name the copied folders.
+e2e_copy_state() {
+    rm -rf "$2"
+    cp -a "$1" "$2"
+    rm -rf "$2/out"
+    local ini
+    for ini in "$2"/config/*/*.ini; do
+        [ -f "$ini" ] && sed -i "s#$1/#$2/#g; s#$1\$#$2#g" "$ini"
+    done
+    return 0
 }
 
 e2e_cleanup() {

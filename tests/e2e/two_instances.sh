@@ -4,7 +4,7 @@
 # answers "I will try later" and changes nothing; the first discards and its
 # mark is gone.
 source "$(dirname "$0")/lib.sh"
-e2e_init two_instances "$1" "$2"
+e2e_init two_instances "$1" "$2" "${3:-}"
 
 admin=$(e2e_field "$(e2e_record bccuser LOGIN admin)" ROWID)
 station=$(hostname)
