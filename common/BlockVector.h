@@ -84,6 +84,7 @@ public:
     const T& operator[](size_t i) const { return m_blocks[i / BlockSize][i % BlockSize]; }
     const T& at(size_t i) const { return (*this)[i]; }
     size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
     size_t capacity() const { return m_blocks.size() * BlockSize; }
     void clear()
     {

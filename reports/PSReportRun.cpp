@@ -214,10 +214,6 @@ bool PSReportRun::DisplayRowData(const PSReportFilters& filters, const QDate& to
         }
         rc = d4skip(ps, 1);
     }
-    // Squeezing copies what the rows hold: a wait of its own.
-    if (!stopped && rc >= 0 && m_grid.rowCount() > 0)
-        stopped = !progress.report(-1) || !tables.databaseStillOpen();
-    m_grid.squeeze();
     if (rc < 0 && !stopped) {
         Sys().ShowError(QStringLiteral("frmProductReportDisplay_DisplayRowData"), DB().TakeEngineError(rc));
         return false;

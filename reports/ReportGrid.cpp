@@ -40,8 +40,8 @@ quint64 prefixKey(QStringView text)
 // Sorts `items` stably by `less` in runs and merge passes, calling
 // pacer.step() for each item placed, so that no stretch of the sort goes
 // long without the pacer's say.
-template <class Pacer, class Less>
-void pacedStableSort(std::vector<qint32>& items, Pacer& pacer, Less less)
+template <class Items, class Pacer, class Less>
+void pacedStableSort(Items& items, Pacer& pacer, Less less)
 {
     constexpr size_t kRun = 4096;
     const size_t n = items.size();
@@ -49,7 +49,7 @@ void pacedStableSort(std::vector<qint32>& items, Pacer& pacer, Less less)
         std::stable_sort(items.begin() + qsizetype(begin), items.begin() + qsizetype(std::min(n, begin + kRun)), less);
         pacer.step(kRun);
     }
-    std::vector<qint32> merged(n);
+    Items merged(n);
     for (size_t width = kRun; width < n; width *= 2) {
         size_t out = 0;
         for (size_t low = 0; low < n; low += 2 * width) {
@@ -107,9 +107,9 @@ void ReportGrid::reset(const QList<Column>& columns)
     m_textEnd = 0;
     m_cellEnd.clear();
     m_rowData.clear();
-    m_order.clear();
-    m_rowNumber.clear();
-    m_blanked.clear();
+    RowList().swap(m_order);
+    RowList().swap(m_rowNumber);
+    std::vector<bool>().swap(m_blanked);
     m_blankedColumn = -1;
 }
 
@@ -123,7 +123,9 @@ void ReportGrid::completeRow()
 void ReportGrid::addRow(qint32 rowData)
 {
     completeRow();
-    m_order.push_back(qint32(m_rowData.size()));
+    // Rows added after a sort show below the sorted ones.
+    if (!m_order.empty())
+        m_order.push_back(qint32(m_rowData.size()));
     m_rowData.push_back(rowData);
 }
 
@@ -137,8 +139,10 @@ void ReportGrid::addCell(QStringView text)
         if (begin / kMaxCellLength != (begin + length - 1) / kMaxCellLength)
             begin = (begin / kMaxCellLength + 1) * kMaxCellLength;
         const size_t block = (begin + length - 1) / kMaxCellLength;
+        // A report of a few rows takes only the pages its texts fill; the
+        // blocks after the first have all their pages in place at once.
         while (m_blocks.size() <= block)
-            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(kMaxCellLength));
+            m_blocks.push_back(mapBlock<char16_t>(kMaxCellLength, !m_blocks.empty()));
         std::memcpy(m_blocks[block].get() + (begin - block * kMaxCellLength), text.utf16(),
                     length * sizeof(char16_t));
         m_textEnd = begin + length;
@@ -163,10 +167,11 @@ QStringView ReportGrid::cell(int physicalRow, int dataColumn) const
 
 QString ReportGrid::text(int row, int column) const
 {
-    const qint32 physical = m_order[size_t(row)];
+    const qint32 physical = physicalRow(row);
+    // Rows added after the numbering or the blanking have neither.
     if (m_rowNumberColumn && column == 0)
-        return m_rowNumber.empty() ? QString() : QString::number(m_rowNumber[size_t(physical)]);
-    if (column == m_blankedColumn && m_blanked[size_t(physical)])
+        return size_t(physical) < m_rowNumber.size() ? QString::number(m_rowNumber[size_t(physical)]) : QString();
+    if (column == m_blankedColumn && size_t(physical) < m_blanked.size() && m_blanked[size_t(physical)])
         return {};
     return cell(physical, column - firstDataColumn()).toString();
 }
@@ -183,7 +188,7 @@ void ReportGrid::sortBy(int column, Progress* progress)
     std::vector<qint64> keys(m_rowData.size());
     if (type == QLatin1String("R")) {
         for (size_t r = 0; r < keys.size(); ++r)
-            keys[r] = m_rowNumber.empty() ? 0 : m_rowNumber[r];
+            keys[r] = r < m_rowNumber.size() ? m_rowNumber[r] : 0;
     } else if (type == QLatin1String("I")) {
         for (size_t r = 0; r < keys.size(); ++r) {
             keys[r] = wholeKey(cell(int(r), dataColumn));
@@ -201,6 +206,10 @@ void ReportGrid::sortBy(int column, Progress* progress)
         }
     } else {
         textRanks(dataColumn, keys, pacer);
+    }
+    if (m_order.empty()) {
+        m_order.resize(m_rowData.size());
+        std::iota(m_order.begin(), m_order.end(), 0);
     }
     pacedStableSort(m_order, pacer, [&keys](qint32 a, qint32 b) { return keys[size_t(a)] < keys[size_t(b)]; });
 }
@@ -249,8 +258,8 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
 void ReportGrid::numberRows()
 {
     m_rowNumber.assign(m_rowData.size(), 0);
-    for (size_t pos = 0; pos < m_order.size(); ++pos)
-        m_rowNumber[size_t(m_order[pos])] = qint32(pos + 1);
+    for (size_t pos = 0; pos < m_rowNumber.size(); ++pos)
+        m_rowNumber[size_t(physicalRow(int(pos)))] = qint32(pos + 1);
 }
 
 void ReportGrid::blankRepeats(int column, Progress* progress)
@@ -262,7 +271,8 @@ void ReportGrid::blankRepeats(int column, Progress* progress)
     m_blanked.assign(m_rowData.size(), false);
     Pacer pacer(progress);
     QStringView remembered;
-    for (const qint32 physical : m_order) {
+    for (int row = 0; row < rowCount(); ++row) {
+        const qint32 physical = physicalRow(row);
         const QStringView value = cell(physical, column - firstDataColumn());
         if (value == remembered)
             m_blanked[size_t(physical)] = true;
@@ -277,16 +287,4 @@ qint64 ReportGrid::bytesUsed() const
     return qint64(m_blocks.size() * kMaxCellLength * sizeof(char16_t) + m_cellEnd.capacity() * sizeof(quint32)
                   + m_rowData.capacity() * sizeof(qint32) + m_order.capacity() * sizeof(qint32)
                   + m_rowNumber.capacity() * sizeof(qint32) + m_blanked.capacity() / 8);
-}
-
-void ReportGrid::squeeze(Progress* progress)
-{
-    completeRow();
-    // Each a copy of one list: a report may come between them.
-    Pacer pacer(progress);
-    m_cellEnd.shrink_to_fit();
-    pacer.step(m_cellEnd.size());
-    m_rowData.shrink_to_fit();
-    pacer.step(m_rowData.size());
-    m_order.shrink_to_fit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/BlockVector.h"
 #include "common/Progress.h"
 
 #include <QList>
@@ -16,10 +17,12 @@
 // heading row; a model for the grid window reads it as it stands.
 //
 // The texts of all cells share large blocks, so a row costs its texts and a
-// few bytes more, and the blocks are never moved as rows are added. A cell
-// keeps at most kMaxCellLength characters. Sorting reorders a list of row
-// positions only; the row numbers, given once after the first sort, travel
-// with their rows.
+// few bytes more; the texts, the cell ends and the row data are kept in
+// blocks that are never moved or copied as rows are added, so that a grid of
+// a million rows grows at an even pace. A cell keeps at most kMaxCellLength
+// characters. Sorting reorders a list of row positions only (made by the
+// first sort; until then rows show as added); the row numbers, given once
+// after the first sort, travel with their rows.
 class ReportGrid {
 public:
     static constexpr qint32 kRowColumnData = -1000;
@@ -40,7 +43,7 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     int rowCount() const { return int(m_rowData.size()); }
     const Column& column(int c) const { return m_columns.at(c); }
-    qint32 rowData(int row) const { return m_rowData[size_t(m_order[size_t(row)])]; }
+    qint32 rowData(int row) const { return m_rowData[size_t(physicalRow(row))]; }
     // The text of a cell ("" for a blanked or never filled cell).
     QString text(int row, int column) const;
     bool hasRowNumbers() const { return m_rowNumberColumn; }
@@ -72,10 +75,11 @@ public:
 
     // Memory held by the rows: texts, cell ends, row data, order, numbers.
     qint64 bytesUsed() const;
-    // Releases spare capacity once the last row is in.
-    void squeeze(Progress* progress = nullptr);
 
 private:
+    using RowList = std::vector<qint32, MappedAllocator<qint32>>;
+
+    qint32 physicalRow(int row) const { return m_order.empty() ? qint32(row) : m_order[size_t(row)]; }
     QStringView cell(int physicalRow, int dataColumn) const;
     // Each row's rank among the column's texts in any letter case.
     class Pacer;
@@ -88,12 +92,13 @@ private:
     // Cell texts in blocks of kMaxCellLength characters; a cell never spans
     // two blocks (one that would is put at the start of the next). Cells are
     // addressed by their end in the blocks laid end to end.
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    std::vector<MappedBlock<char16_t>> m_blocks;
     quint32 m_textEnd = 0;
-    std::vector<quint32> m_cellEnd;       // m_dataColumns per row
-    std::vector<qint32> m_rowData;
-    std::vector<qint32> m_order;          // shown position -> row as added
-    std::vector<qint32> m_rowNumber;      // by row as added; empty until numbered
+    BlockVector<quint32> m_cellEnd;       // m_dataColumns per row
+    BlockVector<qint32> m_rowData;
+    // The lists below are made whole, once the rows are in, at their size.
+    RowList m_order;                      // shown position -> row as added; empty: as added
+    RowList m_rowNumber;                  // by row as added; empty until numbered
     std::vector<bool> m_blanked;          // by row as added: first data column blanked
     int m_blankedColumn = -1;
 };

@@ -63,7 +63,6 @@ bool ReportRun::DisplayReportData(Progress& progress)
     progress.report(-1);
     const bool walked = walk(progress);
     progress.report(-1);
-    m_grid.squeeze(&progress);
 
     const int first = m_grid.firstDataColumn();
     if (m_grid.rowCount() >= 1)

@@ -381,5 +381,86 @@ TEST(ReportGridTest, LongCellsKeepTheirTextsAcrossTheStorageBlocks)
     EXPECT_EQ(grid.text(8, 1), QStringLiteral("after"));
 }
 
+// Enough rows that the row data and the cell ends each fill several of the
+// blocks they are kept in: every cell, empty or not, keeps its text and
+// every row its data, as added, after a sort and with row numbers.
+TEST(ReportGridTest, AGridGrownPastItsBlocksKeepsEveryCell)
+{
+    ReportGrid grid;
+    grid.reset({{QStringLiteral("Row"), ReportGrid::kRowColumnData, QStringLiteral("R")},
+                {QStringLiteral("Number"), 1, QStringLiteral("I")},
+                {QStringLiteral("Name"), 2, QStringLiteral("S")},
+                {QStringLiteral("Note"), 3, QStringLiteral("S")}});
+    constexpr int kRows = 140000;
+    const auto number = [](int r) { return (r * 7919) % kRows; };
+    const auto name = [](int r) { return QStringLiteral("name %1").arg(r % 1000); };
+    const auto note = [](int r) { return r % 3 == 0 ? QString() : QStringLiteral("note of row %1").arg(r); };
+    for (int r = 0; r < kRows; ++r) {
+        grid.addRow(r + 1);
+        grid.addCell(QString::number(number(r)));
+        grid.addCell(name(r));
+        // Every fifth row leaves its last cell unfilled.
+        if (r % 5 != 4)
+            grid.addCell(note(r));
+    }
+    const auto expectRow = [&](int shown, int r) {
+        ASSERT_EQ(grid.rowData(shown), r + 1) << shown;
+        EXPECT_EQ(grid.text(shown, 1), QString::number(number(r))) << shown;
+        EXPECT_EQ(grid.text(shown, 2), name(r)) << shown;
+        EXPECT_EQ(grid.text(shown, 3), r % 5 == 4 ? QString() : note(r)) << shown;
+    };
+    ASSERT_EQ(grid.rowCount(), kRows);
+    for (int r = 0; r < kRows; ++r) {
+        expectRow(r, r);
+        EXPECT_EQ(grid.text(r, 0), QString()) << r;
+        if (testing::Test::HasFailure())
+            return;
+    }
+
+    // By number: 7919 and the row count share no factor, so each number
+    // shows once, the row that holds it found by the inverse step.
+    grid.sortBy(1);
+    grid.numberRows();
+    std::vector<int> rowOf(kRows);
+    for (int r = 0; r < kRows; ++r)
+        rowOf[size_t(number(r))] = r;
+    for (int shown = 0; shown < kRows; ++shown) {
+        expectRow(shown, rowOf[size_t(shown)]);
+        EXPECT_EQ(grid.text(shown, 0), QString::number(shown + 1)) << shown;
+        if (testing::Test::HasFailure())
+            return;
+    }
+    // Back to the row numbers: the numbered order again.
+    grid.sortBy(0);
+    EXPECT_EQ(grid.rowData(0), rowOf[0] + 1);
+    EXPECT_EQ(grid.rowData(kRows - 1), rowOf[kRows - 1] + 1);
+}
+
+// A row added after the grid was sorted, numbered and blanked (a run that a
+// window started again while the first still fills it) shows below the
+// others, with no number and its own texts.
+TEST(ReportGridTest, ARowAddedAfterTheSortShowsLastWithoutANumber)
+{
+    ReportGrid grid;
+    grid.reset({{QStringLiteral("Row"), ReportGrid::kRowColumnData, QStringLiteral("R")},
+                {QStringLiteral("Name"), 1, QStringLiteral("S")}});
+    for (const char* text : {"b", "a", "b"}) {
+        grid.addRow(grid.rowCount() + 1);
+        grid.addCell(QString::fromLatin1(text));
+    }
+    grid.sortBy(1);
+    grid.numberRows();
+    grid.blankRepeats(1);
+    grid.addRow(4);
+    grid.addCell(QStringLiteral("a"));
+    ASSERT_EQ(grid.rowCount(), 4);
+    QStringList shown;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        shown.append(QString::number(grid.rowData(r)) + QLatin1Char('|') + grid.text(r, 0) + QLatin1Char('|')
+                     + grid.text(r, 1));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2|1|a"), QStringLiteral("1|2|b"), QStringLiteral("3|3|"),
+                                  QStringLiteral("4||a")}));
+}
+
 } // namespace
 } // namespace bmtest
