@@ -221,10 +221,10 @@ bool PSReportRun::DisplayRowData(const PSReportFilters& filters, const QDate& to
     return true;
 }
 
-void PSReportRun::SortAndNumber()
+void PSReportRun::SortAndNumber(Progress* progress)
 {
     if (m_grid.rowCount() < 1 || m_grid.columnCount() < 2)
         return;
-    m_grid.sortBy(1);
+    m_grid.sortBy(1, progress);
     m_grid.numberRows();
 }

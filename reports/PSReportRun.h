@@ -51,8 +51,9 @@ public:
     bool DisplayRowData(const PSReportFilters& filters, const QDate& today, Progress& progress);
 
     // The first order: by product/service, then numbered 1..n. Nothing
-    // happens to a grid without rows.
-    void SortAndNumber();
+    // happens to a grid without rows. The sort reports to `progress` as
+    // ReportGrid::sortBy does.
+    void SortAndNumber(Progress* progress = nullptr);
 
     // The column's sort mark: "I", "D" or "" (row numbers sort as whole
     // numbers whatever their mark).

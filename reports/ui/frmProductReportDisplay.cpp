@@ -185,7 +185,7 @@ void frmProductReportDisplay::DisplayReportData()
     yield.report(-1);
     (void)m_run.DisplayRowData(m_filters, Clock::today(), yield);
     yield.report(-1);
-    m_run.SortAndNumber();
+    m_run.SortAndNumber(&yield);
     // The view still holds no rows: the sorted rows reach it after a turn
     // of the event loop, so that the sort and their layout are two waits.
     yield.report(-1);
