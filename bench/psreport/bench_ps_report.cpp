@@ -1,8 +1,10 @@
-// bench_ps_report [--customers N] [--dir FOLDER]
+// bench_ps_report [--customers N] [--runs R] [--dir FOLDER]
 //
 // The product/service report window over the products/services of N
 // customers (default 200,000; bmtool seed gives each 0 to 2) run offscreen
-// without filters, then with a filter that keeps few rows: prints the rows,
+// without filters R times (default 3; each run printed, then the min /
+// median of its time, ratio and longest wait), then once with a filter that
+// keeps few rows: prints the rows,
 // the time of the run beside a bare engine walk (the same tag and fields,
 // numbers read as numbers and texts as their first byte, then each customer
 // that the rows name sought once through its rowid tag with the fields of
@@ -34,8 +36,10 @@
 #include "bench/ResidentMemory.h"
 #include "bench/StallMeter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -81,7 +85,13 @@ double bareWalk(long* rows)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-void measure(const char* what, qint32 active, const QString& custom1, double bareSeconds)
+struct RunFigures {
+    double seconds = 0;
+    double ratio = 0;
+    double longestWaitMs = 0;
+};
+
+RunFigures measure(const char* what, qint32 active, const QString& custom1, double bareSeconds)
 {
     malloc_trim(0);
     const long long before = bench::residentBytes();
@@ -118,6 +128,16 @@ void measure(const char* what, qint32 active, const QString& custom1, double bar
         std::printf("  memory added %.1f MB, %.0f bytes a row; texts %.0f bytes a row (UTF-16), factor %.2f\n",
                     double(added) / 1048576.0, double(added) / rows, double(textBytes) / rows,
                     textBytes > 0 ? double(added) / double(textBytes) : 0.0);
+    const double seconds = double(runMs) / 1000.0;
+    return {seconds, bareSeconds > 0 ? seconds / bareSeconds : 0.0, double(stalls.longest())};
+}
+
+// "min / median" of the figures.
+QString minMedian(std::vector<double> values, const char* format)
+{
+    std::sort(values.begin(), values.end());
+    return QString::asprintf(format, values.front()) + QStringLiteral(" / ")
+        + QString::asprintf(format, values[values.size() / 2]);
 }
 
 } // namespace
@@ -130,6 +150,7 @@ int main(int argc, char** argv)
     QTemporaryDir temp;
     const QString folder = bench::option(args, "--dir", temp.filePath(QStringLiteral("db")));
     const int customers = bench::intOption(args, "--customers", 200000);
+    const int runs = std::max(1, bench::intOption(args, "--runs", 3));
     ScriptedPrompts prompts;
     const bool made = bench::seeded(folder, QStringLiteral("bcccust_ps.dbf"),
                                     {QStringLiteral("--customers"), QString::number(customers), QStringLiteral("--issues"),
@@ -140,9 +161,19 @@ int main(int argc, char** argv)
     }
     long bareRows = 0;
     (void)bareWalk(&bareRows);   // the file cache warmed for both sides
-    const double bare = bareWalk(&bareRows);
-    std::printf("bare walk: %ld rows\n", bareRows);
-    measure("all", -1, QString(), bare);
+    std::vector<double> seconds, ratios, waits;
+    for (int run = 0; run < runs; ++run) {
+        // The bare walk beside each run, so that each ratio is taken at one load.
+        const double bare = bareWalk(&bareRows);
+        std::printf("bare walk: %ld rows\n", bareRows);
+        const RunFigures figures = measure("all", -1, QString(), bare);
+        seconds.push_back(figures.seconds);
+        ratios.push_back(figures.ratio);
+        waits.push_back(figures.longestWaitMs);
+    }
+    std::printf("all, %d runs (min / median): %s s; ratio to the bare walk %s; longest wait %s ms\n", runs,
+                qPrintable(minMedian(seconds, "%.2f")), qPrintable(minMedian(ratios, "%.2f")),
+                qPrintable(minMedian(waits, "%.0f")));
     measure("active, custom 1 containing \"zz\"", 1, QStringLiteral("zz"), 0);
     DB().endSession();
     rusage usage{};

@@ -11,8 +11,9 @@
 //   per second and the ratio to the bare walk, taken within each run;
 // - the output window as the program opens it (its wait dialog serving the
 //   event loop), timed to idle, with the longest gap of a 10 ms timer (the
-//   longest freeze) and the growth of the resident memory against the UTF-16
-//   size of the texts it shows.
+//   longest freeze; each gap over 100 ms is listed with the rows the grid
+//   held when it ended) and the growth of the resident memory against the
+//   UTF-16 size of the texts it shows.
 // Then the time of one heading-click sort by a text column, and the peak
 // memory of the process. Run from the build folder after building bmtool
 // and the templates: bench/bench_reports.
@@ -175,7 +176,8 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
         const qint64 before = bench::residentBytes();
         auto window = std::make_unique<frmReportDisplay>();
         window->resize(1000, 600);
-        StallMeter meter;
+        const frmReportDisplay* shown = window.get();
+        StallMeter meter([shown] { return QStringLiteral("row %1").arg(shown->run().grid().rowCount()); });
         meter.start();
         QElapsedTimer timer;
         timer.start();
@@ -185,6 +187,8 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
         idle.add(double(timer.nsecsElapsed()) / 1e9);
         meter.stop();
         stall.add(double(meter.longest()));
+        if (!meter.stretches().isEmpty())
+            std::printf("  run %d, stretches over 100 ms: %s\n", run + 1, qPrintable(meter.stretchesText()));
         grown.add(double(bench::residentBytes() - before));
         const ReportGrid& grid = window->run().grid();
         textBytes = 0;
