@@ -64,13 +64,21 @@ bool ReportRun::DisplayReportData(Progress& progress)
     const bool walked = walk(progress);
     progress.report(-1);
 
+    // Served after each whole-grid step as well, so that no step's tail
+    // adds to the next one's wait.
     const int first = m_grid.firstDataColumn();
-    if (m_grid.rowCount() >= 1)
+    if (m_grid.rowCount() >= 1) {
         m_grid.sortBy(first, &progress);
-    if (rowNumbers)
+        progress.report(-1);
+    }
+    if (rowNumbers) {
         m_grid.numberRows();
-    if (m_definition.GroupByFirstCol && m_grid.columnCount() > 1)
+        progress.report(-1);
+    }
+    if (m_definition.GroupByFirstCol && m_grid.columnCount() > 1) {
         m_grid.blankRepeats(first, &progress);
+        progress.report(-1);
+    }
     return walked;
 }
 
