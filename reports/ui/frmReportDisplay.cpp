@@ -167,6 +167,8 @@ void frmReportDisplay::SetTagVariant()
 
 void frmReportDisplay::LoadData()
 {
+    if (m_running)
+        return;
     WaitCursor busy;
     SetTagVariant();
     const bool read = m_run.LoadData(m_rptId);
@@ -199,11 +201,15 @@ void frmReportDisplay::DisplayReportData()
 {
     bool walked = false;
     {
+        // A second run or a sort started from the events the run serves
+        // would change the grid under it.
+        m_running = true;
         WaitDialog wait(QStringLiteral("Preparing Report"), QStringLiteral("Please wait..."));
         WaitProgress relay(wait);
         m_model->reload();
         walked = m_run.DisplayReportData(relay);
         m_model->reload();
+        m_running = false;
     }
     const ReportGrid& grid = m_run.grid();
     if (walked || m_run.visitedCount() > 0)
@@ -228,7 +234,7 @@ int frmReportDisplay::currentGridRow() const
 void frmReportDisplay::SortByColumn(int column)
 {
     ReportGrid& grid = m_run.grid();
-    if (grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
+    if (m_running || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
         return;
     if (m_run.definition().GroupByFirstCol) {
         MsgBoxRequest request;

@@ -27,7 +27,8 @@ public:
     ~frmReportDisplay() override;
 
     void Init(qint32 RptID) override;
-    // Reads the report anew and runs it into the grid.
+    // Reads the report anew and runs it into the grid; nothing while a run
+    // is already going on (the window serves its events during one).
     void LoadData();
     // E-mail and Mail Merge only for customer reports.
     void SetUI();
@@ -36,7 +37,7 @@ public:
     void FocusOnGrid();
 
     // A heading click: sorts ascending by the column, unless the report
-    // blanks repeated first-column values.
+    // blanks repeated first-column values; nothing while a run goes on.
     void SortByColumn(int column);
 
     void cmdPrint_Click();
@@ -76,6 +77,7 @@ private:
 
     qint32 m_rptId = 0;
     ReportRun m_run;
+    bool m_running = false;
     // Declared after the run whose rows it reads, so it goes first; the grid
     // view, a child destroyed after the members, has then let go of it.
     std::unique_ptr<ReportGridModel> m_model;

@@ -187,6 +187,38 @@ TEST_F(ReportDisplayTest, HeadingClicksSortUnlessGroupedAndRowRestoresTheFirstOr
     EXPECT_EQ(m_prompts.last().helpContext, 1400);
 }
 
+// The window serves its events while a refresh runs: a second Refresh or a
+// heading click that comes meanwhile is not acted on, so the run's rows are
+// neither doubled by a second run nor reordered under its sort.
+TEST_F(ReportDisplayTest, RefreshAndHeadingClicksWhileARunGoesOnAreNotActedOn)
+{
+    customer(QStringLiteral("Baker"), QStringLiteral("Zed"), m_gold);
+    customer(QStringLiteral("Adams"), QStringLiteral("Amy"), m_silver);
+    customer(QStringLiteral("Clark"), QStringLiteral("Moe"), m_gold);
+    frmReportDisplay* w = show(names());
+    ASSERT_TRUE(w);
+    const QStringList expected{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Amy"),
+                               QStringLiteral("2|Baker|Zed"), QStringLiteral("3|Clark|Moe")};
+    ASSERT_EQ(shown(w), expected);
+    int servedDuringTheRun = 0;
+    QTimer::singleShot(0, w, [&] {
+        ++servedDuringTheRun;
+        w->cmdRefresh->click();
+        w->grd->horizontalHeader()->sectionClicked(2);
+    });
+    w->cmdRefresh->click();
+    EXPECT_EQ(servedDuringTheRun, 1);
+    EXPECT_EQ(shown(w), expected);
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("3 rows"));
+
+    // Once the run is over, both act again.
+    w->grd->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(shown(w).mid(1), (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("3|Clark|Moe"),
+                                            QStringLiteral("2|Baker|Zed")}));
+    w->cmdRefresh->click();
+    EXPECT_EQ(shown(w), expected);
+}
+
 TEST_F(ReportDisplayTest, SaveAsWritesTheWholeGridWithHeadingsAndRowNumbers)
 {
     customer(QStringLiteral("Baker"), QStringLiteral("Ann"), m_gold);
