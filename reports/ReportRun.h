@@ -19,7 +19,8 @@
 // products/services that may come before it) yields to it (report(-1)) after
 // the first row and at least every 50 ms, and a false answer ends the walk
 // after the record in hand; the rows found so far are still sorted and numbered,
-// and the sort yields to it as often (its answer then unheeded).
+// and the sort yields to it as often and each whole-grid step (sorting,
+// numbering, blanking) once more as it ends (its answer then unheeded).
 // Messages go through the prompt service.
 class ReportRun {
 public:
