@@ -113,11 +113,10 @@ EOF
 # real_run SCENARIO RUN: one run in a new program; REAL_LINE is the probe's
 # line of figures.
 real_run() {
-    local scenario=$1 step="$1 run $2" main out probePid i
+    local scenario=$1 step="$1 run $2" out probePid i
     e2e_start
     e2e_login "$step"
     e2e_main_fill "$step: main window"
-    main=$(e2e_window "$step: main window" '^Brindlemark - v1\.0')
     case $scenario in
     report)
         e2e_key F3
@@ -137,7 +136,7 @@ real_run() {
     esac
     sleep 1
     out=$E2E_OUT/$scenario-$2.probe
-    "$probe" "$main" "$E2E_PID" >"$out" 2>&1 &
+    "$probe" "$E2E_PID" "Brindlemark - v1.0" >"$out" 2>&1 &
     probePid=$!
     for i in $(seq 150); do
         grep -q '^ready' "$out" && break
@@ -145,6 +144,12 @@ real_run() {
         sleep 0.1
     done
     grep -q '^ready' "$out" || e2e_fail "$step: probe" "no answer to its pings within 15 s"
+    local perfPid=""
+    if [ -n "${REAL_PERF:-}" ]; then
+        perf record -q -F 2000 -g -p "$E2E_PID" -o "$E2E_OUT/$scenario-$2.perf" >/dev/null 2>&1 &
+        perfPid=$!
+        sleep 0.5
+    fi
     case $scenario in
     report) e2e_key space ;;
     import) e2e_key alt+n ;;                        # the file's checks, then its preview
@@ -152,6 +157,7 @@ real_run() {
     myissues) e2e_key F7 ;;
     esac
     wait "$probePid" || e2e_fail "$step: probe" "$(cat "$out")"
+    [ -z "$perfPid" ] || { kill -INT "$perfPid"; wait "$perfPid" || true; }
     REAL_LINE=$(tail -n1 "$out")
     [ "$scenario" != report ] || e2e_window "$step: report shown" "\\[Issues Report: $kReportTitle @" >/dev/null
     if e2e_search '^Brindlemark$' >/dev/null; then

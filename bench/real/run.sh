@@ -28,7 +28,9 @@
 # since the key:+length) and the growth of the resident memory, beside the
 # yardstick of its goal: for the report twice the UTF-16 size of its shown
 # texts (from the same report saved by bmtool report), for the preview twice
-# the file's size.
+# the file's size. With REAL_PERF=1 in the environment, perf records the
+# program during each measured run into $BM_BENCH_DB/out/real/SCENARIO-RUN.perf
+# (its figures then count perf's cost too).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)

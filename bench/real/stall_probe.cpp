@@ -1,10 +1,13 @@
-// stall_probe WINDOW PID [--idle-ms N] [--wait-busy-ms N] [--limit-s N]
+// stall_probe PID TITLE [--idle-ms N] [--wait-busy-ms N] [--limit-s N]
 //
 // Measures from outside how long a program's event loop goes unserved while
-// it works: every 10 ms it sends the top-level WINDOW a _NET_WM_PING client
-// message, which a Qt program answers from its event loop (to the root
-// window), and times each answer. Meanwhile it reads the CPU time of PID's
-// main thread (/proc/PID/schedstat) to see when the work is over.
+// it works: every 10 ms it sends a _NET_WM_PING client message to the
+// program's shown top-level window whose title begins with TITLE, which a Qt
+// program answers from its event loop (to the root window), and times each
+// answer. The window is looked for again every 100 ms (a program may make
+// its window anew); pings to a window that went are dropped. Meanwhile it
+// reads the CPU time of PID's main thread (/proc/PID/schedstat) to see when
+// the work is over.
 //
 // Prints "ready" once a first ping was answered (the caller then starts the
 // work), then waits for the main thread to become busy (at most
@@ -18,8 +21,10 @@
 //   rss_kb_before, rss_kb_after, hwm_kb   VmRSS at "ready" and at the end,
 //                  VmHWM (the process's peak) at the end
 //   busy           0 when the work never showed (the figures then mean little)
+//   windows        how many windows were pinged (more than 1: made anew)
 // Exit status 0, or 1 when no answer came or the arguments were unusable.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <poll.h>
@@ -64,7 +69,7 @@ long statusKb(const std::string& pid, const char* key)
 }
 
 struct Options {
-    Window window = 0;
+    std::string title;
     std::string pid;
     double idleMs = 1000;
     double waitBusyMs = 5000;
@@ -75,8 +80,8 @@ bool parse(int argc, char** argv, Options* o)
 {
     if (argc < 3)
         return false;
-    o->window = Window(std::strtoul(argv[1], nullptr, 0));
-    o->pid = argv[2];
+    o->pid = argv[1];
+    o->title = argv[2];
     for (int i = 3; i + 1 < argc; i += 2) {
         const double value = std::atof(argv[i + 1]);
         if (std::strcmp(argv[i], "--idle-ms") == 0)
@@ -88,14 +93,51 @@ bool parse(int argc, char** argv, Options* o)
         else
             return false;
     }
-    return o->window != 0 && !o->pid.empty();
+    return !o->title.empty() && std::atol(o->pid.c_str()) > 0;
+}
+
+// Errors about windows that went meanwhile are expected.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The shown top-level window of process `pid` whose title begins with
+// `title`, or 0.
+Window findWindow(Display* display, long pid, const std::string& title)
+{
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return 0;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool ours = XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                             &items, &after, &data) == Success
+            && data && items == 1 && *reinterpret_cast<long*>(data) == pid;
+        if (data)
+            XFree(data);
+        char* name = nullptr;
+        if (ours && XFetchName(display, children[i], &name) && name) {
+            if (std::strncmp(name, title.c_str(), title.size()) == 0)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
 }
 
 class Pinger {
 public:
-    Pinger(Display* display, Window window)
+    explicit Pinger(Display* display)
         : m_display(display)
-        , m_window(window)
         , m_root(DefaultRootWindow(display))
         , m_protocols(XInternAtom(display, "WM_PROTOCOLS", False))
         , m_ping(XInternAtom(display, "_NET_WM_PING", False))
@@ -105,8 +147,24 @@ public:
         XSelectInput(display, m_root, StructureNotifyMask);
     }
 
+    // Pings go to `window` from now on; those sent to another are dropped.
+    void target(Window window)
+    {
+        if (window == m_window)
+            return;
+        for (size_t n = m_firstOpen; n < m_answered.size(); ++n)
+            if (m_answered[n] < 0)
+                m_answered[n] = kDropped;
+        m_window = window;
+        if (window)
+            ++m_windows;
+    }
+    int windows() const { return m_windows; }
+
     void send()
     {
+        if (!m_window)
+            return;
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = m_window;
@@ -116,7 +174,7 @@ public:
         e.xclient.data.l[1] = long(m_sent.size());   // our number, not a server time
         e.xclient.data.l[2] = long(m_window);
         m_sent.push_back(nowMs());
-        m_answered.push_back(-1);
+        m_answered.push_back(kOpen);
         XSendEvent(m_display, m_window, False, NoEventMask, &e);
         XFlush(m_display);
     }
@@ -132,7 +190,7 @@ public:
                 || Window(e.xclient.data.l[2]) != m_window)
                 continue;
             const size_t n = size_t(e.xclient.data.l[1]);
-            if (n < m_sent.size() && m_answered[n] < 0) {
+            if (n < m_sent.size() && m_answered[n] == kOpen) {
                 m_answered[n] = nowMs();
                 onAnswer(m_sent[n], m_answered[n] - m_sent[n]);
             }
@@ -142,7 +200,7 @@ public:
     // How long the oldest unanswered ping has waited (0 when none).
     double oldestWait(double now)
     {
-        while (m_firstOpen < m_sent.size() && m_answered[m_firstOpen] >= 0)
+        while (m_firstOpen < m_sent.size() && m_answered[m_firstOpen] != kOpen)
             ++m_firstOpen;
         return m_firstOpen < m_sent.size() ? now - m_sent[m_firstOpen] : 0;
     }
@@ -150,8 +208,12 @@ public:
     int fd() const { return ConnectionNumber(m_display); }
 
 private:
+    static constexpr double kOpen = -1;
+    static constexpr double kDropped = -2;
+
     Display* m_display;
-    Window m_window;
+    Window m_window = 0;
+    int m_windows = 0;
     Window m_root;
     Atom m_protocols;
     Atom m_ping;
@@ -175,7 +237,7 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!parse(argc, argv, &o)) {
-        std::fprintf(stderr, "usage: stall_probe WINDOW PID [--idle-ms N] [--wait-busy-ms N] [--limit-s N]\n");
+        std::fprintf(stderr, "usage: stall_probe PID TITLE [--idle-ms N] [--wait-busy-ms N] [--limit-s N]\n");
         return 1;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -183,19 +245,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "stall_probe: no display\n");
         return 1;
     }
-    Pinger pinger(display, o.window);
+    XSetErrorHandler(ignoreErrors);
+    const long pid = std::atol(o.pid.c_str());
+    Pinger pinger(display);
 
     // A first answer shows that the program answers at all.
     bool answered = false;
-    pinger.send();
     for (const double until = nowMs() + 10000; !answered && nowMs() < until;) {
+        pinger.target(findWindow(display, pid, o.title));
+        pinger.send();
         waitForEvents(pinger.fd(), nowMs() + 100);
         pinger.read([&](double, double) { answered = true; });
-        if (!answered)
-            pinger.send();
     }
     if (!answered) {
-        std::fprintf(stderr, "stall_probe: window 0x%lx never answered a ping\n", o.window);
+        std::fprintf(stderr, "stall_probe: no window of process %ld titled \"%s...\" answered a ping\n", pid,
+                     o.title.c_str());
         return 1;
     }
 
@@ -249,6 +313,7 @@ int main(int argc, char** argv)
             }
             sliceStart = now;
             sliceCpu = cpu;
+            pinger.target(findWindow(display, pid, o.title));
         }
         const double open = pinger.oldestWait(now);
         if (busy && now - lastBusy >= o.idleMs && open < 50)
@@ -265,8 +330,9 @@ int main(int argc, char** argv)
     std::printf("idle_ms=%.0f longest_ms=%.0f over_100=%d", busy ? lastBusy - start : 0.0, longest, over100);
     for (const auto& [at, length] : freezes)
         std::printf(" at%.0f:+%.0f", at, length);
-    std::printf(" rss_kb_before=%ld rss_kb_after=%ld hwm_kb=%ld busy=%d%s\n", rssBefore, statusKb(o.pid, "VmRSS:"),
-                statusKb(o.pid, "VmHWM:"), busy ? 1 : 0, gone ? " gone=1" : "");
+    std::printf(" rss_kb_before=%ld rss_kb_after=%ld hwm_kb=%ld busy=%d windows=%d%s\n", rssBefore,
+                statusKb(o.pid, "VmRSS:"), statusKb(o.pid, "VmHWM:"), busy ? 1 : 0, pinger.windows(),
+                gone ? " gone=1" : "");
     XCloseDisplay(display);
     return gone ? 1 : 0;
 }
