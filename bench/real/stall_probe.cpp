@@ -15,7 +15,8 @@
 // 100 ms for --idle-ms (default 1000) with no answer outstanding. Ends with
 // one line of figures:
 //   idle_ms        from "ready" to the end of the last busy 100 ms
-//   longest_ms     the longest wait for an answer (the longest freeze)
+//   longest_ms     the longest wait for an answer (the longest freeze), and
+//   longest_at     when since "ready" that ping was sent
 //   over_100       how many pings waited over 100 ms, then the start of each
 //                  such freeze since "ready" and its length ("at812:+245")
 //   rss_kb_before, rss_kb_after, hwm_kb   VmRSS at "ready" and at the end,
@@ -269,12 +270,16 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     double longest = 0;
+    double longestAt = 0;
     std::vector<std::pair<double, double>> freezes;   // start since ready, length
     int over100 = 0;
     const auto noteAnswer = [&](double sentAt, double waited) {
         if (sentAt < start)
             return;
-        longest = std::max(longest, waited);
+        if (waited > longest) {
+            longest = waited;
+            longestAt = sentAt - start;
+        }
         if (waited > 100) {
             ++over100;
             // Pings queued behind one freeze answer together: one entry.
@@ -325,9 +330,14 @@ int main(int argc, char** argv)
         waitForEvents(pinger.fd(), next);
     }
     // A freeze still going on at the end counts in full.
-    longest = std::max(longest, pinger.oldestWait(nowMs()));
+    const double end = nowMs();
+    if (pinger.oldestWait(end) > longest) {
+        longest = pinger.oldestWait(end);
+        longestAt = end - longest - start;
+    }
 
-    std::printf("idle_ms=%.0f longest_ms=%.0f over_100=%d", busy ? lastBusy - start : 0.0, longest, over100);
+    std::printf("idle_ms=%.0f longest_ms=%.0f longest_at=%.0f over_100=%d", busy ? lastBusy - start : 0.0, longest,
+                longestAt, over100);
     for (const auto& [at, length] : freezes)
         std::printf(" at%.0f:+%.0f", at, length);
     std::printf(" rss_kb_before=%ld rss_kb_after=%ld hwm_kb=%ld busy=%d windows=%d%s\n", rssBefore,
