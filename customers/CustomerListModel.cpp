@@ -66,6 +66,20 @@ qint64 CustomerListModel::bytesUsed() const
         + m_texts->bytes();
 }
 
+QModelIndex CustomerListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= m_shown || column < 0 || column >= kColumns)
+        return {};
+    return createIndex(row, column);
+}
+
+Qt::ItemFlags CustomerListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
 int CustomerListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
 
 int CustomerListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }

@@ -53,6 +53,10 @@ public:
     // Memory the rows and their texts take.
     qint64 bytesUsed() const;
 
+    // A view lays every row out again after a fill: the index of a row and
+    // its flags are answered without asking back.
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

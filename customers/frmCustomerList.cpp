@@ -128,6 +128,9 @@ void frmCustomerList::LoadData()
     // A database closed meanwhile took the table with it.
     if (tableStillOpen())
         d4close(table);
+    // The selection below lays every row out at once: the events that came
+    // while the wait window went and the table closed are served first.
+    QCoreApplication::processEvents();
     SysUI().LvSetSortKey(lv, 0, Qt::AscendingOrder);
     SysUI().LvSelectFirstItem(lv);
     SysUI().LvSelectItem(lv, keptKey);

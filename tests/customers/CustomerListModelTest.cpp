@@ -60,6 +60,32 @@ TEST(CustomerListModelTest, ShowsEveryTextAsAddedOnceFlushed)
     EXPECT_EQ(column(model, 0), QStringList{QStringLiteral("Again")});
 }
 
+// The view asks for indexes and flags at each row it lays out: rows not yet
+// shown, columns past the five and a parent give none, and a row is
+// selectable but never has children.
+TEST(CustomerListModelTest, IndexesCoverTheShownCellsOnly)
+{
+    CustomerListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.add(row(1, QStringLiteral("One")));
+    model.add(row(2, QStringLiteral("Two")));
+    model.flush();
+    model.add(row(3, QStringLiteral("Three")));   // not shown yet
+    const struct {
+        int row, column;
+        bool valid;
+    } cases[] = {{0, 0, true}, {1, 4, true}, {2, 0, false}, {-1, 0, false}, {0, 5, false}, {0, -1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(model.index(c.row, c.column).isValid(), c.valid) << c.row << "," << c.column;
+    EXPECT_FALSE(model.index(0, 0, model.index(0, 0)).isValid());
+    EXPECT_EQ(model.flags(model.index(1, 2)), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+    CustomerListModel other;
+    other.add(row(1, QStringLiteral("Else")));
+    other.flush();
+    EXPECT_EQ(model.flags(other.index(0, 0)), Qt::NoItemFlags);
+    EXPECT_EQ(model.flags(QModelIndex()), Qt::NoItemFlags);
+}
+
 // The order a case-blind comparison of the texts gives, ties kept in the
 // order added: the order the list had when it held its texts as QStrings.
 TEST(CustomerListModelTest, SortsIgnoringCaseKeepingTiesAndTheSelection)

@@ -52,7 +52,7 @@ e2e_copy_state() {
 }
 
 e2e_cleanup() {
-    local p i
+    local p="" i
     for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
     # Each ends by itself on SIGTERM; one that is still there is killed.
     for i in $(seq 50); do

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The real program over a million rows, measured from outside as a user meets
+# it. A benchmark, not a test: ctest does not run it.
+#
+# Usage: bench/real/run.sh [--runs N] [--build DIR] [SCENARIO ...]
+#   SCENARIO  report | import | customers | myissues (default: all four)
+#   --runs    runs of each scenario, each in a new program (default 3)
+#   --build   the build folder whose bin/brindlemark, bin/bmtool and
+#             bench/stall_probe are used (default: build/ of this tree)
+# The database, settings and screenshots live in $BM_BENCH_DB (default
+# benchdb/ of this tree); the first call seeds it, later calls reuse it:
+# 100,000 customers and 1,000,000 issues (80 % closed) by bmtool seed, an
+# issue report (Issue ID, Customer, Product/Service, Assigned To, Status, Date
+# Submitted, Date Responded) defined through the report window, and a
+# 200,000-row customer file for the import wizard.
+#
+# Each run starts the program under its own Xvfb display, logs in as admin,
+# makes the main window fill the screen and then, driven by keyboard:
+#   report     Reports (F3), the list maximized, View of the issue report
+#   import     Import Data Wizard, Customers, the file: its checks and preview
+#   customers  Lookup Customer (F5) with nothing typed: every customer
+#   myissues   My Issues (F7): the admin's issues (about 38,000)
+# From the key that starts the work, stall_probe pings the main window every
+# 10 ms and times the answers, which the program sends from its event loop.
+# Printed per run and as min / median over the runs: the time to idle (the
+# main thread's CPU quiet for a second), the longest freeze (the longest
+# wait for an answer; goal: at most 100 ms), the freezes over 100 ms (start
+# since the key:+length) and the growth of the resident memory, beside the
+# yardstick of its goal: for the report twice the UTF-16 size of its shown
+# texts (from the same report saved by bmtool report), for the preview twice
+# the file's size. With REAL_PERF=1 in the environment, perf records the
+# program during each measured run into $BM_BENCH_DB/out/real/SCENARIO-RUN.perf
+# (its figures then count perf's cost too).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+runs=3
+build=$root/build
+scenarios=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --build) build=$(cd "$2" && pwd); shift 2 ;;
+    report | import | customers | myissues) scenarios+=("$1"); shift ;;
+    *) echo "usage: $0 [--runs N] [--build DIR] [report|import|customers|myissues ...]" >&2; exit 2 ;;
+    esac
+done
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(report import customers myissues)
+state=${BM_BENCH_DB:-$root/benchdb}
+bin=$build/bin
+probe=$build/bench/stall_probe
+for f in "$bin/brindlemark" "$bin/bmtool" "$probe"; do
+    [ -x "$f" ] || { echo "missing $f: build brindlemark, bmtool and stall_probe first" >&2; exit 2; }
+done
+
+kCustomers=100000
+kIssues=1000000
+kCsvRows=200000
+kReportTitle="Every issue"
+csv=$state/customers-$kCsvRows.csv
+userHome=$HOME
+
+source "$root/tests/e2e/lib.sh"
+source "$here/lib.sh"
+
+real_seed
+e2e_init real "$state" "$bin"
+real_define_report
+real_report_texts
+
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $bin/brindlemark"
+for scenario in "${scenarios[@]}"; do
+    results=()
+    for run in $(seq "$runs"); do
+        real_run "$scenario" "$run"
+        echo "$scenario run $run: $REAL_LINE"
+        results+=("$REAL_LINE")
+    done
+    real_summary "$scenario" "${results[@]}"
+done
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
