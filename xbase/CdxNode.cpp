@@ -91,6 +91,27 @@ Packed packEntry(const CdxNode& node, size_t i)
     return {dup, trail};
 }
 
+// packEntry for the entries of a leaf in order, each key's padding measured
+// once: an entry's trailing count limits what the next one shares. Writing
+// and measuring a leaf go through every entry this way.
+class LeafPacker {
+public:
+    explicit LeafPacker(const CdxNode& node) : m_node(node) {}
+    Packed next(size_t i)
+    {
+        const size_t len = m_node.keyLen;
+        const uint8_t* k = m_node.key(i);
+        const size_t trail = trailingFill(k, len, m_node.fill);
+        const size_t dup = i == 0 ? 0 : std::min({commonPrefix(m_node.key(i - 1), k, len), len - trail, len - m_prevTrail});
+        m_prevTrail = trail;
+        return {dup, trail};
+    }
+
+private:
+    const CdxNode& m_node;
+    size_t m_prevTrail = 0;
+};
+
 uint32_t maxRecno(const CdxNode& node)
 {
     uint32_t m = 0;
@@ -178,18 +199,22 @@ bool encodeLeaf(const CdxNode& node, uint8_t* page)
     const size_t floor = kLeafHeader + n * bits.entryBytes;
     if (floor > kPageSize)
         return false;
+    LeafPacker packer(node);
     for (size_t i = 0; i < n; ++i) {
-        const Packed pk = packEntry(node, i);
-        const size_t stored = node.keyLen - pk.dup - pk.trail;
+        const auto [dup, trail] = packer.next(i);
+        const size_t stored = node.keyLen - dup - trail;
         if (p < floor + stored)
             return false;
         p -= stored;
-        std::memcpy(page + p, node.key(i) + pk.dup, stored);
-        uint64_t e = uint64_t(node.recnos[i]) | (uint64_t(pk.dup) << bits.recBits)
-            | (uint64_t(pk.trail) << (bits.recBits + bits.countBits));
+        std::memcpy(page + p, node.key(i) + dup, stored);
+        uint64_t e = uint64_t(node.recnos[i]) | (uint64_t(dup) << bits.recBits)
+            | (uint64_t(trail) << (bits.recBits + bits.countBits));
         for (int b = 0; b < bits.entryBytes; ++b, e >>= 8)
             page[kLeafHeader + i * bits.entryBytes + b] = uint8_t(e);
     }
+    // What the entries store is known now, for the next measure of the node.
+    node.storedSum = kPageSize - p;
+    node.sumValid = true;
     std::memset(page + floor, 0, p - floor);
     writeCommonHeader(node, page);
     putU16LE(page + 12, uint16_t(p - floor));
@@ -309,9 +334,13 @@ size_t leafEncodedSize(const CdxNode& node)
 {
     const LeafBits bits = chooseLeafBits(node.keyLen, maxRecno(node), node.count() == 0);
     if (!node.sumValid) {
-        node.storedSum = 0;
-        for (size_t i = 0; i < node.count(); ++i)
-            node.storedSum += node.storedBytes(i);
+        LeafPacker packer(node);
+        size_t sum = 0;
+        for (size_t i = 0; i < node.count(); ++i) {
+            const auto [dup, trail] = packer.next(i);
+            sum += node.keyLen - dup - trail;
+        }
+        node.storedSum = sum;
         node.sumValid = true;
     }
     return kLeafHeader + node.count() * bits.entryBytes + node.storedSum;
