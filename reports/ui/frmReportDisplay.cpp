@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -203,13 +204,12 @@ void frmReportDisplay::DisplayReportData()
     {
         // A second run or a sort started from the events the run serves
         // would change the grid under it.
-        m_running = true;
+        QScopedValueRollback<bool> running(m_running, true);
         WaitDialog wait(QStringLiteral("Preparing Report"), QStringLiteral("Please wait..."));
         WaitProgress relay(wait);
         m_model->reload();
         walked = m_run.DisplayReportData(relay);
         m_model->reload();
-        m_running = false;
     }
     const ReportGrid& grid = m_run.grid();
     if (walked || m_run.visitedCount() > 0)

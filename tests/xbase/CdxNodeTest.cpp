@@ -60,9 +60,9 @@ TEST(CdxNode, ALeafMeasuresWhatItsWrittenPageHoldsAndReadsBack)
         {"names with shared beginnings", {"ADAMS", "ADAMSON", "BAKER", "BAKERY", "BAKERY"}, 12, ' ', {0, 5, 0, 5, 6}},
         {"a key that goes on past the padding before it", {"PHONE", "PHONE CALL", "PHONE CALLS"}, 12, ' ', {0, 5, 10}},
         {"padding only, then a full key", {"", "", "ABCDEFGHIJKL", "ABCDEFGHIJKL"}, 12, ' ', {0, 0, 0, 12}},
-        {"long keys, eight bytes at a time", {std::string(40, 'A'), std::string(39, 'A') + "B", std::string(20, 'A')}, 40, ' '},
-        {"binary keys with zero padding", {std::string("\x01\x02", 2), std::string("\x01\x02\x03", 3), std::string("\x01\x03", 2)}, 4, 0},
-        {"one key", {"X"}, 8, ' '},
+        {"long keys, eight bytes at a time", {std::string(40, 'A'), std::string(39, 'A') + "B", std::string(20, 'A')}, 40, ' ', {}},
+        {"binary keys with zero padding", {std::string("\x01\x02", 2), std::string("\x01\x02\x03", 3), std::string("\x01\x03", 2)}, 4, 0, {}},
+        {"one key", {"X"}, 8, ' ', {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
