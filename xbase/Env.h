@@ -36,6 +36,17 @@ public:
     {
         return readFastAt(offset, buf, n, got);
     }
+    // Copies n bytes at offset out of a map of the file when one serves
+    // them, without a system call; false when none does, and nothing is
+    // known of buf then (read it with readAt). What readFastAt says of a
+    // file another process cut back holds here too.
+    virtual bool readMapped(uint64_t offset, void* buf, size_t n)
+    {
+        (void)offset;
+        (void)buf;
+        (void)n;
+        return false;
+    }
     // Says that the n bytes at offset will likely be read soon; a file that
     // maps them may start loading them into the processor's cache. Never
     // reads the file or fails.

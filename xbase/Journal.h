@@ -152,6 +152,7 @@ public:
     {
         return m_file->readKeptAt(offset, buf, n, got);
     }
+    bool readMapped(uint64_t offset, void* buf, size_t n) override { return m_file->readMapped(offset, buf, n); }
     void prefetch(uint64_t offset, size_t n) override { m_file->prefetch(offset, n); }
     // Inside a call nobody else changes the file's size (its writers hold
     // the journal lock, and so do those who cut it back): what the file

@@ -31,6 +31,8 @@ public:
         return readMapped(offset, buf, n, got, FileMap::Admit::OnReadAgain);
     }
 
+    bool readMapped(uint64_t offset, void* buf, size_t n) override { return m_mapped.copy(offset, buf, n); }
+
     void prefetch(uint64_t offset, size_t n) override { m_mapped.prefetch(offset, n); }
 
     Status readAt(uint64_t offset, void* buf, size_t n, size_t* got) override
@@ -49,6 +51,8 @@ public:
             done += size_t(r);
         }
         *got = done;
+        if (done > 0)
+            m_mapped.reaches(offset + done);
         return Status::ok();
     }
 
@@ -118,10 +122,7 @@ private:
             *got = n;
             return Status::ok();
         }
-        XB_RETURN_IF_ERROR(readAt(offset, buf, n, got));
-        if (*got > 0)
-            m_mapped.reaches(offset + *got);
-        return Status::ok();
+        return readAt(offset, buf, n, got);
     }
 
     Status setLock(short type, uint64_t offset, uint64_t length)

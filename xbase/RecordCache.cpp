@@ -56,11 +56,13 @@ RecordCache::Block& RecordCache::freeSlot()
 
 Status RecordCache::readRecords(File& file, uint64_t offset, uint8_t* buf, size_t n, uint32_t recordLength, size_t* got)
 {
-    XB_RETURN_IF_ERROR(file.readFastAt(offset, buf, n, got));
-    for (size_t at = 0; at + recordLength <= *got; at += recordLength)
-        if (buf[at] != ' ' && buf[at] != '*')
-            return file.readAt(offset, buf, n, got);
-    return Status::ok();
+    uint8_t after = 0;
+    if (n % recordLength == 0 && file.readMapped(offset, buf, n) && file.readMapped(offset + n, &after, 1) &&
+        wholeRecords(buf, n, recordLength, after)) {
+        *got = n;
+        return Status::ok();
+    }
+    return file.readAt(offset, buf, n, got);
 }
 
 Status RecordCache::load(File& file, uint32_t recno, const uint8_t** image)

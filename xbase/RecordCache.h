@@ -13,7 +13,10 @@ namespace xbase {
 // Records read ahead for the walks of one table handle: blocks of
 // consecutive records, each read from the data file with one read, so that
 // a walk in record order (and a tag walk whose records cluster) does not
-// read every record on its own.
+// read every record on its own. Only records the file's map does not serve
+// come this way (a file on a network share, or past the maps' budget): a
+// record the map serves is copied out of it by the table, as fresh as the
+// file itself and cheaper than any block.
 //
 // Staleness. A record served from a block is the record as it was when the
 // block was read: another handle's change to it is seen once the block goes.
@@ -33,10 +36,24 @@ public:
     static constexpr int64_t kMaxAgeMs = 20;
 
     // Reads the records that n bytes at offset hold, through the file's map
-    // where it can. Every record starts with its deleted mark: anything else
-    // may be the zeros a map shows past an end another process cut the file
-    // back to, and the bytes are then read again with pread.
+    // where it can, else with readAt.
     static Status readRecords(File& file, uint64_t offset, uint8_t* buf, size_t n, uint32_t recordLength, size_t* got);
+    // Whether n bytes that a map showed are whole records: each starts with
+    // its deleted mark, and the byte after them (`after`) is the next one's
+    // or the end-of-file byte. Anything else may be the zeros a map shows
+    // past an end another process cut the file back to (the file's last
+    // page reads as zeros past its end), and the file is then read with
+    // readAt, which tells where it ends.
+    static bool wholeRecords(const uint8_t* buf, size_t n, uint32_t recordLength, uint8_t after)
+    {
+        if (after != ' ' && after != '*' && after != kEndOfFile)
+            return false;
+        for (size_t at = 0; at < n; at += recordLength)
+            if (buf[at] != ' ' && buf[at] != '*')
+                return false;
+        return true;
+    }
+    static constexpr uint8_t kEndOfFile = 0x1A;
 
     // Record 1 starts at `firstOffset`; every record is `recordLength` bytes.
     // `ageLimited` false keeps blocks until cleared (exclusive handles).

@@ -87,6 +87,7 @@ Status Table::openFiles()
     }
     m_readAhead.configure(m_header.headerLength, m_header.recordLength, !m_exclusive);
     m_scratch.assign(m_header.recordLength, ' ');
+    m_copies.assign(2 * (size_t(m_header.recordLength) + 1), ' ');
     m_record.assign(m_header.recordLength, ' ');
     setBlank(m_record.data());
     m_view = m_record.data();

@@ -33,10 +33,12 @@ class Engine;
 // tables are nobody else's while open. Both are enforced by a lock on
 // kOpenLockOffset (see Engine, README.md).
 //
-// Reading. go (and so every seek), lock and discardChanges read the record
-// from the file, except in an exclusive handle, which uses again what it
-// read. top, skip and step walk with read-ahead (RecordCache): a walk may
-// be served a record as it was up to RecordCache::kMaxAgeMs earlier; top
+// Reading. A record the file's map serves (FileMap) is copied out of it,
+// whatever the move: it is the record as the file holds it now. Others: go
+// (and so every seek), lock and discardChanges read the record from the
+// file, except in an exclusive handle, which uses again what it read; top,
+// skip and step walk with read-ahead (RecordCache), and a walk may be
+// served a record as it was up to RecordCache::kMaxAgeMs earlier; top
 // starts afresh. Lock a record before relying on what another user may have
 // changed in it, as with any buffered reader.
 //
@@ -199,6 +201,7 @@ private:
     Status load(uint32_t recno, Read how, bool* inFile);
     Status fetch(uint32_t recno, Read how, bool* inFile);
     Status loadInOrder(uint32_t recno);
+    bool copyMapped(uint32_t recno);
     Status cutShort(uint32_t recno) const;
     Status readImage(uint32_t recno, uint8_t* image);
     void setBlank(uint8_t* image) const;
@@ -257,6 +260,10 @@ private:
     std::set<uint32_t> m_locks;
     RecordCache m_readAhead;
     std::vector<uint8_t> m_scratch; // a record read from the file before it is known whole
+    // Records copied out of the file's map, each with the byte after it: two
+    // places in turn, so that the current image stays whole while the next
+    // record's copy is checked.
+    std::vector<uint8_t> m_copies;
     std::vector<uint8_t> m_appended; // a new last record and the end-of-file byte, written together
     std::vector<uint8_t> m_old;     // the record as the file holds it, while a change is written
     std::vector<Field*> m_memoFields;

@@ -71,6 +71,23 @@ Status Table::cutShort(uint32_t recno) const
     return Status::corruption(m_path + ": record " + std::to_string(recno) + " is cut short");
 }
 
+// A record the file's map serves, copied out of it into the current image:
+// a copy of the record alone, no system call, and as fresh as a read of the
+// file. False, the image untouched, where the map does not serve it or
+// shows what may lie past an end another process cut the file back to.
+bool Table::copyMapped(uint32_t recno)
+{
+    const size_t length = m_header.recordLength;
+    uint8_t* to = m_copies.data();
+    if (m_view == to)
+        to += length + 1;
+    if (!m_file->readMapped(recordOffset(recno), to, length + 1) ||
+        !RecordCache::wholeRecords(to, length, m_header.recordLength, to[length]))
+        return false;
+    m_view = to;
+    return true;
+}
+
 // Into the current image; *inFile false, and the image untouched, when the
 // file ends before the record does. A lock held or taken on every read
 // (readLock) means the record is to be read from the file.
@@ -80,6 +97,11 @@ Status Table::fetch(uint32_t recno, Read how, bool* inFile)
     const bool fresh = how == Read::Fresh || m_engine.settings().readLock || (!m_locks.empty() && isLocked(recno));
     if (!m_pending.empty())
         XB_RETURN_IF_ERROR(writePending());
+    if (copyMapped(recno)) {
+        if (fresh)
+            m_readAhead.store(recno, m_view);
+        return Status::ok();
+    }
     if (!fresh) {
         const uint8_t* image = m_readAhead.find(recno);
         if (!image && (how == Read::Ahead || (how == Read::Clustered && m_readAhead.revisits(recno)))) {
@@ -206,8 +228,9 @@ Status Table::skip(long delta)
     // The common step of a scan, as the general path below would take it:
     // nothing to write or lock, the next record already read ahead.
     if (delta == 1 && !m_order && !m_changed && !m_appending && !m_eof && m_recno >= 1 && m_recno < m_count &&
-        m_locks.empty() && !m_engine.settings().readLock) {
-        if (const uint8_t* image = m_readAhead.find(m_recno + 1)) {
+        m_locks.empty() && m_pending.empty() && !m_engine.settings().readLock) {
+        const uint8_t* image = copyMapped(m_recno + 1) ? m_view : m_readAhead.find(m_recno + 1);
+        if (image) {
             m_view = image;
             ++m_recno;
             m_bof = false;

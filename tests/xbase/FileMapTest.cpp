@@ -84,6 +84,32 @@ TEST_F(FileMapTest, AFileAnotherOpenCutsShortGivesShortReadsNotACrash)
     EXPECT_EQ(read(2 * kChunk, 5), "again");
 }
 
+// A copy that only the map may serve: what another open wrote, at once;
+// nothing past the end the reader knew, past a cut the map met, or without
+// a budget; and, past a cut it has not met yet, the zeros that the file's
+// last page shows beyond the end, which the caller has to tell apart.
+TEST_F(FileMapTest, AMappedCopyIsServedOnlyWhereTheMapServes)
+{
+    auto mapped = [&](uint64_t offset, size_t n) {
+        std::string out(n, '?');
+        return m_reader->readMapped(offset, out.data(), n) ? out : std::string("(not served)");
+    };
+    EXPECT_EQ(mapped(5000, 4), "bbbb");
+    ASSERT_TRUE(m_other->writeAt(5000, "wxyz", 4).isOk());
+    EXPECT_EQ(mapped(5000, 4), "wxyz");
+    EXPECT_EQ(mapped(3 * kChunk - 2, 4), "(not served)");
+    EXPECT_EQ(mapped(3 * kChunk - 4, 4), std::string(4, char('a' + (3 * kChunk - 1) / 4096 % 26)));
+
+    ASSERT_TRUE(m_other->truncate(4096 + 100).isOk());
+    EXPECT_EQ(mapped(4096 + 98, 4), std::string("bb\0\0", 4));
+    EXPECT_EQ(mapped(2 * kChunk, 4), "(not served)"); // a page wholly past the end
+    EXPECT_EQ(mapped(4096 + 98, 4), "(not served)"); // the end is known now
+    EXPECT_EQ(mapped(4096 + 96, 4), "bbbb");
+
+    FileMap::setBudget(0);
+    EXPECT_EQ(mapped(0, 4), "(not served)");
+}
+
 TEST_F(FileMapTest, TheBudgetBoundsWhatTheMapsServeAndAClosedFileGivesItBack)
 {
     FileMap::setBudget(FileMap::servedBytes() + kChunk);
