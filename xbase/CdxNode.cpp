@@ -76,19 +76,23 @@ struct Packed {
     size_t dup, trail;
 };
 
-Packed packEntry(const CdxNode& node, size_t i)
+// Entry i's counts, given the trailing count of the entry before it.
+Packed packEntry(const CdxNode& node, size_t i, size_t prevTrail)
 {
-    const uint8_t fill = node.fill;
     const size_t len = node.keyLen;
-    const size_t trail = trailingFill(node.key(i), len, fill);
+    const size_t trail = trailingFill(node.key(i), len, node.fill);
     if (i == 0)
         return {0, trail};
     // Shared bytes come from what the previous entry stores: its padding is
     // not stored, so a key that continues where the previous one was padded
     // ("PHONE CALL" after "PHONE") must store those bytes itself.
-    const uint8_t* prev = node.key(i - 1);
-    const size_t dup = std::min({commonPrefix(prev, node.key(i), len), len - trail, len - trailingFill(prev, len, fill)});
+    const size_t dup = std::min({commonPrefix(node.key(i - 1), node.key(i), len), len - trail, len - prevTrail});
     return {dup, trail};
+}
+
+Packed packEntry(const CdxNode& node, size_t i)
+{
+    return packEntry(node, i, i == 0 ? 0 : trailingFill(node.key(i - 1), node.keyLen, node.fill));
 }
 
 // packEntry for the entries of a leaf in order, each key's padding measured
@@ -99,12 +103,9 @@ public:
     explicit LeafPacker(const CdxNode& node) : m_node(node) {}
     Packed next(size_t i)
     {
-        const size_t len = m_node.keyLen;
-        const uint8_t* k = m_node.key(i);
-        const size_t trail = trailingFill(k, len, m_node.fill);
-        const size_t dup = i == 0 ? 0 : std::min({commonPrefix(m_node.key(i - 1), k, len), len - trail, len - m_prevTrail});
-        m_prevTrail = trail;
-        return {dup, trail};
+        const Packed packed = packEntry(m_node, i, m_prevTrail);
+        m_prevTrail = packed.trail;
+        return packed;
     }
 
 private:

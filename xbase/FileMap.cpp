@@ -136,12 +136,7 @@ bool FileMap::serves(uint64_t offset, size_t n, Admit when)
 
 bool FileMap::copy(uint64_t offset, void* buf, size_t n, Admit when)
 {
-    // Most copies (a record, an index page) lie within one chunk served
-    // already: nothing to map or admit.
-    const uint64_t chunk = offset >> kChunkShift;
-    const bool servedAlready = m_state == State::Mapped && n != 0 && n <= kMaxCopy && offset + n <= m_known &&
-        chunk == (offset + n - 1) >> kChunkShift && served(chunk) && g_budget.load(std::memory_order_relaxed) != 0;
-    if (!servedAlready && !serves(offset, n, when))
+    if (!serves(offset, n, when))
         return false;
     if (guardedCopy(buf, m_base + offset, n))
         return true;

@@ -32,6 +32,7 @@
 
 #include <malloc.h>
 
+#include "bench/Figures.h"
 #include "bench/SeededDatabase.h"
 #include "bench/ResidentMemory.h"
 #include "bench/StallMeter.h"
@@ -133,11 +134,9 @@ RunFigures measure(const char* what, qint32 active, const QString& custom1, doub
 }
 
 // "min / median" of the figures.
-QString minMedian(std::vector<double> values, const char* format)
+QString minMedian(const Figures& figures, const char* format)
 {
-    std::sort(values.begin(), values.end());
-    return QString::asprintf(format, values.front()) + QStringLiteral(" / ")
-        + QString::asprintf(format, values[values.size() / 2]);
+    return QString::asprintf(format, figures.min()) + QStringLiteral(" / ") + QString::asprintf(format, figures.median());
 }
 
 } // namespace
@@ -161,15 +160,15 @@ int main(int argc, char** argv)
     }
     long bareRows = 0;
     (void)bareWalk(&bareRows);   // the file cache warmed for both sides
-    std::vector<double> seconds, ratios, waits;
+    Figures seconds, ratios, waits;
     for (int run = 0; run < runs; ++run) {
         // The bare walk beside each run, so that each ratio is taken at one load.
         const double bare = bareWalk(&bareRows);
         std::printf("bare walk: %ld rows\n", bareRows);
         const RunFigures figures = measure("all", -1, QString(), bare);
-        seconds.push_back(figures.seconds);
-        ratios.push_back(figures.ratio);
-        waits.push_back(figures.longestWaitMs);
+        seconds.add(figures.seconds);
+        ratios.add(figures.ratio);
+        waits.add(figures.longestWaitMs);
     }
     std::printf("all, %d runs (min / median): %s s; ratio to the bare walk %s; longest wait %s ms\n", runs,
                 qPrintable(minMedian(seconds, "%.2f")), qPrintable(minMedian(ratios, "%.2f")),

@@ -37,20 +37,6 @@ real_seed() {
     fi
 }
 
-# real_stop: the program started last ends (SIGTERM, then SIGKILL after 20 s)
-# and is no longer one to clean up.
-real_stop() {
-    local i
-    kill "$E2E_PID" 2>/dev/null || true
-    for i in $(seq 200); do
-        kill -0 "$E2E_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -9 "$E2E_PID" 2>/dev/null || true
-    wait "$E2E_PID" 2>/dev/null || true
-    E2E_PIDS=()
-}
-
 # real_define_report: the issue report, defined through the report window
 # as a user would; its row identifier is kept in $state/report-id.
 real_define_report() {
@@ -81,7 +67,7 @@ real_define_report() {
     e2e_tabs 11 && e2e_key space                    # OK
     e2e_window "$step: saved" '\[All Reports @' >/dev/null
     e2e_shot "$step: saved"
-    real_stop
+    e2e_stop_programs 200   # a program holding a million rows may take a while
     local rep def
     rep=$(e2e_record bccrep TITLE "$kReportTitle")
     def=$(e2e_field "$rep" DEF)
@@ -164,7 +150,7 @@ real_run() {
         e2e_fail "$step: done" "a message box is open"
     fi
     e2e_shot "$step"
-    real_stop
+    e2e_stop_programs 200   # a program holding a million rows may take a while
 }
 
 # real_value LINE KEY: the number after KEY= in a probe's line.

@@ -36,6 +36,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/Figures.h"
 #include "bench/SeededDatabase.h"
 #include "bench/ResidentMemory.h"
 #include "bench/StallMeter.h"
@@ -55,19 +56,6 @@ qint32 storeReport(const QString& type, const QString& def)
     coll.add(QStringLiteral("notes"), QString());
     return DB().SaveRecord(coll, false) ? coll.value(QStringLiteral("_rowid")).toInt() : -1;
 }
-
-// The resident memory of the process in bytes.
-struct Figures {
-    std::vector<double> values;
-    void add(double v) { values.push_back(v); }
-    double min() const { return *std::min_element(values.begin(), values.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted[sorted.size() / 2];
-    }
-};
 
 // The fields a customer's detail is made of.
 const char* const kCustomerFields[] = {"firstname", "lastname",  "company",   "address1",   "address2",

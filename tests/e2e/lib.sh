@@ -51,17 +51,24 @@ e2e_copy_state() {
     return 0
 }
 
-e2e_cleanup() {
+# e2e_stop_programs [TENTHS]: every instance started ends; each ends by
+# itself on SIGTERM, and one still there after TENTHS tenths of a second
+# (default 50) is killed. None is left to clean up afterwards.
+e2e_stop_programs() {
     local p="" i
     for p in "${E2E_PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-    # Each ends by itself on SIGTERM; one that is still there is killed.
-    for i in $(seq 50); do
+    for i in $(seq "${1:-50}"); do
         for p in "${E2E_PIDS[@]}"; do kill -0 "$p" 2>/dev/null && break; p=""; done
         [ -z "$p" ] && break
         sleep 0.1
     done
     for p in "${E2E_PIDS[@]}"; do kill -9 "$p" 2>/dev/null || true; done
     for p in "${E2E_PIDS[@]}"; do wait "$p" 2>/dev/null || true; done
+    E2E_PIDS=()
+}
+
+e2e_cleanup() {
+    e2e_stop_programs
     [ -n "${E2E_XVFB:-}" ] && { kill "$E2E_XVFB" 2>/dev/null || true; wait "$E2E_XVFB" 2>/dev/null || true; }
     rm -rf "$E2E_RUNTIME"
 }
