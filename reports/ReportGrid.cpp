@@ -187,8 +187,10 @@ void ReportGrid::sortBy(int column, Progress* progress)
     // One key per row, read once, then a stable sort of whole numbers.
     std::vector<qint64> keys(m_rowData.size());
     if (type == QLatin1String("R")) {
-        for (size_t r = 0; r < keys.size(); ++r)
+        for (size_t r = 0; r < keys.size(); ++r) {
             keys[r] = r < m_rowNumber.size() ? m_rowNumber[r] : 0;
+            pacer.step();
+        }
     } else if (type == QLatin1String("I")) {
         for (size_t r = 0; r < keys.size(); ++r) {
             keys[r] = wholeKey(cell(int(r), dataColumn));
@@ -207,11 +209,15 @@ void ReportGrid::sortBy(int column, Progress* progress)
     } else {
         textRanks(dataColumn, keys, pacer);
     }
-    if (m_order.empty()) {
-        m_order.resize(m_rowData.size());
-        std::iota(m_order.begin(), m_order.end(), 0);
-    }
-    pacedStableSort(m_order, pacer, [&keys](qint32 a, qint32 b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    // The rows are sorted in a copy of their order, so that whatever the
+    // progress lets run meanwhile reads the grid in the order it showed.
+    RowList order(m_rowData.size());
+    if (m_order.empty())
+        std::iota(order.begin(), order.end(), 0);
+    else
+        std::copy(m_order.begin(), m_order.end(), order.begin());
+    pacedStableSort(order, pacer, [&keys](qint32 a, qint32 b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    m_order.swap(order);
 }
 
 void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pacer) const
@@ -251,8 +257,10 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
         rank[size_t(sorted[i])] = current;
         pacer.step();
     }
-    for (qint64& key : keys)
+    for (qint64& key : keys) {
         key = rank[size_t(key)];
+        pacer.step();
+    }
 }
 
 void ReportGrid::numberRows()

@@ -61,8 +61,9 @@ public:
     //
     // This and the other whole-grid steps below report to `progress`
     // (report(-1)) at least every kPauseMs while they work, so that a window
-    // can serve its events; the grid must not be read or changed meanwhile.
-    // The answer is not heeded: a step once begun finishes.
+    // can serve its events; the grid must not be changed meanwhile. It may
+    // be read: the sort keeps the order shown until it ends. The answer is
+    // not heeded: a step once begun finishes.
     void sortBy(int column, Progress* progress = nullptr);
     // Numbers the rows 1..n in their present order.
     void numberRows();

@@ -3,15 +3,17 @@
 // The product/service report window over the products/services of N
 // customers (default 200,000; bmtool seed gives each 0 to 2) run offscreen
 // without filters R times (default 3; each run printed, then the min /
-// median of its time, ratio and longest wait), then once with a filter that
-// keeps few rows: prints the rows,
+// median of its time, ratio and longest wait, and of its heading-click
+// re-sort's time and longest wait), then once with a filter that keeps few
+// rows: prints the rows,
 // the time of the run beside a bare engine walk (the same tag and fields,
 // numbers read as numbers and texts as their first byte, then each customer
 // that the rows name sought once through its rowid tag with the fields of
 // its name read), the longest time the event loop went unserved during the
 // run (StallMeter), the resident memory the window added per row beside the
-// UTF-16 size of the row's texts, and the time of one heading-click sort by
-// the customer column. Run from the build folder after building bmtool and
+// UTF-16 size of the row's texts, and the time to idle of one heading-click
+// sort by the customer column with the longest wait of the event loop
+// during it. Run from the build folder after building bmtool and
 // the templates: bench/bench_ps_report.
 
 #include "common/ScriptedPrompts.h"
@@ -90,6 +92,8 @@ struct RunFigures {
     double seconds = 0;
     double ratio = 0;
     double longestWaitMs = 0;
+    double sortMs = 0;
+    double sortLongestWaitMs = 0;
 };
 
 RunFigures measure(const char* what, qint32 active, const QString& custom1, double bareSeconds)
@@ -115,14 +119,22 @@ RunFigures measure(const char* what, qint32 active, const QString& custom1, doub
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < model->columnCount(); ++c)
             textBytes += model->index(r, c).data().toString().size() * 2;
+    const qint64 runLongest = stalls.longest();
+    const QString runStretches = stalls.stretchesText();
     QElapsedTimer sort;
     sort.start();
+    stalls.start();
     window.SortByColumn(3);
+    QCoreApplication::processEvents();
+    stalls.stop();
     const qint64 sortMs = sort.elapsed();
-    std::printf("%s: %d rows in %.2f s; longest wait of the event loop %lld ms; sort by \"Customer\" %lld ms\n",
-                what, rows, double(runMs) / 1000.0, stalls.longest(), sortMs);
+    std::printf("%s: %d rows in %.2f s; longest wait of the event loop %lld ms; sort by \"Customer\" %lld ms, "
+                "longest wait %lld ms\n",
+                what, rows, double(runMs) / 1000.0, runLongest, sortMs, stalls.longest());
+    if (!runStretches.isEmpty())
+        std::printf("  stretches over 100 ms: %s\n", qPrintable(runStretches));
     if (!stalls.stretches().isEmpty())
-        std::printf("  stretches over 100 ms: %s\n", qPrintable(stalls.stretchesText()));
+        std::printf("  sort stretches over 100 ms: %s\n", qPrintable(stalls.stretchesText()));
     if (bareSeconds > 0)
         std::printf("  bare walk of every row %.2f s: ratio %.2f\n", bareSeconds, double(runMs) / 1000.0 / bareSeconds);
     if (rows > 0)
@@ -130,7 +142,8 @@ RunFigures measure(const char* what, qint32 active, const QString& custom1, doub
                     double(added) / 1048576.0, double(added) / rows, double(textBytes) / rows,
                     textBytes > 0 ? double(added) / double(textBytes) : 0.0);
     const double seconds = double(runMs) / 1000.0;
-    return {seconds, bareSeconds > 0 ? seconds / bareSeconds : 0.0, double(stalls.longest())};
+    return {seconds, bareSeconds > 0 ? seconds / bareSeconds : 0.0, double(runLongest), double(sortMs),
+            double(stalls.longest())};
 }
 
 // "min / median" of the figures.
@@ -160,7 +173,7 @@ int main(int argc, char** argv)
     }
     long bareRows = 0;
     (void)bareWalk(&bareRows);   // the file cache warmed for both sides
-    Figures seconds, ratios, waits;
+    Figures seconds, ratios, waits, sortTimes, sortWaits;
     for (int run = 0; run < runs; ++run) {
         // The bare walk beside each run, so that each ratio is taken at one load.
         const double bare = bareWalk(&bareRows);
@@ -169,10 +182,14 @@ int main(int argc, char** argv)
         seconds.add(figures.seconds);
         ratios.add(figures.ratio);
         waits.add(figures.longestWaitMs);
+        sortTimes.add(figures.sortMs);
+        sortWaits.add(figures.sortLongestWaitMs);
     }
     std::printf("all, %d runs (min / median): %s s; ratio to the bare walk %s; longest wait %s ms\n", runs,
                 qPrintable(minMedian(seconds, "%.2f")), qPrintable(minMedian(ratios, "%.2f")),
                 qPrintable(minMedian(waits, "%.0f")));
+    std::printf("all, %d runs (min / median): sort by \"Customer\" %s ms; its longest wait %s ms\n", runs,
+                qPrintable(minMedian(sortTimes, "%.0f")), qPrintable(minMedian(sortWaits, "%.0f")));
     measure("active, custom 1 containing \"zz\"", 1, QStringLiteral("zz"), 0);
     DB().endSession();
     rusage usage{};

@@ -14,9 +14,11 @@
 //   longest freeze; each gap over 100 ms is listed with the rows the grid
 //   held when it ended) and the growth of the resident memory against the
 //   UTF-16 size of the texts it shows.
-// Then the time of one heading-click sort by a text column, and the peak
-// memory of the process. Run from the build folder after building bmtool
-// and the templates: bench/bench_reports.
+// After each window run, a heading click re-sorts it by a text column: its
+// time to idle and the longest gap of the 10 ms timer meanwhile (min /
+// median; gaps over 100 ms are listed). Then the peak memory of the process.
+// Run from the build folder after building bmtool and the templates:
+// bench/bench_reports.
 
 #include "common/Progress.h"
 #include "common/ScriptedPrompts.h"
@@ -132,10 +134,11 @@ public:
 void measure(const char* what, qint32 reportId, const QString& path, const char* tag, const QStringList& fields,
              const char* customerField, int sortColumn, int runs)
 {
-    Figures seconds, bareSeconds, ratio, idle, stall, grown;
+    Figures seconds, bareSeconds, ratio, idle, stall, grown, sortIdle, sortStall;
     qint64 bareRows = 0;
     int rows = 0;
     double textBytes = 0;
+    QString sortHeading;
     for (int run = 0; run < runs; ++run) {
         const double bare = bareWalk(path, tag, fields, customerField, &bareRows);
         ReportRun core;
@@ -179,20 +182,26 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
             std::printf("  run %d, stretches over 100 ms: %s\n", run + 1, qPrintable(meter.stretchesText()));
         grown.add(double(bench::residentBytes() - before));
         const ReportGrid& grid = window->run().grid();
+        sortHeading = grid.column(sortColumn).heading;
         textBytes = 0;
         for (int r = 0; r < grid.rowCount(); ++r)
             for (int c = grid.firstDataColumn(); c < grid.columnCount(); ++c)
                 textBytes += double(grid.text(r, c).size() * 2);
-        if (run + 1 == runs) {
-            QElapsedTimer sort;
-            sort.start();
-            window->SortByColumn(sortColumn);
-            const qint64 sortMs = sort.elapsed();
-            std::printf("%s: %d rows, texts %.1f MB (UTF-16, %.1f bytes a row); grid %.1f bytes a row; "
-                        "re-sort by \"%s\" %lld ms\n",
-                        what, rows, textBytes / 1e6, textBytes / rows, double(grid.bytesUsed()) / rows,
-                        qPrintable(grid.column(sortColumn).heading), sortMs);
-        }
+        StallMeter sortMeter;
+        sortMeter.start();
+        QElapsedTimer sort;
+        sort.start();
+        window->SortByColumn(sortColumn);
+        QCoreApplication::processEvents();
+        sortIdle.add(double(sort.elapsed()));
+        sortMeter.stop();
+        sortStall.add(double(sortMeter.longest()));
+        if (!sortMeter.stretches().isEmpty())
+            std::printf("  run %d, re-sort stretches over 100 ms: %s\n", run + 1,
+                        qPrintable(sortMeter.stretchesText()));
+        if (run + 1 == runs)
+            std::printf("%s: %d rows, texts %.1f MB (UTF-16, %.1f bytes a row); grid %.1f bytes a row\n", what,
+                        rows, textBytes / 1e6, textBytes / rows, double(grid.bytesUsed()) / rows);
         window.reset();
         QCoreApplication::processEvents();
     }
@@ -205,6 +214,8 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
                 "%.2f / %.2f of the texts\n",
                 idle.min(), idle.median(), stall.min(), stall.median(), grown.min() / 1e6, grown.median() / 1e6,
                 grown.min() / textBytes, grown.median() / textBytes);
+    std::printf("  re-sort by \"%s\" to idle %.0f / %.0f ms; longest freeze %.0f / %.0f ms\n",
+                qPrintable(sortHeading), sortIdle.min(), sortIdle.median(), sortStall.min(), sortStall.median());
 }
 
 } // namespace

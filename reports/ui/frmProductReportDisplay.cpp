@@ -213,9 +213,25 @@ void frmProductReportDisplay::SortByColumn(int column)
     ReportGrid& grid = m_run.grid();
     if (m_running || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
         return;
+    // As during a run, the commands wait and Close waits for the end;
+    // the sort itself, once begun, finishes.
+    m_running = true;
+    setCommandsEnabled(false);
     WaitCursor busy;
-    grid.sortBy(column);
+    YieldToUser yield(m_closeAfterRun);
+    yield.report(-1);
+    grid.sortBy(column, &yield);
+    // The sorted rows reach the view after a turn of the event loop, so
+    // that the sort and their layout are two waits.
+    yield.report(-1);
     m_model->reload();
+    busy.done();
+    m_running = false;
+    setCommandsEnabled(true);
+    if (m_closeAfterRun) {
+        WindowRegistry::current().closeForm(this);
+        return;
+    }
     ReportGridCommands::selectCell(grd, 0, column);
 }
 

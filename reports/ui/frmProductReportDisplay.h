@@ -16,9 +16,10 @@ class ReportGridModel;
 // first order). Any number may be open; each run tags the window with the
 // time, and nothing looks it up by that tag. The report list makes it.
 //
-// While a run reads the table it yields to the user: its commands wait
-// (Refresh and heading clicks are ignored), and Close ends the run after the
-// row in hand and then closes the window.
+// While a run reads the table or a heading click sorts the rows it yields to
+// the user: its commands wait (Refresh and heading clicks are ignored), and
+// Close ends the run after the row in hand, or lets the sort finish, and then
+// closes the window.
 class frmProductReportDisplay : public QWidget, public FindTarget {
     Q_OBJECT
 public:
@@ -38,7 +39,8 @@ public:
     void FocusOnGrid();
     QString GetColumnDataType(int column) const { return m_run.GetColumnDataType(column); }
 
-    // A heading click: sorts the rows ascending by the column.
+    // A heading click: sorts the rows ascending by the column, yielding to
+    // the user as a run does (nothing while a run or another sort goes on).
     void SortByColumn(int column);
 
     void cmdFind_Click();

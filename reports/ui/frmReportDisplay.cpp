@@ -21,6 +21,7 @@
 #include "xbase/c4.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,15 +52,29 @@ private:
     frmProgress* m_window = nullptr;
 };
 
-// The wait dialog as the progress of work in the report core.
+// The wait dialog as the progress of work in the report core; with `stop`,
+// the work also ends once that is set.
 class WaitProgress final : public Progress {
 public:
-    explicit WaitProgress(WaitDialog& dialog) : m_dialog(dialog) {}
-    bool report(int) override { return m_dialog.goOn(); }
+    explicit WaitProgress(WaitDialog& dialog, const bool* stop = nullptr) : m_dialog(dialog), m_stop(stop) {}
+    bool report(int) override { return m_dialog.goOn() && !(m_stop && *m_stop); }
     void setMessage(const QString&) override {}
 
 private:
     WaitDialog& m_dialog;
+    const bool* m_stop;
+};
+
+// Serves the window's events while the grid is sorted; a sort once begun
+// finishes, so the answer is always to go on.
+class ServeEvents final : public Progress {
+public:
+    bool report(int) override
+    {
+        QCoreApplication::processEvents();
+        return true;
+    }
+    void setMessage(const QString&) override {}
 };
 
 } // namespace
@@ -148,6 +163,13 @@ frmReportDisplay::~frmReportDisplay()
 
 void frmReportDisplay::closeEvent(QCloseEvent* event)
 {
+    if (m_running) {
+        // The window would be deleted under the run or the sort that served
+        // this close: it closes once they are over.
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
     if (m_ownsFind)
         ReportGridCommands::hideFind(this, false);
     QWidget::closeEvent(event);
@@ -206,11 +228,14 @@ void frmReportDisplay::DisplayReportData()
         // would change the grid under it.
         QScopedValueRollback<bool> running(m_running, true);
         WaitDialog wait(QStringLiteral("Preparing Report"), QStringLiteral("Please wait..."));
-        WaitProgress relay(wait);
+        // A close asked for meanwhile ends the walk, as Cancel does.
+        WaitProgress relay(wait, &m_closeAfterRun);
         m_model->reload();
         walked = m_run.DisplayReportData(relay);
         m_model->reload();
     }
+    if (closeIfAsked())
+        return;
     const ReportGrid& grid = m_run.grid();
     if (walked || m_run.visitedCount() > 0)
         lblCount->setText(QString::number(grid.rowCount()) + QStringLiteral(" rows"));
@@ -247,10 +272,31 @@ void frmReportDisplay::SortByColumn(int column)
         Prompts().messageBox(request);
         return;
     }
-    const WaitCursor busy;
-    grid.sortBy(column);
-    m_model->reload();
+    {
+        // As during a run: a second sort or a run started from the events
+        // the sort serves would change the grid under it.
+        QScopedValueRollback<bool> running(m_running, true);
+        const WaitCursor busy;
+        ServeEvents serve;
+        serve.report(-1);
+        grid.sortBy(column, &serve);
+        // The sorted rows reach the view after a turn of the event loop, so
+        // that the sort and their layout are two waits.
+        serve.report(-1);
+        m_model->reload();
+    }
+    if (closeIfAsked())
+        return;
     ReportGridCommands::selectCell(grd, 0, column);
+}
+
+bool frmReportDisplay::closeIfAsked()
+{
+    if (!m_closeAfterRun)
+        return false;
+    m_closeAfterRun = false;
+    (void)WindowRegistry::current().closeForm(this);
+    return true;
 }
 
 // --- Print and save -------------------------------------------------------

@@ -37,7 +37,8 @@ public:
     void FocusOnGrid();
 
     // A heading click: sorts ascending by the column, unless the report
-    // blanks repeated first-column values; nothing while a run goes on.
+    // blanks repeated first-column values; nothing while a run or another
+    // sort goes on. The sort serves the window's events as a run does.
     void SortByColumn(int column);
 
     void cmdPrint_Click();
@@ -74,10 +75,16 @@ private:
     // The grid row (1..n) of the view's current cell; 0 when none.
     int currentGridRow() const;
     void zoomInto(int modelRow);
+    // Closes the window when a close was asked for during a run or a sort;
+    // true when it was.
+    bool closeIfAsked();
 
     qint32 m_rptId = 0;
     ReportRun m_run;
+    // Set while a run or a sort serves the window's events: Refresh and
+    // heading clicks are ignored, and a close waits for the end.
     bool m_running = false;
+    bool m_closeAfterRun = false;
     // Declared after the run whose rows it reads, so it goes first; the grid
     // view, a child destroyed after the members, has then let go of it.
     std::unique_ptr<ReportGridModel> m_model;

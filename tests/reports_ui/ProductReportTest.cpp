@@ -466,6 +466,68 @@ TEST_F(ProductReportTest, CloseDuringTheRunEndsItAndThenClosesTheWindow)
     EXPECT_FALSE(alive);
 }
 
+// A heading click yields before its sort and again before the sorted rows
+// reach the view: the commands wait meanwhile, and a heading click or a
+// Refresh that comes is not acted on.
+TEST_F(ProductReportTest, HeadingClicksAndRefreshWhileASortGoesOnAreNotActedOn)
+{
+    ps(m_baker, m_alpha, QStringLiteral("b"));
+    ps(m_adams, m_zeta, QStringLiteral("c"));
+    ps(m_adams, m_alpha, QStringLiteral("a"));
+    const auto w = report();
+    ASSERT_EQ(column(*w, 13), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+    // Added after the run: a Refresh that is acted on shows it.
+    ps(m_baker, m_zeta, QStringLiteral("d"));
+    int served = 0;
+    bool commandsWaited = true;
+    QTimer meanwhile;
+    meanwhile.setInterval(0);
+    QObject::connect(&meanwhile, &QTimer::timeout, w.get(), [&] {
+        ++served;
+        commandsWaited = commandsWaited && w->running() && !w->cmdRefresh->isEnabled() && !w->cmdPrint->isEnabled();
+        clickHeading(*w, 0);
+        w->cmdRefresh->click();
+    });
+    meanwhile.start();
+    clickHeading(*w, 13);
+    meanwhile.stop();
+    EXPECT_GE(served, 2);
+    EXPECT_TRUE(commandsWaited);
+    EXPECT_EQ(column(*w, 13), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(column(*w, 0), (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(w->grd->currentIndex(), w->grd->model()->index(0, 13));
+    EXPECT_FALSE(w->running());
+    EXPECT_TRUE(w->cmdRefresh->isEnabled());
+
+    // Once the sort is over, both act again.
+    clickHeading(*w, 0);
+    EXPECT_EQ(column(*w, 13), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+    w->cmdRefresh->click();
+    EXPECT_EQ(w->grd->model()->rowCount(), 4);
+}
+
+TEST_F(ProductReportTest, CloseDuringASortLetsItFinishAndThenClosesTheWindow)
+{
+    ps(m_baker, m_alpha, QStringLiteral("b"));
+    ps(m_adams, m_alpha, QStringLiteral("a"));
+    auto* w = new frmProductReportDisplay;
+    m_main.addMdiChild(w);
+    w->Init(-1, -1, QString(), QString());
+    QPointer<frmProductReportDisplay> alive(w);
+    bool servedWhileOpen = false;
+    QTimer::singleShot(0, w, [&] {
+        servedWhileOpen = m_main.openForms().contains(w);
+        w->CancelButton->click();
+    });
+    clickHeading(*w, 13);
+    EXPECT_TRUE(servedWhileOpen);
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(column(*w, 13), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_FALSE(m_main.openForms().contains(w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+}
+
 TEST_F(ProductReportTest, ADatabaseClosedDuringTheRunEndsIt)
 {
     for (int i = 0; i < 50; ++i)

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -217,6 +218,80 @@ TEST_F(ReportDisplayTest, RefreshAndHeadingClicksWhileARunGoesOnAreNotActedOn)
                                             QStringLiteral("2|Baker|Zed")}));
     w->cmdRefresh->click();
     EXPECT_EQ(shown(w), expected);
+}
+
+// A heading click serves the window's events before its sort and again
+// before the sorted rows reach the view: a heading click or a Refresh that
+// comes at either is not acted on, so the rows are neither re-run nor
+// reordered under the sort.
+TEST_F(ReportDisplayTest, HeadingClicksAndRefreshWhileAReSortGoesOnAreNotActedOn)
+{
+    customer(QStringLiteral("Baker"), QStringLiteral("Zed"), m_gold);
+    customer(QStringLiteral("Adams"), QStringLiteral("Amy"), m_silver);
+    customer(QStringLiteral("Clark"), QStringLiteral("Moe"), m_gold);
+    frmReportDisplay* w = show(names());
+    ASSERT_TRUE(w);
+    // Added after the run: a Refresh that is acted on shows it.
+    customer(QStringLiteral("Dunn"), QStringLiteral("Abe"), m_silver);
+    int served = 0;
+    QTimer meanwhile;
+    meanwhile.setInterval(0);
+    QObject::connect(&meanwhile, &QTimer::timeout, w, [&] {
+        ++served;
+        w->grd->horizontalHeader()->sectionClicked(1);
+        w->cmdRefresh->click();
+    });
+    meanwhile.start();
+    w->grd->horizontalHeader()->sectionClicked(2);
+    meanwhile.stop();
+    EXPECT_GE(served, 2);
+    EXPECT_EQ(shown(w), (QStringList{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Amy"),
+                                     QStringLiteral("3|Clark|Moe"), QStringLiteral("2|Baker|Zed")}));
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("3 rows"));
+    EXPECT_EQ(w->grd->currentIndex(), w->grd->model()->index(0, 2));
+
+    // Once the sort is over, both act again.
+    w->grd->horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(shown(w).mid(1), (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("2|Baker|Zed"),
+                                            QStringLiteral("3|Clark|Moe")}));
+    w->cmdRefresh->click();
+    EXPECT_EQ(w->lblCount->text(), QStringLiteral("4 rows"));
+}
+
+// Close from the events that a re-sort or a Refresh serves: the window is
+// neither deleted under the work nor left open; it closes once the work is
+// over (a run ends early, as by Cancel) and is deleted on the next turn of
+// the event loop.
+TEST_F(ReportDisplayTest, CloseWhileAReSortOrARunGoesOnClosesTheWindowOnceItIsOver)
+{
+    customer(QStringLiteral("Baker"), QStringLiteral("Zed"), m_gold);
+    customer(QStringLiteral("Adams"), QStringLiteral("Amy"), m_silver);
+    customer(QStringLiteral("Clark"), QStringLiteral("Moe"), m_gold);
+    const qint32 id = names();
+    const struct {
+        const char* work;
+        std::function<void(frmReportDisplay*)> start;
+    } cases[] = {
+        {"heading click", [](frmReportDisplay* w) { w->grd->horizontalHeader()->sectionClicked(2); }},
+        {"Refresh", [](frmReportDisplay* w) { w->cmdRefresh->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        frmReportDisplay* w = show(id);
+        ASSERT_TRUE(w);
+        QPointer<frmReportDisplay> alive(w);
+        bool servedWhileOpen = false;
+        QTimer::singleShot(0, w, [&] {
+            servedWhileOpen = m_main.openForms().contains(w);
+            w->CancelButton->click();
+        });
+        c.start(w);
+        EXPECT_TRUE(servedWhileOpen);
+        ASSERT_TRUE(alive);
+        EXPECT_FALSE(m_main.openForms().contains(w));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST_F(ReportDisplayTest, SaveAsWritesTheWholeGridWithHeadingsAndRowNumbers)
