@@ -32,6 +32,7 @@ constexpr char kMagic[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr char kMagicBytewise[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr size_t kHeadSize = 32;
 constexpr int kLockTimeoutMs = 60000;
+constexpr uint64_t kPageBytes = 4096; // the memory page a map faults in
 
 // Which checksum the journal's magic names; 0 for none.
 int versionOf(const uint8_t* magic)
@@ -480,7 +481,13 @@ Status Journal::protect(JournalledFile& file, const std::vector<std::pair<uint64
             continue;
         m_before.resize(end - offset);
         size_t got = 0;
-        Status s = file.inner().readFastAt(offset, m_before.data(), m_before.size(), &got);
+        // The file's last page is the one that appends keep extending, each
+        // writer in turn: this process's map has seldom touched it yet, and
+        // on a virtual machine the fault that would map it costs several
+        // times the read.
+        const bool lastPage = (end - 1) / kPageBytes == (t->size - 1) / kPageBytes;
+        Status s = lastPage ? file.inner().readAt(offset, m_before.data(), m_before.size(), &got)
+                            : file.inner().readFastAt(offset, m_before.data(), m_before.size(), &got);
         if (!s.isOk())
             return forget(s);
         addEntry('B', fileNo, offset, m_before.data(), uint32_t(got));

@@ -14,13 +14,11 @@ Status LockWait::take(File& file, uint64_t offset, uint64_t length, bool exclusi
         return s;
     const Clock::time_point start = Clock::now();
     std::chrono::microseconds pause {4};
-    for (int tries = 1;; ++tries) {
+    for (;;) {
         const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
         if (budget.count() > 0 && waited >= budget)
             return s;
-        // The first few tries only yield the processor: a holder on another
-        // core is likely through within them.
-        if (tries <= 3) {
+        if (waited < kSpin) {
             std::this_thread::yield();
         } else {
             auto next = waited >= kPatience ? kLongPause : std::min(pause, kShortPause);
