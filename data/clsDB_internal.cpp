@@ -1,6 +1,9 @@
 #include "data/clsDB_internal.h"
 
 #include "common/Win1252.h"
+#include "data/Schema.h"
+
+#include <vector>
 
 namespace dbdetail {
 
@@ -29,7 +32,9 @@ int check(CODE4* engine, int code)
     return code;
 }
 
-QVariant need(const RecColl& coll, const QString& key)
+namespace {
+
+const QVariant& needEntry(const RecColl& coll, const QString& key)
 {
     const QVariant* v = coll.find(key);
     if (!v || !v->isValid())
@@ -37,9 +42,32 @@ QVariant need(const RecColl& coll, const QString& key)
     return *v;
 }
 
+} // namespace
+
+QVariant need(const RecColl& coll, const QString& key)
+{
+    return needEntry(coll, key);
+}
+
 QString needText(const RecColl& coll, const QString& key)
 {
-    return need(coll, key).toString();
+    return needEntry(coll, key).toString();
+}
+
+const QStringList& writeKeys(const Schema::RecordType& rt)
+{
+    static const std::vector<QStringList> keys = [] {
+        std::vector<QStringList> all;
+        for (const Schema::RecordType& type : Schema::allRecordTypes()) {
+            QStringList names;
+            for (const Schema::KindField& f : type.writes)
+                names.append(QLatin1String(f.name));
+            all.push_back(names);
+        }
+        return all;
+    }();
+    const std::span<const Schema::RecordType> types = Schema::allRecordTypes();
+    return keys[size_t(&rt - types.data())];
 }
 
 qint32 needLong(const RecColl& coll, const QString& key)

@@ -35,8 +35,9 @@ const Schema::RecordType& typeOf(const char* name)
 bool clsDB::writeFields(RecColl& coll, DATA4* handle, const char* rectype)
 {
     const Schema::RecordType& rt = typeOf(rectype);
-    for (const Schema::KindField& f : rt.writes)
-        AssignValue(d4field(handle, f.name), needText(coll, QLatin1String(f.name)), f.kind);
+    const QStringList& keys = writeKeys(rt);
+    for (size_t i = 0; i < rt.writes.size(); ++i)
+        AssignValue(d4field(handle, rt.writes[i].name), needText(coll, keys[qsizetype(i)]), rt.writes[i].kind);
     if (rt.stamp)
         UpdateFields_LastEdit(handle);
     return true;
