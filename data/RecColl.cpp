@@ -33,6 +33,25 @@ size_t RecColl::FoldedHash::operator()(const QString& key) const
 
 bool RecColl::FoldedEqual::operator()(const QString& a, const QString& b) const
 {
+    // ASCII keys compare here; any other letter goes to Qt's folding.
+    if (a.size() == b.size()) {
+        const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+        const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+        qsizetype i = 0;
+        for (; i < a.size(); ++i) {
+            const char16_t u = x[i], v = y[i];
+            if (u == v)
+                continue;
+            if (u >= 0x80 || v >= 0x80)
+                break;
+            const char16_t fu = u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
+            const char16_t fv = v >= 'A' && v <= 'Z' ? char16_t(v + 32) : v;
+            if (fu != fv)
+                return false;
+        }
+        if (i == a.size())
+            return true;
+    }
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
