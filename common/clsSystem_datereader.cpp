@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 
 // Reading dates and times as users type them. Everything follows the default
 // locale at the moment of the call.
@@ -201,14 +202,32 @@ QTime clsSystem::readTime(const QString& text) const
     return read.date.isValid() ? QTime(0, 0) : QTime();
 }
 
+QString clsSystem::StoredDate(const QDate& date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("yyyyMMdd"));
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text);
+}
+
+QString clsSystem::StoredTime(const QTime& time)
+{
+    if (!time.isValid())
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour(), time.minute(), time.second());
+    return QString::fromLatin1(text);
+}
+
 QString clsSystem::CBDateFormat(const QString& text) const
 {
     const QDate date = readDate(text);
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+    return date.isValid() ? StoredDate(date) : QString();
 }
 
 QString clsSystem::CBTimeFormat(const QString& text) const
 {
     const QTime time = readTime(text);
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+    return time.isValid() ? StoredTime(time) : QString();
 }

@@ -6,7 +6,6 @@
 #include "data/Schema.h"
 #include "data/clsDB_internal.h"
 
-#include <cstdio>
 #include <optional>
 
 using namespace dbdetail;
@@ -24,29 +23,6 @@ std::optional<double> numberOf(const QString& text)
     if (digits)
         return double(text.toLongLong());
     return Sys().numericValue(text);
-}
-
-// The stamp's date (yyyyMMdd) and time (HH:mm:ss), as QDateTime::toString
-// gives them, written out directly: every save of most record types takes
-// both, and reading the pattern costs more than the rest of the stamp.
-QString stampDate(const QDateTime& at)
-{
-    const QDate d = at.date();
-    if (!at.isValid() || d.year() < 1 || d.year() > 9999)
-        return at.toString(QStringLiteral("yyyyMMdd"));
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", d.year(), d.month(), d.day());
-    return QString::fromLatin1(text);
-}
-
-QString stampTime(const QDateTime& at)
-{
-    if (!at.isValid())
-        return at.toString(QStringLiteral("HH:mm:ss"));
-    const QTime t = at.time();
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
-    return QString::fromLatin1(text);
 }
 
 const Schema::RecordType& typeOf(const char* name)
@@ -144,8 +120,8 @@ void clsDB::UpdateFields_LastEdit(DATA4* handle)
     // One reading of the clock, so that date and time belong together.
     const QDateTime now = Clock::now();
     AssignValue(d4field(handle, "lastmodby"), QString::number(m_loginId), Schema::fkWhole);
-    AssignValue(d4field(handle, "lastmoddt"), stampDate(now), Schema::fkText);
-    AssignValue(d4field(handle, "lastmodtm"), stampTime(now), Schema::fkText);
+    AssignValue(d4field(handle, "lastmoddt"), clsSystem::StoredDate(now.date()), Schema::fkText);
+    AssignValue(d4field(handle, "lastmodtm"), clsSystem::StoredTime(now.time()), Schema::fkText);
 }
 
 void clsDB::AssignValue(FIELD4* field, const QString& value, int kind)
