@@ -72,7 +72,10 @@ const QStringList& writeKeys(const Schema::RecordType& rt)
 
 qint32 needLong(const RecColl& coll, const QString& key)
 {
-    const QVariant v = need(coll, key);
+    const QVariant& v = needEntry(coll, key);
+    // A whole number is its own value; its text would read back the same.
+    if (v.typeId() == QMetaType::Int)
+        return v.toInt();
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (!ok)
@@ -188,17 +191,18 @@ void selectTag(DATA4* table, const QString& name)
 
 int seekExact(DATA4* table, const QString& key, FIELD4* keyField)
 {
-    const auto trailingTrimmed = [](QString text) {
-        while (text.endsWith(QLatin1Char(' ')))
-            text.chop(1);
-        return text;
+    const auto trimmedSize = [](const QString& text) {
+        qsizetype n = text.size();
+        while (n > 0 && text[n - 1] == QLatin1Char(' '))
+            --n;
+        return n;
     };
-    const QString sought = trailingTrimmed(key);
+    const QString sought = key.left(trimmedSize(key));
     const int rc = check(&table->engine(), d4seek(table, toWin1252(sought).c_str()));
     if (rc != 0)
         return rc;
     // The seek matched the key's beginning; an equal key is as long.
-    return trailingTrimmed(fieldText(keyField)).size() == sought.size() ? 0 : C4_AFTER;
+    return trimmedSize(fieldText(keyField)) == sought.size() ? 0 : C4_AFTER;
 }
 
 } // namespace dbdetail
