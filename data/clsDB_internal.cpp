@@ -189,20 +189,22 @@ void selectTag(DATA4* table, const QString& name)
     selectTag(table, name.toLatin1().constData());
 }
 
+QStringView withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
+    return QStringView(text).left(n);
+}
+
 int seekExact(DATA4* table, const QString& key, FIELD4* keyField)
 {
-    const auto trimmedSize = [](const QString& text) {
-        qsizetype n = text.size();
-        while (n > 0 && text[n - 1] == QLatin1Char(' '))
-            --n;
-        return n;
-    };
-    const QString sought = key.left(trimmedSize(key));
+    const QString sought = withoutTrailingBlanks(key).toString();
     const int rc = check(&table->engine(), d4seek(table, toWin1252(sought).c_str()));
     if (rc != 0)
         return rc;
     // The seek matched the key's beginning; an equal key is as long.
-    return trimmedSize(fieldText(keyField)) == sought.size() ? 0 : C4_AFTER;
+    return withoutTrailingBlanks(fieldText(keyField)).size() == sought.size() ? 0 : C4_AFTER;
 }
 
 } // namespace dbdetail

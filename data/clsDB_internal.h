@@ -52,6 +52,8 @@ QString memoText(FIELD4* field);
 void assignText(FIELD4* field, const QString& text);
 // Leading and trailing blanks removed; other white space stays.
 QString trimBlanks(const QString& text);
+// The text up to its trailing blanks.
+QStringView withoutTrailingBlanks(const QString& text);
 
 // Lowers the engine's lock attempts to 10 and puts back the setting before.
 class LockAttempts {
