@@ -2,31 +2,22 @@
 
 #include <QFileInfo>
 
-namespace {
-
 // Keys are short and mostly ASCII: hashing and comparing them a character at
 // a time spares the folded copy that a lookup would otherwise build.
-bool hasSurrogates(const QString& s)
-{
-    for (QChar c : s)
-        if (c.isSurrogate())
-            return true;
-    return false;
-}
-
-} // namespace
-
 size_t RecColl::FoldedHash::operator()(const QString& key) const
 {
     // Letters outside the basic plane fold as whole code points; the rare key
     // that holds one is hashed from its folded copy.
-    if (hasSurrogates(key))
-        return qHash(key.toCaseFolded());
     size_t h = 0;
     for (QChar c : key) {
         const char16_t u = c.unicode();
-        const char16_t f = u < 0x80 ? char16_t(u >= 'A' && u <= 'Z' ? u + 32 : u) : QChar::toCaseFolded(u);
-        h = h * 31 + f;
+        if (u < 0x80) {
+            h = h * 31 + (u >= 'A' && u <= 'Z' ? u + 32 : u);
+            continue;
+        }
+        if (c.isSurrogate())
+            return qHash(key.toCaseFolded());
+        h = h * 31 + QChar::toCaseFolded(u);
     }
     return h;
 }
