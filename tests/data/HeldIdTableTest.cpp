@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
