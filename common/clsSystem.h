@@ -179,6 +179,11 @@ public:
     // locale's short or long date format, always with four-digit years, and
     // "h:mm:ss AMPM" with the locale's designators. Read at each call.
 
+    // The stored forms of a valid date and time, written out digit by digit
+    // (what QDate::toString("yyyyMMdd") and QTime::toString("HH:mm:ss")
+    // give, without reading a pattern: saves take them for every row).
+    static QString StoredDate(const QDate& date);
+    static QString StoredTime(const QTime& time);
     // The stored date of a text that reads as a date; "" otherwise.
     QString CBDateFormat(const QString& text) const;
     // The stored time of a text that reads as a time, date-time or date

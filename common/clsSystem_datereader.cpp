@@ -201,14 +201,55 @@ QTime clsSystem::readTime(const QString& text) const
     return read.date.isValid() ? QTime(0, 0) : QTime();
 }
 
+namespace {
+
+// `value` as `width` digits with leading zeros.
+void putDigits(QChar* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+}
+
+} // namespace
+
+QString clsSystem::StoredDate(const QDate& date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(QStringLiteral("yyyyMMdd"));
+    QString text(8, Qt::Uninitialized);
+    QChar* out = text.data();
+    putDigits(out, year, 4);
+    putDigits(out + 4, month, 2);
+    putDigits(out + 6, day, 2);
+    return text;
+}
+
+QString clsSystem::StoredTime(const QTime& time)
+{
+    if (!time.isValid())
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    QString text(8, Qt::Uninitialized);
+    QChar* out = text.data();
+    putDigits(out, time.hour(), 2);
+    out[2] = QLatin1Char(':');
+    putDigits(out + 3, time.minute(), 2);
+    out[5] = QLatin1Char(':');
+    putDigits(out + 6, time.second(), 2);
+    return text;
+}
+
 QString clsSystem::CBDateFormat(const QString& text) const
 {
     const QDate date = readDate(text);
-    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+    return date.isValid() ? StoredDate(date) : QString();
 }
 
 QString clsSystem::CBTimeFormat(const QString& text) const
 {
     const QTime time = readTime(text);
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : QString();
+    return time.isValid() ? StoredTime(time) : QString();
 }

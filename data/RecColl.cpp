@@ -2,37 +2,47 @@
 
 #include <QFileInfo>
 
-namespace {
-
 // Keys are short and mostly ASCII: hashing and comparing them a character at
 // a time spares the folded copy that a lookup would otherwise build.
-bool hasSurrogates(const QString& s)
-{
-    for (QChar c : s)
-        if (c.isSurrogate())
-            return true;
-    return false;
-}
-
-} // namespace
-
 size_t RecColl::FoldedHash::operator()(const QString& key) const
 {
     // Letters outside the basic plane fold as whole code points; the rare key
     // that holds one is hashed from its folded copy.
-    if (hasSurrogates(key))
-        return qHash(key.toCaseFolded());
     size_t h = 0;
     for (QChar c : key) {
         const char16_t u = c.unicode();
-        const char16_t f = u < 0x80 ? char16_t(u >= 'A' && u <= 'Z' ? u + 32 : u) : QChar::toCaseFolded(u);
-        h = h * 31 + f;
+        if (u < 0x80) {
+            h = h * 31 + (u >= 'A' && u <= 'Z' ? u + 32 : u);
+            continue;
+        }
+        if (c.isSurrogate())
+            return qHash(key.toCaseFolded());
+        h = h * 31 + QChar::toCaseFolded(u);
     }
     return h;
 }
 
 bool RecColl::FoldedEqual::operator()(const QString& a, const QString& b) const
 {
+    // ASCII keys compare here; any other letter goes to Qt's folding.
+    if (a.size() == b.size()) {
+        const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+        const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+        qsizetype i = 0;
+        for (; i < a.size(); ++i) {
+            const char16_t u = x[i], v = y[i];
+            if (u == v)
+                continue;
+            if (u >= 0x80 || v >= 0x80)
+                break;
+            const char16_t fu = u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
+            const char16_t fv = v >= 'A' && v <= 'Z' ? char16_t(v + 32) : v;
+            if (fu != fv)
+                return false;
+        }
+        if (i == a.size())
+            return true;
+    }
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 

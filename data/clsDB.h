@@ -132,8 +132,11 @@ public:
     qint32 GetNextID(const QString& tableName);
     // For callers that save many new rows at once (an import, the seeding):
     // while kept, the identifier table stays open between identifiers instead
-    // of being opened for each one; every identifier is still sought, locked,
-    // advanced and written through on its own. Ending the session ends it.
+    // of being opened for each one; every identifier is still locked,
+    // advanced and written through on its own. The held table remembers which
+    // row serves each table name and goes there without seeking while the
+    // row, read under its lock, still names that table. Ending the session
+    // ends it.
     void KeepIdTableOpen(bool keep);
 
     // --- Reading ----------------------------------------------------------
@@ -450,6 +453,8 @@ private:
     bool saveNew(RecColl& coll, DATA4* table, int standingAttempts);
     qint32 createIdRow(DATA4* ids, const QString& tableName);
     qint32 advanceId(DATA4* ids);
+    qint32 advanceLockedId(DATA4* ids);
+    int lockRememberedIdRow(DATA4* ids, const QString& tableName);
     int deleteLocked(DATA4* table, const QString& path, const QString& id);
     bool lockIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions, long& issueRecord,
                               QList<long>& actionRecords);
@@ -466,6 +471,8 @@ private:
     int m_lastResult = 0;
     bool m_keepIds = false;
     DATA4* m_heldIds = nullptr;
+    // The record number of each table name's row in the held id table.
+    QHash<QString, long> m_heldIdRows;
 
     // --- Opening, login and lookups (private) -------------------------------
     bool startEngine(const QString& folder);

@@ -14,14 +14,26 @@ qint32 clsDB::GetNextID(const QString& tableName)
 {
     qint32 result = -1;
     try {
-        if (m_keepIds && !m_heldIds)
+        if (m_keepIds && !m_heldIds) {
             m_heldIds = OpenTable(LastIDTable());
+            m_heldIdRows.clear();
+        }
         TableUse ids(m_heldIds, m_heldIds ? nullptr : OpenTable(LastIDTable()));
         if (!ids)
             return -1;
-        selectTag(ids.get(), "TBLNAME");
-        m_lastResult = seekExact(ids.get(), tableName, needField(ids.get(), "tblname"));
-        result = m_lastResult == 0 ? advanceId(ids.get()) : createIdRow(ids.get(), tableName);
+        const int remembered = ids.get() == m_heldIds ? lockRememberedIdRow(ids.get(), tableName) : -1;
+        if (remembered == 0) {
+            result = advanceLockedId(ids.get());
+        } else if (remembered == C4_LOCKED) {
+            MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+            result = 0;
+        } else {
+            selectTag(ids.get(), "TBLNAME");
+            m_lastResult = seekExact(ids.get(), tableName, needField(ids.get(), "tblname"));
+            if (m_lastResult == 0 && ids.get() == m_heldIds)
+                m_heldIdRows.insert(tableName, d4recNo(ids.get()));
+            result = m_lastResult == 0 ? advanceId(ids.get()) : createIdRow(ids.get(), tableName);
+        }
         if (ids.close() < 0)
             raiseEngine(m_engine, C4_ERR_IO);
     } catch (const Fault& f) {
@@ -38,8 +50,36 @@ void clsDB::KeepIdTableOpen(bool keep)
     if (!keep && m_heldIds) {
         DATA4* held = m_heldIds;
         m_heldIds = nullptr;
+        m_heldIdRows.clear();
         (void)d4close(held);
     }
+}
+
+// The row the held id table found for `tableName` before, locked and read
+// under the lock: 0 when it still names that table, C4_LOCKED when another
+// user kept its lock, -1 (no lock held) when it is to be sought. Rows keep
+// their names and places while the table is held open (packing needs it
+// opened exclusively), but a row seen before its writer's save was put back
+// may be gone or another now, so the name is what counts.
+int clsDB::lockRememberedIdRow(DATA4* ids, const QString& tableName)
+{
+    const auto it = m_heldIdRows.constFind(tableName);
+    if (it == m_heldIdRows.cend())
+        return -1;
+    const long recno = it.value();
+    if (!ids->go(uint32_t(recno)).isOk()) {
+        m_heldIdRows.remove(tableName);
+        return -1;
+    }
+    m_lastResult = check(m_engine, d4lock(ids, recno));
+    if (m_lastResult == C4_LOCKED)
+        return C4_LOCKED;
+    const QString stored = fieldText(needField(ids, "tblname"));
+    if (withoutTrailingBlanks(stored) == withoutTrailingBlanks(tableName))
+        return 0;
+    m_heldIdRows.remove(tableName);
+    m_lastResult = check(m_engine, d4unlock(ids));
+    return -1;
 }
 
 // Locks the identifier row, hands out its identifier and advances it.
@@ -50,6 +90,12 @@ qint32 clsDB::advanceId(DATA4* ids)
         MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
         return 0;
     }
+    return advanceLockedId(ids);
+}
+
+// The locked identifier row's identifier, handed out and advanced.
+qint32 clsDB::advanceLockedId(DATA4* ids)
+{
     FIELD4* lastid = needField(ids, "lastid");
     // Read under the lock: the stored value, not one read before it.
     const long id = f4long(lastid);

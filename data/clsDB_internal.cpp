@@ -1,6 +1,9 @@
 #include "data/clsDB_internal.h"
 
 #include "common/Win1252.h"
+#include "data/Schema.h"
+
+#include <vector>
 
 namespace dbdetail {
 
@@ -29,7 +32,9 @@ int check(CODE4* engine, int code)
     return code;
 }
 
-QVariant need(const RecColl& coll, const QString& key)
+namespace {
+
+const QVariant& needEntry(const RecColl& coll, const QString& key)
 {
     const QVariant* v = coll.find(key);
     if (!v || !v->isValid())
@@ -37,14 +42,40 @@ QVariant need(const RecColl& coll, const QString& key)
     return *v;
 }
 
+} // namespace
+
+QVariant need(const RecColl& coll, const QString& key)
+{
+    return needEntry(coll, key);
+}
+
 QString needText(const RecColl& coll, const QString& key)
 {
-    return need(coll, key).toString();
+    return needEntry(coll, key).toString();
+}
+
+const QStringList& writeKeys(const Schema::RecordType& rt)
+{
+    static const std::vector<QStringList> keys = [] {
+        std::vector<QStringList> all;
+        for (const Schema::RecordType& type : Schema::allRecordTypes()) {
+            QStringList names;
+            for (const Schema::KindField& f : type.writes)
+                names.append(QLatin1String(f.name));
+            all.push_back(names);
+        }
+        return all;
+    }();
+    const std::span<const Schema::RecordType> types = Schema::allRecordTypes();
+    return keys[size_t(&rt - types.data())];
 }
 
 qint32 needLong(const RecColl& coll, const QString& key)
 {
-    const QVariant v = need(coll, key);
+    const QVariant& v = needEntry(coll, key);
+    // A whole number is its own value; its text would read back the same.
+    if (v.typeId() == QMetaType::Int)
+        return v.toInt();
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
     if (!ok)
@@ -158,19 +189,22 @@ void selectTag(DATA4* table, const QString& name)
     selectTag(table, name.toLatin1().constData());
 }
 
+QStringView withoutTrailingBlanks(const QString& text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == QLatin1Char(' '))
+        --n;
+    return QStringView(text).left(n);
+}
+
 int seekExact(DATA4* table, const QString& key, FIELD4* keyField)
 {
-    const auto trailingTrimmed = [](QString text) {
-        while (text.endsWith(QLatin1Char(' ')))
-            text.chop(1);
-        return text;
-    };
-    const QString sought = trailingTrimmed(key);
+    const QString sought = withoutTrailingBlanks(key).toString();
     const int rc = check(&table->engine(), d4seek(table, toWin1252(sought).c_str()));
     if (rc != 0)
         return rc;
     // The seek matched the key's beginning; an equal key is as long.
-    return trailingTrimmed(fieldText(keyField)).size() == sought.size() ? 0 : C4_AFTER;
+    return withoutTrailingBlanks(fieldText(keyField)).size() == sought.size() ? 0 : C4_AFTER;
 }
 
 } // namespace dbdetail

@@ -8,6 +8,11 @@
 #include "xbase/c4.h"
 
 #include <QString>
+#include <QStringList>
+
+namespace Schema {
+struct RecordType;
+}
 
 namespace dbdetail {
 
@@ -30,6 +35,9 @@ int check(CODE4* engine, int code);
 QVariant need(const RecColl& coll, const QString& key);
 QString needText(const RecColl& coll, const QString& key);
 qint32 needLong(const RecColl& coll, const QString& key);
+// The collection keys of the fields a record type's writer writes (the
+// field names of its `writes`, in that order), made once per type.
+const QStringList& writeKeys(const Schema::RecordType& rt);
 // Adds a new entry; one that is there already raises error 457.
 void addEntry(RecColl& coll, const QString& key, const QVariant& value);
 
@@ -44,6 +52,8 @@ QString memoText(FIELD4* field);
 void assignText(FIELD4* field, const QString& text);
 // Leading and trailing blanks removed; other white space stays.
 QString trimBlanks(const QString& text);
+// The text up to its trailing blanks.
+QStringView withoutTrailingBlanks(const QString& text);
 
 // Lowers the engine's lock attempts to 10 and puts back the setting before.
 class LockAttempts {

@@ -66,26 +66,20 @@ DATA4* clsDB::OpenTable(const QString& path)
 
 namespace {
 
-// The entries a record type's writer reads, so that a save can refuse a
-// collection that lacks one before anything is written.
-QStringList writerEntries(const Schema::RecordType& rt)
-{
-    const QString name = QLatin1String(rt.name);
-    if (name == QLatin1String("_lockinfo"))
-        return {QStringLiteral("editoper")};
-    QStringList keys;
-    for (const Schema::KindField& f : rt.writes)
-        keys.append(QLatin1String(f.name));
-    // The user writer stores the login's password form, never the entry.
-    if (name == QLatin1String("_userinfo"))
-        keys.removeAll(QStringLiteral("password"));
-    return keys;
-}
-
+// Refuses a collection that lacks an entry the record type's writer reads,
+// before anything is written.
 void checkWriterEntries(const RecColl& coll, const Schema::RecordType& rt)
 {
-    for (const QString& key : writerEntries(rt))
-        (void)need(coll, key);
+    const QLatin1String name(rt.name);
+    if (name == QLatin1String("_lockinfo")) {
+        (void)need(coll, QStringLiteral("editoper"));
+        return;
+    }
+    // The user writer stores the login's password form, never the entry.
+    const bool user = name == QLatin1String("_userinfo");
+    for (const QString& key : writeKeys(rt))
+        if (!user || key != QLatin1String("password"))
+            (void)need(coll, key);
 }
 
 } // namespace

@@ -35,8 +35,9 @@ const Schema::RecordType& typeOf(const char* name)
 bool clsDB::writeFields(RecColl& coll, DATA4* handle, const char* rectype)
 {
     const Schema::RecordType& rt = typeOf(rectype);
-    for (const Schema::KindField& f : rt.writes)
-        AssignValue(d4field(handle, f.name), needText(coll, QLatin1String(f.name)), f.kind);
+    const QStringList& keys = writeKeys(rt);
+    for (size_t i = 0; i < rt.writes.size(); ++i)
+        AssignValue(d4field(handle, rt.writes[i].name), needText(coll, keys[qsizetype(i)]), rt.writes[i].kind);
     if (rt.stamp)
         UpdateFields_LastEdit(handle);
     return true;
@@ -119,8 +120,8 @@ void clsDB::UpdateFields_LastEdit(DATA4* handle)
     // One reading of the clock, so that date and time belong together.
     const QDateTime now = Clock::now();
     AssignValue(d4field(handle, "lastmodby"), QString::number(m_loginId), Schema::fkWhole);
-    AssignValue(d4field(handle, "lastmoddt"), now.toString(QStringLiteral("yyyyMMdd")), Schema::fkText);
-    AssignValue(d4field(handle, "lastmodtm"), now.toString(QStringLiteral("HH:mm:ss")), Schema::fkText);
+    AssignValue(d4field(handle, "lastmoddt"), clsSystem::StoredDate(now.date()), Schema::fkText);
+    AssignValue(d4field(handle, "lastmodtm"), clsSystem::StoredTime(now.time()), Schema::fkText);
 }
 
 void clsDB::AssignValue(FIELD4* field, const QString& value, int kind)

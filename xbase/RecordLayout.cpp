@@ -145,9 +145,20 @@ std::optional<size_t> RecordLayout::find(std::string_view name) const
     auto same = [name](const std::string& stored) {
         if (stored.size() != name.size())
             return false;
-        for (size_t i = 0; i < name.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(stored[i])) != std::toupper(static_cast<unsigned char>(name[i])))
+        for (size_t i = 0; i < name.size(); ++i) {
+            const auto a = static_cast<unsigned char>(stored[i]);
+            const auto b = static_cast<unsigned char>(name[i]);
+            if (a == b)
+                continue;
+            // Names are ASCII as a rule: their letters pair up without the
+            // locale's table.
+            if (a < 0x80 && b < 0x80) {
+                if ((a | 0x20) != (b | 0x20) || (a | 0x20) < 'a' || (a | 0x20) > 'z')
+                    return false;
+            } else if (std::toupper(a) != std::toupper(b)) {
                 return false;
+            }
+        }
         return true;
     };
     for (size_t i = 0; i < m_fields.size(); ++i)

@@ -56,11 +56,14 @@ void Table::resetMemos()
     m_memosHeld = false;
 }
 
+// From the file's map when it serves the record whole (as fresh as a read of
+// the file, and no system call), else from the file.
 Status Table::readImage(uint32_t recno, uint8_t* image)
 {
     XB_RETURN_IF_ERROR(writePending());
     size_t got = 0;
-    XB_RETURN_IF_ERROR(m_file->readAt(recordOffset(recno), image, m_header.recordLength, &got));
+    XB_RETURN_IF_ERROR(RecordCache::readRecords(*m_file, recordOffset(recno), image, m_header.recordLength,
+                                                m_header.recordLength, &got));
     if (got != m_header.recordLength)
         return cutShort(recno);
     return Status::ok();

@@ -27,6 +27,14 @@ TEST(RecCollTest, KeysMatchWithoutRegardToLetterCase)
         EXPECT_FALSE(c.add(asked, 1)) << asked.toStdString();
     }
     EXPECT_FALSE(c.contains(QStringLiteral("custnam")));
+    // Only letters pair up without regard to case: these differ from a key
+    // in the bit that tells a letter's case.
+    ASSERT_TRUE(c.add(QStringLiteral("cust_id"), 1));
+    ASSERT_TRUE(c.add(QStringLiteral("zip2"), 2));
+    for (const char16_t* other : {u"CUSTID", u"custid", u"zip", u"ZIP", u"cust_iÄ"})
+        EXPECT_FALSE(c.contains(QString::fromUtf16(other))) << QString::fromUtf16(other).toStdString();
+    EXPECT_EQ(c.value(QStringLiteral("CUST_ID")), 1);
+    EXPECT_EQ(c.value(QStringLiteral("ZIP2")), 2);
     EXPECT_FALSE(c.value(QStringLiteral("nothing")).isValid());
     EXPECT_EQ(c.find(QStringLiteral("nothing")), nullptr);
 }

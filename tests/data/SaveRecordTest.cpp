@@ -152,6 +152,25 @@ TEST_F(SaveRecordTest, StampIsWrittenByEverySaveButMarksAndActions)
     const int action = saveNew(m_db.IssuesActionsTable(), QStringLiteral("_issueaction"),
                                {{QStringLiteral("duration"), QStringLiteral("1.25")}});
     EXPECT_EQ(action, 1000);
+
+    // Every part of date and time keeps its leading zeros, also when the
+    // row is saved again.
+    Clock::setFixed(QDateTime(QDate(987, 1, 2), QTime(0, 7, 5)));
+    const int early = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"), {{QStringLiteral("title"), QStringLiteral("B")}});
+    EXPECT_EQ(read(m_db.ReportTable(), early, QStringLiteral("_lastedit")).text(QStringLiteral("lastmoddt")),
+              QStringLiteral("09870102"));
+    Clock::setFixed(QDateTime(QDate(2025, 11, 30), QTime(23, 59, 58)));
+    RecColl again = read(m_db.ReportTable(), rep, QStringLiteral("_rptdef"));
+    ASSERT_TRUE(m_db.SaveRecord(again, true));
+    stamp = read(m_db.ReportTable(), rep, QStringLiteral("_lastedit"));
+    EXPECT_EQ(stamp.text(QStringLiteral("lastmoddt")), QStringLiteral("20251130"));
+    EXPECT_EQ(stamp.text(QStringLiteral("lastmodtm")), QStringLiteral("23:59:58"));
+    Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(6, 0, 9)));
+    again = read(m_db.ReportTable(), rep, QStringLiteral("_rptdef"));
+    ASSERT_TRUE(m_db.SaveRecord(again, true));
+    stamp = read(m_db.ReportTable(), rep, QStringLiteral("_lastedit"));
+    EXPECT_EQ(stamp.text(QStringLiteral("lastmoddt")), QStringLiteral("20260304"));
+    EXPECT_EQ(stamp.text(QStringLiteral("lastmodtm")), QStringLiteral("06:00:09"));
 }
 
 TEST_F(SaveRecordTest, LockInfoSetsOrClearsTheMark)

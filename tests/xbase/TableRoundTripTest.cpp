@@ -90,3 +90,18 @@ TEST_F(TableRoundTrip, WalkingRunsOffBothEnds)
     EXPECT_EQ(t->field("NAME")->raw(), "    ");
     EXPECT_TRUE(t->deleteRecord().isInvalidArgument()); // nothing to delete past the end
 }
+
+// Fields are found by name without regard to the letters' case, and only
+// letters pair up that way.
+TEST_F(TableRoundTrip, FieldNamesMatchIgnoringTheCaseOfLettersOnly)
+{
+    Table* t = create("names.dbf", {"CUST_ID:N:8", "CITY:C:10", "ZIP2:C:5"});
+    ASSERT_NE(t, nullptr);
+    for (const char* name : {"cust_id", "Cust_Id", "CUST_ID", "city", "cItY", "zip2", "Zip2"})
+        EXPECT_NE(t->field(name), nullptr) << name;
+    EXPECT_EQ(t->field("cust_id"), t->field("CUST_ID"));
+    // Each differs from a name in one bit that is the case bit of letters.
+    for (const char* name : {"CUST\x7fID", "cust\x7fid", "ZIP\x12", "city\x20", "CIT", "CITYX", "\xc3ITY"})
+        EXPECT_EQ(t->field(name), nullptr) << name;
+    close(t);
+}
