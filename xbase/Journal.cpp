@@ -33,6 +33,7 @@ constexpr char kMagicBytewise[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr size_t kHeadSize = 32;
 constexpr int kLockTimeoutMs = 60000;
 constexpr uint64_t kPageBytes = 4096; // the memory page a map faults in
+constexpr uint64_t kTailBytes = 32;
 
 // Which checksum the journal's magic names; 0 for none.
 int versionOf(const uint8_t* magic)
@@ -481,13 +482,15 @@ Status Journal::protect(JournalledFile& file, const std::vector<std::pair<uint64
             continue;
         m_before.resize(end - offset);
         size_t got = 0;
-        // The file's last page is the one that appends keep extending, each
-        // writer in turn: this process's map has seldom touched it yet, and
+        // An append's few bytes at the old end (the end-of-file mark) lie on
+        // the page that appends keep extending, each writer in turn: when
+        // several write, this process's map has seldom touched it yet, and
         // on a virtual machine the fault that would map it costs several
-        // times the read.
-        const bool lastPage = (end - 1) / kPageBytes == (t->size - 1) / kPageBytes;
-        Status s = lastPage ? file.inner().readAt(offset, m_before.data(), m_before.size(), &got)
-                            : file.inner().readFastAt(offset, m_before.data(), m_before.size(), &got);
+        // times the read. Larger ranges (index pages, records written
+        // again) are pages the process reads through its map anyway.
+        const bool tailBytes = end - offset <= kTailBytes && (end - 1) / kPageBytes == (t->size - 1) / kPageBytes;
+        Status s = tailBytes ? file.inner().readAt(offset, m_before.data(), m_before.size(), &got)
+                             : file.inner().readFastAt(offset, m_before.data(), m_before.size(), &got);
         if (!s.isOk())
             return forget(s);
         addEntry('B', fileNo, offset, m_before.data(), uint32_t(got));
