@@ -171,13 +171,28 @@ void frmProductReportDisplay::setCommandsEnabled(bool enabled)
         button->setEnabled(enabled);
 }
 
+void frmProductReportDisplay::beginWork()
+{
+    m_running = true;
+    setCommandsEnabled(false);
+}
+
+bool frmProductReportDisplay::endWork()
+{
+    m_running = false;
+    setCommandsEnabled(true);
+    if (!m_closeAfterRun)
+        return false;
+    WindowRegistry::current().closeForm(this);
+    return true;
+}
+
 void frmProductReportDisplay::DisplayReportData()
 {
     QStringList labels;
     for (const QString& field : PSReportRun::labelledFields())
         labels.append(CustomLabels().GetPSLabelName(field, false));
-    m_running = true;
-    setCommandsEnabled(false);
+    beginWork();
     WaitCursor busy;
     m_run.InitGrid(labels);
     m_model->reload();
@@ -191,12 +206,8 @@ void frmProductReportDisplay::DisplayReportData()
     yield.report(-1);
     m_model->reload();
     busy.done();
-    m_running = false;
-    setCommandsEnabled(true);
-    if (m_closeAfterRun) {
-        WindowRegistry::current().closeForm(this);
+    if (endWork())
         return;
-    }
     // Sized first, so that the first cell is scrolled into view at its
     // final width; to the rows in view, as a hundred thousand rows would
     // keep the window waiting.
@@ -213,10 +224,8 @@ void frmProductReportDisplay::SortByColumn(int column)
     ReportGrid& grid = m_run.grid();
     if (m_running || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
         return;
-    // As during a run, the commands wait and Close waits for the end;
-    // the sort itself, once begun, finishes.
-    m_running = true;
-    setCommandsEnabled(false);
+    // As during a run; the sort itself, once begun, finishes.
+    beginWork();
     WaitCursor busy;
     YieldToUser yield(m_closeAfterRun);
     yield.report(-1);
@@ -226,12 +235,8 @@ void frmProductReportDisplay::SortByColumn(int column)
     yield.report(-1);
     m_model->reload();
     busy.done();
-    m_running = false;
-    setCommandsEnabled(true);
-    if (m_closeAfterRun) {
-        WindowRegistry::current().closeForm(this);
+    if (endWork())
         return;
-    }
     ReportGridCommands::selectCell(grd, 0, column);
 }
 

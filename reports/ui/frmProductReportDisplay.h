@@ -71,6 +71,11 @@ private:
     // Opens the product/service of the grid row (from 0) in view mode.
     void zoomInto(int row);
     void setCommandsEnabled(bool enabled);
+    // A run or a sort: the commands wait, heading clicks and Refresh are
+    // ignored and Close waits for its end, which endWork then carries out
+    // (true when the window closed).
+    void beginWork();
+    bool endWork();
 
     QString m_title;
     PSReportFilters m_filters;
