@@ -74,8 +74,9 @@ int clsDB::lockRememberedIdRow(DATA4* ids, const QString& tableName)
     m_lastResult = check(m_engine, d4lock(ids, recno));
     if (m_lastResult == C4_LOCKED)
         return C4_LOCKED;
+    // A deleted row is one the tag no longer finds.
     const QString stored = fieldText(needField(ids, "tblname"));
-    if (withoutTrailingBlanks(stored) == withoutTrailingBlanks(tableName))
+    if (!d4deleted(ids) && withoutTrailingBlanks(stored) == withoutTrailingBlanks(tableName))
         return 0;
     m_heldIdRows.remove(tableName);
     m_lastResult = check(m_engine, d4unlock(ids));

@@ -340,26 +340,23 @@ void CdxFile::dropCache()
 }
 
 // Another writer changed the file. Nodes are kept with the bytes they were
-// read as, to be compared with the page when next asked for; everything
-// else (tag headers, the free list, the shortcuts to recent nodes, cursor
-// positions) is read afresh. A change not yet written cannot be here: a
-// shared handle writes at the end of every operation, and drops its cache
-// when that fails.
+// read as, to be compared with the page when next asked for (one without an
+// image is decoded afresh then), so the mark costs the same whatever the
+// cache holds; everything else (tag headers, the free list, the shortcuts to
+// recent nodes, cursor positions) is read afresh. A shared handle writes its
+// change at the end of every operation and drops its cache when that fails,
+// so nothing waits to be written here; were anything to, the cache goes.
 void CdxFile::suspectCache()
 {
     if (m_modified || !m_dirty.empty()) {
         dropCache();
         return;
     }
-    // Each node is compared when next asked for; one without an image is
-    // decoded afresh then.
     ++m_looks;
     m_last = nullptr;
     std::fill(std::begin(m_recent), std::end(m_recent), nullptr);
     m_headers.clear();
     m_freed.clear();
-    m_dirty.clear();
-    m_modified = false;
     ++m_generation;
 }
 

@@ -80,8 +80,25 @@ TEST_F(HeldIdTableTest, ARowThatNoLongerNamesItsTableIsNotUsedForIt)
     ASSERT_EQ(d4close(ids), 0);
     EXPECT_EQ(m_db.GetNextID(QStringLiteral("bcccust.dbf")), 9000);
     EXPECT_EQ(m_db.GetNextID(QStringLiteral("bcccust.dbf")), 9001);
+
+    // The row is deleted, still naming the table, and a new one takes over.
+    ids = otherIds();
+    ASSERT_NE(ids, nullptr);
+    const long taken = rowOf(ids, "bcccust.dbf");
+    ASSERT_GT(taken, issues);
+    ASSERT_EQ(d4go(ids, taken), 0);
+    ASSERT_EQ(d4lock(ids, taken), 0);
+    ASSERT_EQ(d4delete(ids), 0);
+    ASSERT_EQ(d4unlock(ids), 0);
+    ASSERT_EQ(d4appendStartVB(ids, 0), 0);
+    ASSERT_EQ(d4blank(ids), 0);
+    ASSERT_EQ(f4assignNVB(d4field(ids, "tblname"), "bcccust.dbf", 11), 0);
+    ASSERT_EQ(f4assignLong(d4field(ids, "lastid"), 12000), 0);
+    ASSERT_EQ(d4append(ids), 0);
+    ASSERT_EQ(d4close(ids), 0);
+    EXPECT_EQ(m_db.GetNextID(QStringLiteral("bcccust.dbf")), 12000);
     m_db.KeepIdTableOpen(false);
-    EXPECT_EQ(lastId(QStringLiteral("bcccust.dbf")), 9002);
+    EXPECT_EQ(lastId(QStringLiteral("bcccust.dbf")), 12001);
     EXPECT_EQ(lastId(QStringLiteral("bccold.dbf")), 100);
     EXPECT_EQ(lastId(QStringLiteral("bccissues.dbf")), 7001);
     EXPECT_TRUE(m_prompts.shown().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
