@@ -120,17 +120,6 @@ double bareWalk(const QString& path, const char* tag, const QStringList& fields,
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The wait dialog's way of serving the event loop while the core runs.
-class ServingProgress final : public Progress {
-public:
-    bool report(int) override
-    {
-        QCoreApplication::processEvents();
-        return true;
-    }
-    void setMessage(const QString&) override {}
-};
-
 void measure(const char* what, qint32 reportId, const QString& path, const char* tag, const QStringList& fields,
              const char* customerField, int sortColumn, int runs)
 {

@@ -9,6 +9,7 @@
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/ServeEvents.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
@@ -18,7 +19,6 @@
 #include "reports/ui/ReportGridModel.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,26 +29,6 @@
 #include <QVBoxLayout>
 
 #include <utility>
-
-namespace {
-
-// Lets the user act while the table is read; stops the walk once the
-// window is asked to close.
-class YieldToUser final : public Progress {
-public:
-    explicit YieldToUser(const bool& stop) : m_stop(stop) {}
-    bool report(int) override
-    {
-        QCoreApplication::processEvents();
-        return !m_stop;
-    }
-    void setMessage(const QString&) override {}
-
-private:
-    const bool& m_stop;
-};
-
-} // namespace
 
 frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
     : QWidget(parent)
@@ -196,7 +176,7 @@ void frmProductReportDisplay::DisplayReportData()
     WaitCursor busy;
     m_run.InitGrid(labels);
     m_model->reload();
-    YieldToUser yield(m_closeAfterRun);
+    ServeEvents yield(&m_closeAfterRun);
     yield.report(-1);
     (void)m_run.DisplayRowData(m_filters, Clock::today(), yield);
     yield.report(-1);
@@ -227,7 +207,7 @@ void frmProductReportDisplay::SortByColumn(int column)
     // As during a run; the sort itself, once begun, finishes.
     beginWork();
     WaitCursor busy;
-    YieldToUser yield(m_closeAfterRun);
+    ServeEvents yield(&m_closeAfterRun);
     yield.report(-1);
     grid.sortBy(column, &yield);
     // The sorted rows reach the view after a turn of the event loop, so

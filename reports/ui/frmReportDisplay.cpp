@@ -8,6 +8,7 @@
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/ServeEvents.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
@@ -21,7 +22,6 @@
 #include "xbase/c4.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -63,18 +63,6 @@ public:
 private:
     WaitDialog& m_dialog;
     const bool* m_stop;
-};
-
-// Serves the window's events while the grid is sorted; a sort once begun
-// finishes, so the answer is always to go on.
-class ServeEvents final : public Progress {
-public:
-    bool report(int) override
-    {
-        QCoreApplication::processEvents();
-        return true;
-    }
-    void setMessage(const QString&) override {}
 };
 
 } // namespace

@@ -46,6 +46,16 @@ protected:
         ASSERT_EQ(f4assignLong(d4field(ids, "lastid"), lastid), 0);
         ASSERT_EQ(d4unlock(ids), 0);
     }
+
+    // Appends a row naming `name` with `lastid`.
+    static void appendRow(DATA4* ids, const char* name, long lastid)
+    {
+        ASSERT_EQ(d4appendStartVB(ids, 0), 0);
+        ASSERT_EQ(d4blank(ids), 0);
+        ASSERT_EQ(f4assignNVB(d4field(ids, "tblname"), name, int(std::strlen(name))), 0);
+        ASSERT_EQ(f4assignLong(d4field(ids, "lastid"), lastid), 0);
+        ASSERT_EQ(d4append(ids), 0);
+    }
 };
 
 TEST_F(HeldIdTableTest, ARowThatNoLongerNamesItsTableIsNotUsedForIt)
@@ -72,11 +82,7 @@ TEST_F(HeldIdTableTest, ARowThatNoLongerNamesItsTableIsNotUsedForIt)
     // The row goes to another name and a new row at the end takes over the
     // table: its count is the one that goes on.
     rewrite(ids, issues, "bccold.dbf", 100);
-    ASSERT_EQ(d4appendStartVB(ids, 0), 0);
-    ASSERT_EQ(d4blank(ids), 0);
-    ASSERT_EQ(f4assignNVB(d4field(ids, "tblname"), "bcccust.dbf", 11), 0);
-    ASSERT_EQ(f4assignLong(d4field(ids, "lastid"), 9000), 0);
-    ASSERT_EQ(d4append(ids), 0);
+    appendRow(ids, "bcccust.dbf", 9000);
     ASSERT_EQ(d4close(ids), 0);
     EXPECT_EQ(m_db.GetNextID(QStringLiteral("bcccust.dbf")), 9000);
     EXPECT_EQ(m_db.GetNextID(QStringLiteral("bcccust.dbf")), 9001);
@@ -90,11 +96,7 @@ TEST_F(HeldIdTableTest, ARowThatNoLongerNamesItsTableIsNotUsedForIt)
     ASSERT_EQ(d4lock(ids, taken), 0);
     ASSERT_EQ(d4delete(ids), 0);
     ASSERT_EQ(d4unlock(ids), 0);
-    ASSERT_EQ(d4appendStartVB(ids, 0), 0);
-    ASSERT_EQ(d4blank(ids), 0);
-    ASSERT_EQ(f4assignNVB(d4field(ids, "tblname"), "bcccust.dbf", 11), 0);
-    ASSERT_EQ(f4assignLong(d4field(ids, "lastid"), 12000), 0);
-    ASSERT_EQ(d4append(ids), 0);
+    appendRow(ids, "bcccust.dbf", 12000);
     ASSERT_EQ(d4close(ids), 0);
     EXPECT_EQ(m_db.GetNextID(QStringLiteral("bcccust.dbf")), 12000);
     m_db.KeepIdTableOpen(false);
