@@ -57,13 +57,14 @@ QSize frmMain::firstSize(const QRect& available)
 
 QMdiSubWindow* frmMain::addMdiChild(QWidget* form)
 {
-    // A window that chose its size keeps it inside the frame.
+    // A window that chose its size keeps it inside the frame, unless it
+    // opens maximized as the one in front was: then it fills the area.
     const QSize chosen = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
     sub->show();
-    if (chosen.isValid() && form->size() != chosen)
+    if (chosen.isValid() && !sub->isMaximized() && form->size() != chosen)
         sub->resize(sub->size() + (chosen - form->size()));
     return sub;
 }

@@ -117,4 +117,30 @@ TEST_F(WindowMenuTest, TheWindowMenuListsTheChildrenAndBringsOneUp)
     EXPECT_EQ(m_main.findChild<QAction*>(QStringLiteral("mnuWindowList1")), nullptr);
 }
 
+
+// A window that chose its size keeps it inside its frame; opened while the
+// one in front is maximized, it opens maximized too and fills the area, its
+// contents with it (not its chosen size in a maximized frame).
+TEST_F(WindowMenuTest, AWindowOfChosenSizeOpensMaximizedBehindAMaximizedOne)
+{
+    auto sized = [this](const QString& tag) {
+        auto* form = new QWidget;
+        setObjectTag(form, tag);
+        form->setWindowTitle(QStringLiteral("Window ") + tag);
+        form->resize(300, 200);
+        m_main.addMdiChild(form);
+        return form;
+    };
+    QWidget* first = sized(QStringLiteral("C1000"));
+    EXPECT_EQ(first->size(), QSize(300, 200));
+    first->parentWidget()->showMaximized();
+    QWidget* second = sized(QStringLiteral("REPORTDISPLAY1000"));
+    QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->size(), m_main.mdiArea()->viewport()->size());
+    EXPECT_GT(second->width(), 300);
+    EXPECT_GT(second->height(), 200);
+}
+
 } // namespace
