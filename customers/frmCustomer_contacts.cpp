@@ -1,39 +1,40 @@
 #include "customers/frmCustomer.h"
 
 #include "app/EditModeCtl.h"
-#include "common/Product.h"
-#include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/GridTabExit.h"
+#include "common/ui/Win1252Validator.h"
+#include "data/ui/FieldBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
 // The characters that separate the cells and rows of the stored contacts.
 bool isSeparator(QChar c) { return c == QChar(0x00FE) || c == u'\r' || c == u'\n'; }
 
-// Refuses a cell text that holds a separator.
-class ContactTextValidator : public QValidator {
+// Refuses a cell text that holds a separator, as well as what the code page
+// cannot hold.
+class ContactTextValidator : public Win1252Validator {
 public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
+    using Win1252Validator::Win1252Validator;
+    State validate(QString& input, int& pos) const override
     {
-        for (const QChar c : input) {
-            if (isSeparator(c))
-                return Invalid;
-        }
-        return Acceptable;
+        const bool separator = std::any_of(input.cbegin(), input.cend(), isSeparator);
+        const State state = Win1252Validator::validate(input, pos);
+        return separator ? Invalid : state;
     }
 };
 
 // Cells are edited only in edit mode, in a text box that does not take the
-// separators (and says why).
+// separators nor what the code page cannot hold (and says why once the key
+// or paste is over: the grid may end the editor while the box is up).
 class ContactCellDelegate : public QStyledItemDelegate {
 public:
     ContactCellDelegate(const frmCustomer* window, QObject* parent)
@@ -47,17 +48,8 @@ public:
         if (!m_window->EM->InEditMode())
             return nullptr;
         auto* editor = new QLineEdit(parent);
-        editor->setValidator(new ContactTextValidator(editor));
-        // The box waits until the key or paste is over: while it is up the
-        // grid ends the editor, which must not happen inside the editor's
-        // own key handling. A window gone by then tells nothing.
-        QObject::connect(
-            editor, &QLineEdit::inputRejected, m_window,
-            [] {
-                MsgBox(QStringLiteral("A contact entry cannot hold the character \u00FE or a line break."),
-                       MsgStyle::Exclamation, Product::name());
-            },
-            Qt::QueuedConnection);
+        FieldBox::guard(editor, new ContactTextValidator(editor),
+                        QStringLiteral("A contact entry cannot hold the character \u00FE or a line break."));
         return editor;
     }
 

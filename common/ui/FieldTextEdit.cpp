@@ -6,7 +6,6 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QTextCursor>
 
 #include <limits>
@@ -43,7 +42,7 @@ qsizetype storedLength(const QString& text)
 } // namespace
 
 FieldTextEdit::FieldTextEdit(QWidget* parent, int width)
-    : QPlainTextEdit(parent)
+    : TextOnlyPaste<QPlainTextEdit>(parent)
     , m_width(width)
 {
     // Tab goes on to the next control, as in the rest of the form, so that
@@ -154,13 +153,9 @@ void FieldTextEdit::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-void FieldTextEdit::insertFromMimeData(const QMimeData* source)
+void FieldTextEdit::insertPasted(const QString& text)
 {
-    if (!source || !source->hasText() || isReadOnly()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    const QString kept = fitted(source->text());
+    const QString kept = fitted(text);
     if (!kept.isEmpty())
         insertAsOneStep(kept);
 }

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "common/ui/TextOnlyPaste.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
 class QFocusEvent;
 class QInputMethodEvent;
 class QKeyEvent;
-class QMimeData;
 
 // A multi-line box for a field stored in Windows-1252, so that what the box
 // shows is what is saved: what the user types, composes, pastes or drops
 // goes in only as far as it fits, as a single-line box leaves out what goes
 // beyond its maximum length: at most `width` characters as stored, where a
 // line break is stored as CR LF and so counts two (0: no limit), and only
-// characters that the code page holds. Text that the program puts in is
-// taken as it is. Tab moves the focus on; Ctrl+Tab types a tab.
-class FieldTextEdit : public QPlainTextEdit {
+// characters that the code page holds. A paste or drop takes only text, and
+// nothing when there is none. Text that the program puts in is taken as it
+// is. Tab moves the focus on; Ctrl+Tab types a tab.
+class FieldTextEdit : public TextOnlyPaste<QPlainTextEdit> {
     Q_OBJECT
 public:
     FieldTextEdit(QWidget* parent, int width);
@@ -31,7 +33,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
+    void insertPasted(const QString& text) override;
 
 private:
     // What of `text`, put in place of the selection, the field has room

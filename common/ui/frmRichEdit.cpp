@@ -1,5 +1,6 @@
 #include "common/ui/frmRichEdit.h"
 
+#include "common/ui/TextOnlyPaste.h"
 #include "common/ui/clsSystemUI.h"
 
 #include <QClipboard>
@@ -39,7 +40,9 @@ frmRichEdit::frmRichEdit(QWidget* parent)
     setObjectName(QStringLiteral("frmRichEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Preview"));
-    RTB = new QTextEdit(this);
+    // The text may be edited before it is printed or saved; what is pasted
+    // or dropped into it is taken as plain text only.
+    RTB = new TextOnlyPaste<QTextEdit>(this);
     RTB->setObjectName(QStringLiteral("RTB"));
     RTB->setAcceptRichText(false);
     BtnBar = new QWidget(this);

@@ -19,19 +19,25 @@ constexpr char kNoticePending[] = "bmCharacterNoticePending";
 // or paste handling would run while the control (an item view's editor, say)
 // may be deleted under it. One message at a time per window, so that a held
 // key does not stack them.
-void tellLater(QWidget* control, const QString& character)
+void tellLater(QWidget* control, const QString& message)
 {
-    if (character.isEmpty())
+    if (message.isEmpty())
         return;
     QPointer<QWidget> window = control->window();
     if (window->property(kNoticePending).toBool())
         return;
     window->setProperty(kNoticePending, true);
-    QTimer::singleShot(0, window.data(), [window, character] {
-        MsgBox(DbNotice::characterNotStored(character), MsgStyle::Exclamation);
+    QTimer::singleShot(0, window.data(), [window, message] {
+        MsgBox(message, MsgStyle::Exclamation);
         if (window)
             window->setProperty(kNoticePending, false);
     });
+}
+
+void tellRefused(QWidget* control, const QString& character)
+{
+    if (!character.isEmpty())
+        tellLater(control, DbNotice::characterNotStored(character));
 }
 
 } // namespace
@@ -51,10 +57,16 @@ void fit(QLineEdit* box, Schema::Table table, const char* field, int cap)
     const int limit = cap > 0 && (fieldWidth == 0 || cap < fieldWidth) ? cap : fieldWidth;
     if (limit > 0)
         box->setMaxLength(limit);
-    auto* validator = new Win1252Validator(box);
+    guard(box, new Win1252Validator(box), QString());
+}
+
+void guard(QLineEdit* box, Win1252Validator* validator, const QString& otherRefusal)
+{
     box->setValidator(validator);
-    QObject::connect(box, &QLineEdit::inputRejected, box,
-                     [box, validator] { tellLater(box, validator->takeRefused()); });
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box, validator, otherRefusal] {
+        const QString character = validator->takeRefused();
+        tellLater(box, character.isEmpty() ? otherRefusal : DbNotice::characterNotStored(character));
+    });
 }
 
 void fit(QComboBox* combo, Schema::Table table, const char* field)
@@ -66,7 +78,7 @@ void fit(QComboBox* combo, Schema::Table table, const char* field)
 QPlainTextEdit* textBox(QWidget* parent, Schema::Table table, const char* field)
 {
     auto* box = new FieldTextEdit(parent, width(table, field));
-    QObject::connect(box, &FieldTextEdit::refused, box, [box](const QString& character) { tellLater(box, character); });
+    QObject::connect(box, &FieldTextEdit::refused, box, [box](const QString& character) { tellRefused(box, character); });
     return box;
 }
 

@@ -5,7 +5,9 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QString;
 class QWidget;
+class Win1252Validator;
 
 // The one way a text control bound to a stored field is fitted to it, so
 // that what the control shows is what a save stores: no more characters
@@ -23,6 +25,11 @@ int width(Schema::Table table, const char* field);
 // A single-line box: at most the field's width, or `cap` where the window
 // keeps the box narrower than its field (0: no narrower limit).
 void fit(QLineEdit* box, Schema::Table table, const char* field, int cap = 0);
+// A single-line box kept by `validator` (owned by the box), which may refuse
+// more than the code page cannot hold: a character that the code page
+// cannot hold is told as above; any other refusal with `otherRefusal` (not
+// told when empty).
+void guard(QLineEdit* box, Win1252Validator* validator, const QString& otherRefusal);
 // An editable combo box: its line edit as above.
 void fit(QComboBox* combo, Schema::Table table, const char* field);
 // A new multi-line box on `parent` for the field: a line break counts as the

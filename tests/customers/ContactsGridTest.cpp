@@ -4,12 +4,14 @@
 #include "app/EditModeCtl.h"
 #include "common/ui/WidgetPrompts.h"
 #include "common/ui/clsSystemUI.h"
+#include "data/clsDB.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -103,29 +105,49 @@ bool waitFor(const std::function<bool()>& done)
     return done();
 }
 
+QString notStored(const QString& character)
+{
+    return QStringLiteral("The character '") + character
+        + QStringLiteral("' can't be stored! The database can only hold the letters, digits and signs of Western "
+                         "European languages.");
+}
+
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+
+void typeKey(QWidget* widget, const QString& text)
+{
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &key);
+}
+
+void pasteText(QWidget* widget, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
 // The refusal is shown in a real message box, closed with OK as a user
 // closes it: the box must not run inside the editor's own key handling,
-// since the grid ends that editor while the box is up.
+// since the grid ends that editor while the box is up. A separator is
+// refused with its own message, a character the tables cannot hold with the
+// message every other box gives.
 TEST_F(ContactsGridTest, ARefusedKeyOrPasteIsToldInARealBoxAndTheCellKeepsItsText)
 {
     frmCustomer* w = openForEditing();
     QTableWidget* grid = w->grdContacts;
     RealBoxes boxes;
 
+    const QString separator = QStringLiteral("A contact entry cannot hold the character \u00FE or a line break.");
     const struct {
         const char* what;
         std::function<void(QLineEdit*)> refused;
+        QString told;
     } cases[] = {
-        {"typing the thorn",
-         [](QLineEdit* editor) {
-             QKeyEvent thorn(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x00FE)));
-             QApplication::sendEvent(editor, &thorn);
-         }},
-        {"pasting two lines",
-         [](QLineEdit* editor) {
-             QGuiApplication::clipboard()->setText(QStringLiteral("Ann\nBob"));
-             QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-         }},
+        {"typing the thorn", [](QLineEdit* editor) { typeKey(editor, QString(QChar(0x00FE))); }, separator},
+        {"pasting two lines", [](QLineEdit* editor) { pasteText(editor, QStringLiteral("Ann\nBob")); }, separator},
+        {"typing an emoji", [](QLineEdit* editor) { typeKey(editor, kEmoji); }, notStored(kEmoji)},
+        {"pasting a Polish name", [](QLineEdit* editor) { pasteText(editor, QStringLiteral(" \u0141ukasz")); },
+         notStored(QStringLiteral("\u0141"))},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -140,7 +162,7 @@ TEST_F(ContactsGridTest, ARefusedKeyOrPasteIsToldInARealBoxAndTheCellKeepsItsTex
         });
         c.refused(editor);
         ASSERT_TRUE(waitFor([&told] { return !told.isEmpty(); }));
-        EXPECT_EQ(told, QStringLiteral("A contact entry cannot hold the character \u00FE or a line break."));
+        EXPECT_EQ(told, c.told);
         // The editor, if the box left it open, ends as the user leaves it.
         if (editor) {
             EXPECT_EQ(editor->text(), QStringLiteral("Jo"));
@@ -158,6 +180,36 @@ TEST_F(ContactsGridTest, ARefusedKeyOrPasteIsToldInARealBoxAndTheCellKeepsItsTex
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window);
     EXPECT_EQ(mark(m_id), QStringLiteral("0|"));
+}
+
+// What a cell shows is what the customer's memo holds after a save: a
+// refused paste leaves no "?" behind, and a paste with nothing on the
+// clipboard (its owner gone) changes nothing.
+TEST_F(ContactsGridTest, ACellStoresWhatItShowsAfterARefusedOrAnEmptyPaste)
+{
+    frmCustomer* w = openForEditing();
+    QTableWidget* grid = w->grdContacts;
+    QLineEdit* editor = editCell(grid, 0, 0);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Ann"));
+    pasteText(editor, QStringLiteral(" ") + kEmoji);
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClicks(editor, QStringLiteral(" Lee"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(boxTexts(), QStringList{notStored(kEmoji)});
+
+    w->cmdApply->click();
+    ASSERT_FALSE(w->EM->InEditMode());
+    RecColl coll(DB().CustomerTable(), m_id, QStringLiteral("_customer"));
+    ASSERT_TRUE(DB().ReadRecord(coll, true));
+    EXPECT_EQ(coll.text(QStringLiteral("contacts")).section(QLatin1Char('\r'), 0, 0),
+              QStringLiteral("Ann Lee") + QString(4, QChar(0x00FE)));
+    w->LoadData();
+    EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("Ann Lee"));
 }
 
 // F2 is New Customer in the main window, but in an item view whose current

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -115,7 +116,7 @@ TEST(FieldBox, ASingleLineBoxKeepsToItsWidthAndToTheCodePageAndTellsAfterTheKey)
     }
 }
 
-TEST(FieldBox, APastedLineBreakBecomesTheBlankTheBoxShowsAndAForeignCharacterStopsThePaste)
+TEST(FieldBox, APastedLineBreakBecomesTheBlankTheBoxShowsAndAForeignCharacterOrNothingStopsThePaste)
 {
     ScriptedPrompts prompts;
     QLineEdit box;
@@ -125,6 +126,10 @@ TEST(FieldBox, APastedLineBreakBecomesTheBlankTheBoxShowsAndAForeignCharacterSto
     EXPECT_EQ(box.text(), QStringLiteral("12 Main St  Suite 4"));
     QGuiApplication::clipboard()->setText(QStringLiteral(" \u0141\u00f3d\u017a"));
     box.paste();
+    EXPECT_EQ(box.text(), QStringLiteral("12 Main St  Suite 4"));
+    // Nothing on the clipboard, as once the program that copied has closed.
+    QGuiApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box.text(), QStringLiteral("12 Main St  Suite 4"));
     QCoreApplication::processEvents();
     EXPECT_EQ(boxTexts(prompts), QStringList{refusal(QStringLiteral("\u0141"))});
