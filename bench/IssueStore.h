@@ -34,10 +34,12 @@ public:
 };
 
 IssueStore* ourStore();
-IssueStore* sqliteStore();    // SQLite's default rollback journal
-IssueStore* sqliteWalStore(); // SQLite's write-ahead log
-IssueStore* sqliteWalCacheStore(); // the write-ahead log and a 256 MB page cache, synchronous=OFF
-IssueStore* sqliteWalCacheNormalStore(); // as above with synchronous=NORMAL
+IssueStore* sqliteStore();          // SQLite's default rollback journal
+IssueStore* sqliteWalStore();       // SQLite's write-ahead log, synchronous=OFF
+IssueStore* sqliteWalNormalStore(); // as above with synchronous=NORMAL
+// The page cache of every SQLite set-up opened from now on, in MB (0:
+// SQLite's default).
+void setSqliteCacheMb(int mb);
 
 // Our engine reads with the table opened exclusively (as bulk work does)
 // instead of shared, the way the data store opens it.

@@ -4,12 +4,16 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-// The same table in SQLite: the same columns and indexes, one transaction
-// per appended row (all rows in one against our batch), synchronous=OFF (neither engine waits for the disk;
-// the last set-up repeats the one before it with synchronous=NORMAL, which waits at checkpoints),
-// prepared statements throughout. Four set-ups: SQLite's default
-// rollback journal, which like ours survives a killed process; its
-// write-ahead log; the write-ahead log with a page cache of 256 MB.
+// The same table in SQLite, set up as a competent user would: the row
+// identifier is the table's INTEGER PRIMARY KEY (SQLite's own row id, no
+// index of its own), the other five indexes as ours, prepared statements
+// throughout (BEGIN and COMMIT too), one transaction per appended row (all
+// rows in one against our batch), synchronous=OFF (neither engine waits for
+// the disk; the last set-up repeats the one before it with
+// synchronous=NORMAL, which waits at checkpoints). Three set-ups: SQLite's
+// default rollback journal, which like ours survives a killed process; its
+// write-ahead log; the write-ahead log with synchronous=NORMAL. The page
+// cache is SQLite's default unless setSqliteCacheMb() gives one.
 
 namespace {
 
@@ -27,17 +31,13 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
+int g_cacheMb = 0; // 0: SQLite's default page cache
+
 class SqliteIssueStore final : public IssueStore {
 public:
-    SqliteIssueStore(bool wal, int cacheKiB, bool syncNormal = false)
-        : m_wal(wal), m_cacheKiB(cacheKiB), m_syncNormal(syncNormal)
-    {
-    }
+    SqliteIssueStore(bool wal, bool syncNormal) : m_wal(wal), m_syncNormal(syncNormal) {}
     ~SqliteIssueStore() override { close(); }
-    const char* name() const override
-    {
-        return m_syncNormal ? "sqlite-wal-256mb-normal" : m_cacheKiB ? "sqlite-wal-256mb" : m_wal ? "sqlite-wal" : "sqlite";
-    }
+    const char* name() const override { return m_syncNormal ? "sqlite-wal-normal" : m_wal ? "sqlite-wal" : "sqlite"; }
 
     std::string settings() override
     {
@@ -56,21 +56,22 @@ public:
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
             std::remove((path + suffix).c_str());
         open(path);
-        exec("CREATE TABLE issues(rowid INTEGER, custid INTEGER, psid INTEGER, shortdesc TEXT, custom1 TEXT, custom2 TEXT,"
+        exec("CREATE TABLE issues(rowid INTEGER PRIMARY KEY, custid INTEGER, psid INTEGER, shortdesc TEXT, custom1 TEXT, custom2 TEXT,"
              " assignedto INTEGER, priority INTEGER, status INTEGER, issuecat INTEGER, submitdt TEXT, responsedt TEXT,"
              " resolvedt TEXT, desc TEXT, resolution TEXT, lastmodby INTEGER, lastmoddt TEXT, lastmodtm TEXT,"
              " underedit INTEGER, edtstation TEXT)");
-        for (const char* c : {"rowid", "custid", "psid", "assignedto", "status", "submitdt"})
+        for (const char* c : {"custid", "psid", "assignedto", "status", "submitdt"})
             exec(std::string("CREATE INDEX issues_") + c + " ON issues(" + c + ")");
         Statement ins(m_db, "INSERT INTO issues(rowid, custid, psid, shortdesc, assignedto, priority, status, issuecat, submitdt, desc)"
                             " VALUES(?,?,?,?,?,?,?,?,?,?)");
+        Statement begin(m_db, "BEGIN"), commit(m_db, "COMMIT");
         sqlite3_stmt* st = ins.get();
         if (oneTransaction)
-            exec("BEGIN");
+            step(begin);
         for (int i = 1; i <= n; ++i) {
             const IssueRow r = issueRow(i);
             if (!oneTransaction)
-                exec("BEGIN");
+                step(begin);
             const int numbers[] = {r.rowid, r.custid, r.psid};
             for (int k = 0; k < 3; ++k)
                 sqlite3_bind_int(st, k + 1, numbers[k]);
@@ -85,10 +86,10 @@ public:
                 throw std::runtime_error(sqlite3_errmsg(m_db));
             sqlite3_reset(st);
             if (!oneTransaction)
-                exec("COMMIT");
+                step(commit);
         }
         if (oneTransaction)
-            exec("COMMIT");
+            step(commit);
         return count();
     }
 
@@ -158,12 +159,16 @@ private:
         if (m_wal)
             exec("PRAGMA journal_mode=WAL");
         exec(m_syncNormal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=OFF");
-        if (m_cacheKiB)
-            exec("PRAGMA cache_size=-" + std::to_string(m_cacheKiB));
+        if (g_cacheMb)
+            exec("PRAGMA cache_size=-" + std::to_string(g_cacheMb * 1024));
     }
-    std::string fileName() const
+    std::string fileName() const { return m_syncNormal ? "issues-wal-normal.db" : m_wal ? "issues-wal.db" : "issues.db"; }
+    // Runs a statement without results (BEGIN, COMMIT) and makes it ready again.
+    void step(const Statement& s)
     {
-        return m_syncNormal ? "issues-wal-cache-normal.db" : m_cacheKiB ? "issues-wal-cache.db" : m_wal ? "issues-wal.db" : "issues.db";
+        if (sqlite3_step(s.get()) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        sqlite3_reset(s.get());
     }
     std::string pragma(const char* name)
     {
@@ -196,7 +201,6 @@ private:
     }
 
     bool m_wal;
-    int m_cacheKiB;
     bool m_syncNormal;
     sqlite3* m_db = nullptr;
 };
@@ -205,24 +209,20 @@ private:
 
 IssueStore* sqliteStore()
 {
-    static SqliteIssueStore store(false, 0);
+    static SqliteIssueStore store(false, false);
     return &store;
 }
 
 IssueStore* sqliteWalStore()
 {
-    static SqliteIssueStore store(true, 0);
+    static SqliteIssueStore store(true, false);
     return &store;
 }
 
-IssueStore* sqliteWalCacheStore()
+IssueStore* sqliteWalNormalStore()
 {
-    static SqliteIssueStore store(true, 256 * 1024);
+    static SqliteIssueStore store(true, true);
     return &store;
 }
 
-IssueStore* sqliteWalCacheNormalStore()
-{
-    static SqliteIssueStore store(true, 256 * 1024, true);
-    return &store;
-}
+void setSqliteCacheMb(int mb) { g_cacheMb = mb; }

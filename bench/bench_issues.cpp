@@ -1,33 +1,42 @@
 // Our engine against SQLite on the issues table: the same rows, columns and
 // indexes, the same work, timed side by side in one run, SQLite in its
-// default rollback-journal mode, with its write-ahead log, with the
-// write-ahead log and a 256 MB page cache, and the last again with
-// synchronous=NORMAL. Ours syncs nothing per save, so the SQLite set-ups with
-// synchronous=OFF are the like-for-like ones; the NORMAL figures stand beside
-// them. Bulk work sets our batch append (the table opened exclusively)
-// against SQLite's one transaction.
+// default rollback-journal mode, with its write-ahead log, and with the
+// write-ahead log and synchronous=NORMAL. Ours syncs nothing per save, so the
+// SQLite set-ups with synchronous=OFF are the like-for-like ones; the NORMAL
+// figures stand beside them. Bulk work sets our batch append (the table
+// opened exclusively) against SQLite's one transaction.
 //
-// Fairness: every store is timed --runs times per work, and the order of
-// the stores rotates from run to run (run r starts with store r), so that
-// none is always first after another's work. Before the timed runs of a
-// read work, every store does that work once untimed: each arrives at it
-// with its caches warmed by the same work, whatever ran before. Each work
-// ends in a line with the minimum and median times and our ratio to each
-// store (median to median, and minimum to minimum); the settings follow.
+// Memory: every work is measured twice, first with each side's defaults
+// (ours: its index page cache per index file and its budget of file maps;
+// SQLite: its default page cache), then with the same memory for both
+// (--memory-mb, 256 by default: SQLite's page cache, our index page cache and
+// our file maps each that size). --memory-mb=0 measures the defaults alone,
+// --defaults=no the same memory alone.
+//
+// Fairness: every store is timed --runs times per read work and
+// --append-runs times per append, and the order of the stores rotates from
+// run to run (run r starts with store r), so that none is always first after
+// another's work. Before the timed runs of a read work, every store does that
+// work once untimed: each arrives at it with its caches warmed by the same
+// work, whatever ran before. Each work ends in a line with the minimum,
+// median and maximum times and our ratio to each store (median to median);
+// the settings follow.
 //
 // usage: bench_issues [--rows=N] [--runs=N] [--append-runs=N] [--only=TEXT]
-//                     [--dir=FOLDER] [--exclusive] [--index-cache-mb=MB] [--map-mb=MB]
-// (1,000,000 rows, 5 runs of each read work and 1 of each append by
+//                     [--dir=FOLDER] [--exclusive] [--memory-mb=MB] [--defaults=no]
+//                     [--index-cache-mb=MB] [--map-mb=MB]
+// (1,000,000 rows, 5 runs of each read work and 3 of each append by
 // default; the files go to a new folder under /tmp). --only runs the works
 // whose title holds TEXT (the reads then make their tables untimed). The
 // tables a FOLDER already holds are used as they are, so that read work can
 // be timed again without appending again. --exclusive has our engine read
 // with the table opened exclusively; by default it is shared, as the program
-// opens it. --index-cache-mb gives our index a page cache of that size (256
-// matches the SQLite set-ups with the 256 MB cache); --map-mb lets it read
-// and write that many MB of the files through maps (a map holds no copy, its
-// pages are the page cache that SQLite's reads go through as well).
+// opens it. --index-cache-mb gives our index a page cache of that size and
+// --map-mb lets it read and write that many MB of the files through maps (a
+// map holds no copy, its pages are the page cache that SQLite's reads go
+// through as well), both in the defaults pass.
 
+#include "Figures.h"
 #include "IssueRows.h"
 #include "IssueStore.h"
 
@@ -45,18 +54,19 @@ namespace {
 
 int g_rows = 1000000;
 int g_runs = 5;
-int g_appendRuns = 1;
+int g_appendRuns = 3;
+int g_memoryMb = 256;
+bool g_defaultsPass = true;
 std::string g_only;
 std::string g_folder;
 
-constexpr int kStores = 5;
+constexpr int kStores = 4;
 bool g_built[kStores] = {};
 bool g_reopened[kStores] = {};
 
 IssueStore& store(int which)
 {
-    IssueStore* stores[kStores] = {ourStore(), sqliteStore(), sqliteWalStore(), sqliteWalCacheStore(),
-                                   sqliteWalCacheNormalStore()};
+    IssueStore* stores[kStores] = {ourStore(), sqliteStore(), sqliteWalStore(), sqliteWalNormalStore()};
     return *stores[which];
 }
 
@@ -85,17 +95,9 @@ std::vector<int> randomKeys(size_t n, int max, uint64_t seed)
 using Work = std::function<uint64_t(IssueStore&)>;
 
 struct Result {
-    std::vector<double> ms[kStores];
+    Figures ms[kStores];
     bool same = true;
 };
-
-double minOf(std::vector<double> v) { return *std::min_element(v.begin(), v.end()); }
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 double timeOnce(int which, const Work& work, uint64_t* sum)
 {
@@ -123,7 +125,7 @@ Result runWork(bool append, const Work& work)
         for (int k = 0; k < kStores; ++k) {
             const int which = (run + k) % kStores;
             uint64_t sum = 0;
-            r.ms[which].push_back(timeOnce(which, work, &sum));
+            r.ms[which].add(timeOnce(which, work, &sum));
             if (append) {
                 g_built[which] = true;
                 g_reopened[which] = false;
@@ -140,23 +142,27 @@ Result runWork(bool append, const Work& work)
 
 void printHeader()
 {
-    std::printf("%-44s %17s", "work", "ours min/med ms");
+    std::printf("%-40s %26s", "work", "ours min/med/max ms");
     for (int which = 1; which < kStores; ++which)
-        std::printf(" | %23s min/med ms, ours/it min med", store(which).name());
+        std::printf(" | %17s min/med/max ms, ours/it (med)", store(which).name());
     std::printf("\n");
 }
 
 void printResult(const std::string& title, const Result& r)
 {
-    std::printf("%-44s %8.1f/%8.1f", title.c_str(), minOf(r.ms[0]), medianOf(r.ms[0]));
-    for (int which = 1; which < kStores; ++which)
-        std::printf(" | %10.1f/%10.1f %5.2f %5.2f", minOf(r.ms[which]), medianOf(r.ms[which]),
-                    minOf(r.ms[0]) / minOf(r.ms[which]), medianOf(r.ms[0]) / medianOf(r.ms[which]));
+    const auto figures = [](const Figures& f) { std::printf("%8.1f/%8.1f/%8.1f", f.min(), f.median(), f.max()); };
+    std::printf("%-40s ", title.c_str());
+    figures(r.ms[0]);
+    for (int which = 1; which < kStores; ++which) {
+        std::printf(" | ");
+        figures(r.ms[which]);
+        std::printf(" %5.2f", r.ms[0].median() / r.ms[which].median());
+    }
     std::printf("%s\n", r.same ? "" : "  (results differ!)");
     std::fflush(stdout);
 }
 
-void runAll()
+void runPass()
 {
     const int customers = std::min(g_rows, 130000);
     const auto seeks = randomKeys(100000, g_rows, 1);
@@ -179,9 +185,6 @@ void runAll()
          [=](IssueStore& s) { return s.rowsInCustomerRange(rangeFirst, rangeLast); }},
         {"full scan testing priority", false, [](IssueStore& s) { return s.scanPriority(452); }},
     };
-    std::printf("%d rows; each read work: one untimed warm-up run per store, then %d timed runs; each append: %d "
-                "timed run(s); the stores' order rotates from run to run\n",
-                g_rows, g_runs, g_appendRuns);
     printHeader();
     for (const Item& item : items) {
         if (!g_only.empty() && item.title.find(g_only) == std::string::npos)
@@ -198,6 +201,28 @@ void runAll()
     }
 }
 
+// The defaults pass, then the pass with the same memory for both sides;
+// every store opens its table again at the start of a pass, with that
+// pass's memory.
+void runAll()
+{
+    std::printf("%d rows; each read work: one untimed warm-up run per store, then %d timed runs; each append: %d "
+                "timed runs; the stores' order rotates from run to run\n",
+                g_rows, g_runs, g_appendRuns);
+    if (g_defaultsPass) {
+        std::printf("\n== each side with its defaults\n");
+        runPass();
+    }
+    if (g_memoryMb > 0) {
+        std::printf("\n== both sides with %d MB: SQLite's page cache, our index page cache and our file maps\n", g_memoryMb);
+        setSqliteCacheMb(g_memoryMb);
+        setOurIndexCacheMb(g_memoryMb);
+        setOurMapMb(g_memoryMb);
+        std::fill(std::begin(g_reopened), std::end(g_reopened), false);
+        runPass();
+    }
+}
+
 bool parseOwnOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -211,6 +236,10 @@ bool parseOwnOptions(int argc, char** argv)
             g_only = argv[i] + 7;
         else if (std::strncmp(argv[i], "--dir=", 6) == 0)
             g_folder = argv[i] + 6;
+        else if (std::strncmp(argv[i], "--memory-mb=", 12) == 0)
+            g_memoryMb = std::max(0, std::atoi(argv[i] + 12));
+        else if (std::strcmp(argv[i], "--defaults=no") == 0)
+            g_defaultsPass = false;
         else if (std::strcmp(argv[i], "--exclusive") == 0)
             setOurReadsExclusive(true);
         else if (std::strncmp(argv[i], "--index-cache-mb=", 17) == 0)
@@ -243,8 +272,7 @@ int main(int argc, char** argv)
         g_built[0] = fs::exists(g_folder + "/bccissues.dbf");
         g_built[1] = fs::exists(g_folder + "/issues.db");
         g_built[2] = fs::exists(g_folder + "/issues-wal.db");
-        g_built[3] = fs::exists(g_folder + "/issues-wal-cache.db");
-        g_built[4] = fs::exists(g_folder + "/issues-wal-cache-normal.db");
+        g_built[3] = fs::exists(g_folder + "/issues-wal-normal.db");
     }
     runAll();
     if (ownFolder)

@@ -6,9 +6,10 @@
 // events handled after every line), then appends the very same customer rows
 // to a second new database straight through the engine. Prints rows per second
 // of the checks and of the run, the ratio of the run to the raw append (goal:
-// at most 3), the time of the preview fill, and the memory in use while the
-// run goes on, which must not grow with the file. Run from the build folder
-// after building the templates: bench/bench_import.
+// at most 3), the time the wizard's preview window takes to fill and show
+// (to idle), and the memory in use while the run goes on, which must not
+// grow with the file. Run from the build folder after building the
+// templates: bench/bench_import.
 
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
@@ -16,6 +17,7 @@
 #include "import/ImportRun.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
+#include "import/frmImportPreview.h"
 #include "bench/RawAppend.h"
 #include "xbase/c4.h"
 
@@ -178,11 +180,15 @@ int main(int argc, char** argv)
     const double afterAppend = residentMb();
     d4initUndo(c4);
 
-    // The preview fill, last: the grid holds every row by design.
-    QTableView grid;
+    // The preview, last, as the wizard opens it: the preview window made,
+    // filled, then shown; timed until it is idle.
+    frmImportPreview preview(nullptr);
     clock.restart();
-    SysUI().ImportLoadPreviewGrid(&grid, file, defs.names(), headings, rowCount);
+    preview.Init(file, defs, headings, rowCount);
+    preview.show();
+    QCoreApplication::processEvents();
     const double previewSeconds = double(clock.nsecsElapsed()) / 1e9;
+    const QTableView* grid = preview.findChild<QTableView*>();
 
     std::printf("import of %ld customers (file %.1f MB)\n", rows, double(QFileInfo(file).size()) / (1024.0 * 1024.0));
     std::printf("checks:        %7.2f s, %9.0f rows/s\n", checkSeconds, double(rows) / checkSeconds);
@@ -190,7 +196,8 @@ int main(int argc, char** argv)
     std::printf("raw append:    %7.2f s, %9.0f rows/s (%zu rows with their tags)\n", rawSeconds,
                 double(data.size()) / rawSeconds, data.size());
     std::printf("ratio run / raw append: %.2f (goal: at most 3)\n", runSeconds / rawSeconds);
-    std::printf("preview fill:  %7.2f s (%d rows in the grid)\n", previewSeconds, grid.model()->rowCount());
+    std::printf("preview window filled and shown, to idle: %7.2f s (%d rows in the grid)\n", previewSeconds,
+                grid ? grid->model()->rowCount() : -1);
     std::printf("memory in use: %.1f MB before the checks, %.1f MB after them\n", before, afterChecks);
     const std::vector<double>& samples = progress.samples();
     if (!samples.empty())

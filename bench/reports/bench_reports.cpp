@@ -1,8 +1,9 @@
-// bench_reports [--customers N] [--issues M] [--runs R] [--dir FOLDER]
+// bench_reports [--customers N] [--issues M] [--runs R] [--dir FOLDER] [--sqlite-cache-mb MB]
 //
 // A customer report over N customers (default 100,000) and an issue report
 // over M issues (default 1,000,000), both seeded by bmtool. Each is run R
-// times (default 3) in two ways, and the figures are given as min / median:
+// times (default 3) in two ways, and the figures are given as min / median /
+// max:
 // - the report core, then the grid's model in an offscreen table view with
 //   its columns fitted, beside a bare engine walk of the same rows in the
 //   same tag order that reads the same fields of the main table and, for an
@@ -15,8 +16,14 @@
 //   held when it ended) and the growth of the resident memory against the
 //   UTF-16 size of the texts it shows.
 // After each window run, a heading click re-sorts it by a text column: its
-// time to idle and the longest gap of the 10 ms timer meanwhile (min /
-// median; gaps over 100 ms are listed). Then the peak memory of the process.
+// time to idle and the longest gap of the 10 ms timer meanwhile (gaps over
+// 100 ms are listed). Beside each run of the issue report's window, SQLite
+// runs the same query into memory (see SqliteIssueReport.h), its page cache
+// SQLite's default unless --sqlite-cache-mb is given; its time is set against
+// the window's time to idle. Then the peak memory of the process.
+// The database is seeded into --dir when that folder holds none (so that it
+// can be used again), and the bench works on a copy of it: the reports it
+// stores never reach the folder it was given.
 // Run from the build folder after building bmtool and the templates:
 // bench/bench_reports.
 
@@ -40,11 +47,13 @@
 
 #include "bench/Figures.h"
 #include "bench/SeededDatabase.h"
+#include "bench/reports/SqliteIssueReport.h"
 #include "bench/ResidentMemory.h"
 #include "bench/StallMeter.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -120,10 +129,17 @@ double bareWalk(const QString& path, const char* tag, const QStringList& fields,
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-void measure(const char* what, qint32 reportId, const QString& path, const char* tag, const QStringList& fields,
-             const char* customerField, int sortColumn, int runs)
+QString figures(const Figures& f, const char* format, double scale = 1)
 {
-    Figures seconds, bareSeconds, ratio, idle, stall, grown, sortIdle, sortStall;
+    const auto one = [&](double v) { return QString::asprintf(format, v * scale); };
+    return one(f.min()) + QStringLiteral(" / ") + one(f.median()) + QStringLiteral(" / ") + one(f.max());
+}
+
+// `peer`, when given, runs beside each window run and returns its seconds.
+void measure(const char* what, qint32 reportId, const QString& path, const char* tag, const QStringList& fields,
+             const char* customerField, int sortColumn, int runs, const std::function<double()>& peer = {})
+{
+    Figures seconds, bareSeconds, ratio, idle, stall, grown, sortIdle, sortStall, peerSeconds, peerRatio;
     qint64 bareRows = 0;
     int rows = 0;
     double textBytes = 0;
@@ -153,6 +169,8 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
         rows = core.grid().rowCount();
     }
     for (int run = 0; run < runs; ++run) {
+        if (peer)
+            peerSeconds.add(peer());
         const qint64 before = bench::residentBytes();
         auto window = std::make_unique<frmReportDisplay>();
         window->resize(1000, 600);
@@ -165,6 +183,8 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
         window->show();
         QCoreApplication::processEvents();
         idle.add(double(timer.nsecsElapsed()) / 1e9);
+        if (peer)
+            peerRatio.add(idle.values.back() / peerSeconds.values.back());
         meter.stop();
         stall.add(double(meter.longest()));
         if (!meter.stretches().isEmpty())
@@ -194,17 +214,31 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
         window.reset();
         QCoreApplication::processEvents();
     }
-    std::printf("  core, model and view: %.2f / %.2f s (%.0f rows/s at the min); bare walk of %lld rows%s: "
-                "%.2f / %.2f s; ratio %.2f / %.2f (min / median of %d runs)\n",
-                seconds.min(), seconds.median(), rows / seconds.min(), bareRows,
-                customerField ? " naming each distinct customer once" : "", bareSeconds.min(),
-                bareSeconds.median(), ratio.min(), ratio.median(), runs);
-    std::printf("  window to idle %.2f / %.2f s; longest freeze %.0f / %.0f ms; resident memory grew %.1f / %.1f MB, "
-                "%.2f / %.2f of the texts\n",
-                idle.min(), idle.median(), stall.min(), stall.median(), grown.min() / 1e6, grown.median() / 1e6,
-                grown.min() / textBytes, grown.median() / textBytes);
-    std::printf("  re-sort by \"%s\" to idle %.0f / %.0f ms; longest freeze %.0f / %.0f ms\n",
-                qPrintable(sortHeading), sortIdle.min(), sortIdle.median(), sortStall.min(), sortStall.median());
+    std::printf("  core, model and view: %s s (%.0f rows/s at the min); bare walk of %lld rows%s: %s s; ratio %s "
+                "(min / median / max of %d runs)\n",
+                qPrintable(figures(seconds, "%.2f")), rows / seconds.min(), bareRows,
+                customerField ? " naming each distinct customer once" : "", qPrintable(figures(bareSeconds, "%.2f")),
+                qPrintable(figures(ratio, "%.2f")), runs);
+    std::printf("  window to idle %s s; longest freeze %s ms; resident memory grew %s MB, %s of the texts\n",
+                qPrintable(figures(idle, "%.2f")), qPrintable(figures(stall, "%.0f")),
+                qPrintable(figures(grown, "%.1f", 1e-6)), qPrintable(figures(grown, "%.2f", 1 / textBytes)));
+    std::printf("  re-sort by \"%s\" to idle %s ms; longest freeze %s ms\n", qPrintable(sortHeading),
+                qPrintable(figures(sortIdle, "%.0f")), qPrintable(figures(sortStall, "%.0f")));
+    if (peer)
+        std::printf("  SQLite, the same query into memory (run before each window run): %s s; window to idle / SQLite %s\n",
+                    qPrintable(figures(peerSeconds, "%.2f")), qPrintable(figures(peerRatio, "%.2f")));
+}
+
+// The database the bench works on: a copy of `given` (seeded there first
+// when it holds none), in `temp`.
+QString workingCopy(const QString& given, const QTemporaryDir& temp, const QStringList& seedArgs)
+{
+    if (!bench::seeded(given, QStringLiteral("bcccust.dbf"), seedArgs))
+        return {};
+    const QString copy = temp.filePath(QStringLiteral("copy"));
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {QStringLiteral("-a"), given, copy});
+    return cp.waitForFinished(-1) && cp.exitStatus() == QProcess::NormalExit && cp.exitCode() == 0 ? copy : QString();
 }
 
 } // namespace
@@ -215,16 +249,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTemporaryDir temp;
-    const QString folder = bench::option(args, "--dir", temp.filePath(QStringLiteral("db")));
+    const QString given = bench::option(args, "--dir", temp.filePath(QStringLiteral("db")));
     const int customers = bench::intOption(args, "--customers", 100000);
     const int issues = bench::intOption(args, "--issues", 1000000);
     const int runs = std::max(1, bench::intOption(args, "--runs", 3));
+    const int sqliteCacheMb = std::max(0, bench::intOption(args, "--sqlite-cache-mb", 0));
     ScriptedPrompts prompts;
-    const bool made = bench::seeded(folder, QStringLiteral("bcccust.dbf"),
-                                    {QStringLiteral("--customers"), QString::number(customers), QStringLiteral("--issues"),
-                                     QString::number(issues)});
-    if (!made || !DB().startSession(folder, 1000, QStringLiteral("admin"))) {
-        std::fprintf(stderr, "cannot make a database in %s\n", qPrintable(folder));
+    const QString folder = workingCopy(given, temp,
+                                       {QStringLiteral("--customers"), QString::number(customers),
+                                        QStringLiteral("--issues"), QString::number(issues)});
+    if (folder.isEmpty() || !DB().startSession(folder, 1000, QStringLiteral("admin"))) {
+        std::fprintf(stderr, "cannot make a database in %s\n", qPrintable(given));
         return 1;
     }
 
@@ -242,10 +277,16 @@ int main(int argc, char** argv)
              QStringLiteral("title"), QStringLiteral("custcat"), QStringLiteral("state"), QStringLiteral("country"),
              QStringLiteral("emailname")},
             nullptr, 5, runs);
+    SqliteIssueReport sqlite;
+    if (!sqlite.build(temp.filePath(QStringLiteral("issues.sqlite")), sqliteCacheMb))
+        return 1;
+    qint64 sqliteRows = 0;
     measure("issues", issueReport, DB().IssuesTable(), "SUBMITDT",
             {QStringLiteral("rowid"), QStringLiteral("custid"), QStringLiteral("psid"), QStringLiteral("status"),
              QStringLiteral("submitdt"), QStringLiteral("responsedt"), QStringLiteral("assignedto")},
-            "custid", 2, runs);
+            "custid", 2, runs, [&] { return sqlite.run(&sqliteRows); });
+    std::printf("  SQLite rows: %lld; its page cache: %s\n", sqliteRows,
+                sqliteCacheMb ? qPrintable(QString::number(sqliteCacheMb) + QStringLiteral(" MB")) : "its default");
     DB().endSession();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
