@@ -442,6 +442,45 @@ TEST_F(IssueTest, DeleteOfALockedIssueRowKeepsActionsAndFiles)
     discard(w);
 }
 
+// An action that another user keeps locked keeps the whole issue: its row,
+// every action and its files; the window stays in edit mode.
+TEST_F(IssueTest, DeleteWithALockedActionKeepsTheIssueWhole)
+{
+    const qint32 id = addStoredIssue(QStringLiteral("Stays whole"));
+    addAction(id, QStringLiteral("1"));
+    addAction(id, QStringLiteral("2"));
+    const QString folder = DB().GetAttachmentSubDir(id, QStringLiteral("_i"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    frmIssue* w = openIssue(id, -1, false);
+    ASSERT_NE(w, nullptr);
+    w->DoEditModeBtn();
+    code4lockDelay(DB().CBEngine(), 5);
+    {
+        // The second action's row.
+        bmtest::LockHolder other(DB().IssuesActionsTable(), 2);
+        ASSERT_TRUE(other.holding());
+        m_prompts.clear();
+        m_prompts.button(MsgAnswer::Yes);
+        w->cmdDelete->click();
+    }
+    ASSERT_EQ(m_prompts.shown().size(), 2);
+    EXPECT_EQ(m_prompts.shown().at(1).text, QStringLiteral("RECORD LOCKED: Unable to Delete from ") + DB().IssuesActionsTable()
+                                                + QStringLiteral("(id=") + QString::number(id) + QStringLiteral(") !"));
+    EXPECT_TRUE(w->EM->InEditMode());
+    EXPECT_TRUE(DB().CheckIfRecExists(DB().IssuesTable(), QStringLiteral("bccissues.dbf"), id, true));
+    EXPECT_EQ(actionCount(id), 2);
+    EXPECT_TRUE(QFileInfo::exists(folder));
+
+    // Once the row is free the issue goes with both actions.
+    m_prompts.clear();
+    m_prompts.button(MsgAnswer::Yes);
+    w->cmdDelete->click();
+    EXPECT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_FALSE(DB().CheckIfRecExists(DB().IssuesTable(), QStringLiteral("bccissues.dbf"), id, true));
+    EXPECT_EQ(actionCount(id), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 TEST_F(IssueTest, StampGoesInAtTheCaretOrReplacesTheSelection)
 {
     frmIssue* w = newValidIssue();
