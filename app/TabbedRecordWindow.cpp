@@ -44,12 +44,14 @@ void TabbedRecordWindow::cmdDelete_Click()
         != MsgAnswer::Yes)
         return;
     // The row goes first: a row that stays keeps what hangs on it.
-    if (!DB().DeleteRecord(RowID, table().path))
+    if (!deleteRow())
         return;
     deleteOwnedParts();
     EM->ViewMode();
     CloseWindow();
 }
+
+bool TabbedRecordWindow::deleteRow() { return DB().DeleteRecord(RowID, table().path); }
 
 QSize TabbedRecordWindow::sizeHint() const
 {

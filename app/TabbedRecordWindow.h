@@ -25,7 +25,7 @@ public:
     void OKButton_Click();
     void cmdApply_Click();
     void CancelButton_Click();
-    // deleteQuestion() with Cancel as the default; on Yes the row, then
+    // deleteQuestion() with Cancel as the default; on Yes deleteRow, then
     // deleteOwnedParts, and the window closes.
     void cmdDelete_Click();
 
@@ -50,7 +50,10 @@ protected:
     virtual void initSavedParts() {}
     // "Are you sure you want to *DELETE*  '<caption>'?"
     virtual QString deleteQuestion() const;
-    // After Delete removed the row: what hangs on it.
+    // Deletes the window's row, with the rows that may not outlive it, all
+    // or none; False (after the data store's message) when it stays.
+    virtual bool deleteRow();
+    // After Delete removed the row: what else hangs on it.
     virtual void deleteOwnedParts() {}
 
     void resizeEvent(QResizeEvent* event) override;

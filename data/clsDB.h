@@ -184,6 +184,8 @@ public:
     // whole. True when none of the rows is left (also when there were none).
     // Both tables stay open.
     bool deleteIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions);
+    // The same for one issue, on tables opened for the call.
+    bool DeleteIssue(qint32 issueId);
 
     // --- Attachments ------------------------------------------------------
     QString AttachPath() const;

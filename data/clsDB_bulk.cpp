@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/clsDB_internal.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace dbdetail;
@@ -59,8 +60,12 @@ struct IssueFields {
     FIELD4* status;
 };
 
-void appendIssue(CODE4* engine, DATA4* table, const IssueFields& f, qint32 n, qint32 ps, qint32 cust)
+// Row n of the run: its customer counts from 1 to 130,000 and its
+// product/service from 1001 to 1999, each starting again after its last.
+void appendIssue(CODE4* engine, DATA4* table, const IssueFields& f, qint32 first, qint32 n)
 {
+    const qint32 cust = 1 + (n - first) % 130000;
+    const qint32 ps = 1001 + (n - first) % 999;
     check(engine, d4appendStartVB(table, 0));
     check(engine, d4blank(table));
     check(engine, f4assignLong(f.rowid, n));
@@ -75,36 +80,60 @@ void appendIssue(CODE4* engine, DATA4* table, const IssueFields& f, qint32 n, qi
     check(engine, d4append(table));
 }
 
+// Appends rows `from` to `to` one call each, as far as they go: the first
+// that fails is undone alone (each call is all or nothing) and ends them.
+void appendEach(CODE4* engine, DATA4* table, const IssueFields& f, qint32 first, qint32 from, qint32 to)
+{
+    for (qint32 n = from; n <= to; ++n) {
+        try {
+            appendIssue(engine, table, f, first, n);
+        } catch (const Fault&) {
+            (void)table->discardChanges();
+            return;
+        }
+    }
+}
+
 // Rows between two commits, ending where the progress is reported and a
-// Cancel is seen. Each chunk is one engine batch, written whole: an error
-// undoes the chunk it met, and the chunks before it stay.
+// Cancel is seen. Each chunk is one engine batch, written whole.
 constexpr qint32 kRowsPerChunk = 10000;
 
-// Appends the issues of `range` in chunks until the end or a Cancel;
-// `lastStarted` follows the row begun. Raises on an engine error.
+// The rows `from` to `to` as one batch. An error undoes the batch; the
+// rows of it before the one that failed are then appended again one call
+// each, so that every row begun before the error stays, and the error is
+// raised. `lastStarted` follows the row begun.
+void appendChunk(CODE4* engine, DATA4* table, const IssueFields& f, qint32 first, qint32 from, qint32 to,
+                 qint32& lastStarted)
+{
+    qint32 n = from;
+    try {
+        check(engine, d4batchBegin(table));
+        for (; n <= to; ++n) {
+            lastStarted = n;
+            appendIssue(engine, table, f, first, n);
+        }
+        check(engine, d4batchEnd(table));
+    } catch (const Fault&) {
+        if (table->inBatch())
+            (void)d4batchEnd(table);
+        (void)table->discardChanges();
+        appendEach(engine, table, f, first, from, n - 1);
+        throw;
+    }
+}
+
+// Appends the issues of `range` chunk by chunk until the end or a Cancel.
+// Raises on an engine error, once the rows before it are in the table.
 void appendRange(CODE4* engine, DATA4* table, const IssueFields& f, const BulkIssues::Range& range,
                  Progress& progress, qint32& lastStarted)
 {
-    qint32 ps = 1001;
-    qint32 cust = 1;
-    bool inChunk = false;
-    for (qint32 n = range.first; n <= range.last; ++n) {
-        if (!inChunk)
-            check(engine, d4batchBegin(table));
-        inChunk = true;
-        lastStarted = n;
-        appendIssue(engine, table, f, n, ps, cust);
-        cust = cust == 130000 ? 1 : cust + 1;
-        ps = ps == 1999 ? 1001 : ps + 1;
-        if (n % kRowsPerChunk == 0) {
-            inChunk = false;
-            check(engine, d4batchEnd(table));
-            if (!progress.report(int(qint64(n) * 100 / BulkIssues::kProgressWhole)))
-                return;
-        }
+    for (qint32 from = range.first; from <= range.last;) {
+        const qint32 to = std::min(range.last, (from + kRowsPerChunk - 1) / kRowsPerChunk * kRowsPerChunk);
+        appendChunk(engine, table, f, range.first, from, to, lastStarted);
+        if (to % kRowsPerChunk == 0 && !progress.report(int(qint64(to) * 100 / BulkIssues::kProgressWhole)))
+            return;
+        from = to + 1;
     }
-    if (inChunk)
-        check(engine, d4batchEnd(table));
 }
 
 } // namespace

@@ -180,3 +180,12 @@ bool clsDB::deleteIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions
     }
     return result;
 }
+
+bool clsDB::DeleteIssue(qint32 issueId)
+{
+    TableUse issues(nullptr, OpenTable(IssuesTable()));
+    if (!issues)
+        return false;
+    TableUse actions(nullptr, OpenTable(IssuesActionsTable()));
+    return actions && deleteIssueWithActions(issueId, issues.get(), actions.get());
+}

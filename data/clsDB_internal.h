@@ -22,6 +22,10 @@ struct Fault {
     RunError error;
 };
 
+// A fault that the member where it arose has shown already: the traps it
+// passes undo what their call began and show nothing more.
+struct ShownFault {};
+
 [[noreturn]] void raise(long number, const QString& description);
 // The engine's last error (after a negative result code) as a run-time
 // error, and raised as a fault.

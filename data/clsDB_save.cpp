@@ -102,7 +102,7 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
         LockAttempts attempts(m_engine);
         try {
             result = rowid >= 1 ? saveExisting(coll, table.get(), rowid, quiet) : saveNew(coll, table.get(), attempts.before());
-        } catch (const Fault&) {
+        } catch (...) {
             // Fields assigned before the fault never reach the file.
             (void)table.get()->discardChanges();
             (void)d4unlock(table.get());
@@ -112,6 +112,8 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
             raiseEngine(m_engine, C4_ERR_IO);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_SaveRecord"), f.error);
+    } catch (const ShownFault&) {
+        result = false;
     }
     return result;
 }

@@ -3,27 +3,13 @@
 #include "common/Clock.h"
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
+#include "data/FieldNumber.h"
 #include "data/Schema.h"
 #include "data/clsDB_internal.h"
-
-#include <optional>
 
 using namespace dbdetail;
 
 namespace {
-
-// Plain digits with an optional minus read the same in every locale; only
-// other texts need the locale's number reading.
-std::optional<double> numberOf(const QString& text)
-{
-    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
-    bool digits = text.size() > start && text.size() <= 15;
-    for (qsizetype i = start; digits && i < text.size(); ++i)
-        digits = text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9');
-    if (digits)
-        return double(text.toLongLong());
-    return Sys().numericValue(text);
-}
 
 const Schema::RecordType& typeOf(const char* name)
 {
@@ -140,11 +126,11 @@ void clsDB::AssignValue(FIELD4* field, const QString& value, int kind)
         case Schema::fkNumber:
         case Schema::fkWhole:
         case Schema::fkNumber7:
-            if (const auto number = numberOf(value))
+            if (const auto number = FieldNumber::valueOf(value))
                 check(m_engine, f4assignDouble(field, *number));
             break;
         case Schema::fkFlag:
-            if (const auto number = numberOf(value))
+            if (const auto number = FieldNumber::valueOf(value))
                 assignText(field, Sys().Bool2TorF(*number != 0));
             break;
         case Schema::fkMemo: {
@@ -161,6 +147,9 @@ void clsDB::AssignValue(FIELD4* field, const QString& value, int kind)
         }
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_AssignValue"), f.error);
+        // A row is saved whole or not at all: the save ends here and puts
+        // back what its writer assigned before.
+        throw ShownFault{};
     }
 }
 

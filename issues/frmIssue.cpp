@@ -181,10 +181,16 @@ void frmIssue::initSavedParts()
     InitATC();
 }
 
+bool frmIssue::deleteRow()
+{
+    // The issue never loses its row while actions of it stay, nor they theirs
+    // while it stays.
+    return DB().DeleteIssue(RowID);
+}
+
 void frmIssue::deleteOwnedParts()
 {
-    // An issue that stays keeps its actions and its files.
-    DB().DeleteAllRecords(RowID, DB().IssuesActionsTable(), QStringLiteral("issueid"));
+    // An issue that stays keeps its files.
     DB().DeleteAttachments(RowID, QStringLiteral("_i"));
     if (frmMain* main = mainWindow())
         main->NotifyCustomer(m_custId, 1, -1);

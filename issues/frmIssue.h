@@ -65,6 +65,7 @@ public:
 
 protected:
     void initSavedParts() override;
+    bool deleteRow() override;
     void deleteOwnedParts() override;
 
 private:

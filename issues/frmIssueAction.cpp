@@ -12,6 +12,7 @@
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/DbNotices.h"
+#include "data/FieldNumber.h"
 #include "data/RecColl.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
@@ -226,11 +227,12 @@ bool frmIssueAction::Validate()
         faults += QStringLiteral("  - DATE entered is not a valid date.") + crlf2;
     if (cboAction->currentIndex() < 0)
         faults += QStringLiteral("  - ACTION must be selected.") + crlf2;
-    // The same test as the data store's number writer, so that a value that
-    // passes here is the value written.
-    const QString duration = txtDuration->text();
-    if (!duration.isEmpty() && !Sys().isNumeric(duration))
-        faults += QStringLiteral("  - DURATION must be numeric.") + crlf2;
+    // Read as the data store's number writer reads it, and checked against
+    // the stored field, so that a value that passes here is the value written.
+    const QString duration
+        = FieldNumber::fault(Schema::Table::IActions, "duration", QStringLiteral("DURATION"), txtDuration->text());
+    if (!duration.isEmpty())
+        faults += duration + crlf2;
     if (faults.isEmpty())
         return true;
     Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, 3, -1);

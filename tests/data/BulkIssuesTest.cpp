@@ -202,10 +202,10 @@ TEST_F(BulkIssuesTest, ALongCountCallsItsCallerBackEveryTenThousandRows)
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
-TEST_F(BulkIssuesTest, AWriteErrorPartWayKeepsTheRowsWrittenBeforeIt)
+TEST_F(BulkIssuesTest, AWriteErrorPartWayKeepsEveryRowWrittenBeforeIt)
 {
     // The data file can take the rows up to 355,000 only: the writes of the
-    // rows after fail, part way through the chunk that began at 350,001.
+    // rows after fail, part way between two progress points.
     const qint64 room = dataFileSizeFor(355000 - 330013 + 1);
     ASSERT_GT(room, 0);
     RecordingProgress progress;
@@ -222,15 +222,23 @@ TEST_F(BulkIssuesTest, AWriteErrorPartWayKeepsTheRowsWrittenBeforeIt)
     EXPECT_TRUE(shown.first().endsWith(QStringLiteral("\rclsDB_AddBulkIssues"))) << shown.first().toStdString();
     expectEngineSharedWithLocks();
 
-    EXPECT_EQ(issueCount(), 350000 - 330013 + 1);
+    EXPECT_EQ(issueCount(), 355000 - 330013 + 1);
     DATA4* t = openIssues();
     ASSERT_NE(t, nullptr);
-    const auto last = issue(t, 350000);
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->desc, QStringLiteral("350000 : issue memo description"));
-    EXPECT_FALSE(issue(t, 350001));
+    for (const long rowid : {350000L, 350001L, 355000L}) {
+        const auto row = issue(t, rowid);
+        ASSERT_TRUE(row) << rowid;
+        EXPECT_EQ(row->desc, QString::number(rowid) + QStringLiteral(" : issue memo description"));
+        EXPECT_EQ(row->custid, rowid - 330013 + 1);
+        EXPECT_EQ(row->psid, 1001 + (rowid - 330013) % 999);
+    }
+    EXPECT_FALSE(issue(t, 355001));
     d4close(t);
     expectCheckedByAnotherProcess();
+
+    // The next issue saved numbers after the row the error stopped.
+    const int next = saveNew(m_db.IssuesTable(), QStringLiteral("_issue"), {{QStringLiteral("shortdesc"), QStringLiteral("after")}});
+    EXPECT_GT(next, 355000);
 }
 
 TEST_F(BulkIssuesTest, ATableInUseElsewhereCannotBeOpenedAndNothingIsAdded)

@@ -109,6 +109,56 @@ TEST_F(SaveRecordTest, NumbersDatesAndTimesAreStoredByKind)
     EXPECT_EQ(read(m_db.CustomerTable(), blank, QStringLiteral("_customer")).value(QStringLiteral("state")), 0);
 }
 
+// A number that its field cannot hold ends the save before anything is
+// written: an existing row keeps every field, a new one is not appended.
+TEST_F(SaveRecordTest, ANumberThatDoesNotFitItsFieldWritesNothing)
+{
+    struct Case {
+        QString path;
+        QString rectype;
+        QString field;
+        QString number;
+    };
+    const Case cases[] = {
+        {m_db.IssuesActionsTable(), QStringLiteral("_issueaction"), QStringLiteral("duration"), QStringLiteral("99999999999")},
+        {m_db.Customers2PSTable(), QStringLiteral("_ps"), QStringLiteral("contdur"), QStringLiteral("123456789012")},
+        {m_db.CustomerTable(), QStringLiteral("_customer"), QStringLiteral("country"), QStringLiteral("-12345678901")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rectype.toStdString());
+        const QString text = c.rectype == QLatin1String("_issueaction") ? QStringLiteral("desc") : QStringLiteral("custom1");
+        const int id = saveNew(c.path, c.rectype, {{text, QStringLiteral("before")}, {c.field, QStringLiteral("7")}});
+        ASSERT_GE(id, 1000);
+        const int rows = m_db.GetRecCountFast(c.path, QStringLiteral("rowid"));
+        for (const int rowid : {id, -1}) {
+            m_prompts.clear();
+            RecColl coll = newColl(c.path, c.rectype, rowid);
+            coll.set(text, QStringLiteral("after"));
+            coll.set(c.field, c.number);
+            EXPECT_FALSE(m_db.SaveRecord(coll, false)) << rowid;
+            const QStringList shown = shownTexts();
+            ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Error #"))) << shown.first().toStdString();
+            EXPECT_TRUE(shown.first().contains(c.field.toUpper())) << shown.first().toStdString();
+            EXPECT_TRUE(shown.first().endsWith(QStringLiteral("\rclsDB_AssignValue"))) << shown.first().toStdString();
+        }
+        EXPECT_EQ(m_db.GetRecCountFast(c.path, QStringLiteral("rowid")), rows);
+        if (c.rectype != QLatin1String("_issueaction")) {
+            const RecColl row = read(c.path, id, c.rectype);
+            EXPECT_EQ(row.text(text), QStringLiteral("before"));
+            EXPECT_EQ(row.value(c.field).toInt(), 7);
+        }
+    }
+    // The action's row, which has no reader of its own, as the file holds it.
+    DATA4* actions = m_db.OpenTable(m_db.IssuesActionsTable());
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(d4top(actions), 0);
+    EXPECT_EQ(QString::fromLatin1(f4ptr(d4field(actions, "desc")), 6), QStringLiteral("before"));
+    EXPECT_EQ(f4double(d4field(actions, "duration")), 7.0);
+    EXPECT_EQ(d4skip(actions, 1), C4_EOF);
+    d4close(actions);
+}
+
 TEST_F(SaveRecordTest, DateFieldsStoreTheStoredFormOrNothing)
 {
     const QString date = Sys().DBDateToDislayDate(QStringLiteral("20240229"), QStringLiteral("Short Date"));

@@ -182,6 +182,53 @@ TEST_F(ActionsTest, NewActionDefaultsAndValidation)
     EXPECT_EQ(actionCount(m_issue), 0);
 }
 
+// The duration is checked against its stored field (12 characters, 2
+// decimals) before the save: a number the field cannot hold as typed is
+// named, nothing is written and the dialog stays; the largest and smallest
+// numbers it holds are stored as typed.
+TEST_F(ActionsTest, ADurationTheFieldCannotHoldIsRefusedBeforeTheSave)
+{
+    const qint32 action = addAction(m_issue, QStringLiteral("2"));
+    struct Case {
+        QString duration;
+        QString fault;   // empty: saved
+        double stored;
+    };
+    const QString range = QStringLiteral("  - DURATION must be between -99,999,999.99 and 999,999,999.99.");
+    const Case cases[] = {
+        {QStringLiteral("99999999999"), range, 2},
+        {QStringLiteral("1000000000"), range, 2},
+        {QStringLiteral("-100000000"), range, 2},
+        {QStringLiteral("999999999.995"), range, 2},
+        {QStringLiteral("1.234"), QStringLiteral("  - DURATION must have no more than 2 decimal places."), 2},
+        {QStringLiteral("1e3x"), QStringLiteral("  - DURATION must be numeric."), 2},
+        {QStringLiteral("999,999,999.99"), QString(), 999999999.99},
+        {QStringLiteral("-99999999.99"), QString(), -99999999.99},
+        {QStringLiteral("0.5"), QString(), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration.toStdString());
+        m_prompts.clear();
+        frmIssueAction dialog;
+        dialog.Init(action, m_issue, frmIssueAction::EditMode);
+        dialog.txtDuration->setText(c.duration);
+        dialog.txtDesc->setPlainText(QStringLiteral("typed"));
+        dialog.OKButton->click();
+        if (c.fault.isEmpty()) {
+            EXPECT_TRUE(dialog.Saved);
+            EXPECT_TRUE(windowTexts().isEmpty());
+        } else {
+            EXPECT_FALSE(dialog.Saved);
+            EXPECT_EQ(windowTexts(), QStringList{QStringLiteral("Please correct the following data entry fields:\r\n\r\n")
+                                                 + c.fault + QStringLiteral("\r\n\r\n")});
+        }
+        EXPECT_DOUBLE_EQ(storedDuration(action), c.stored);
+    }
+    frmIssueAction dialog;
+    dialog.Init(action, m_issue, frmIssueAction::ViewMode);
+    EXPECT_EQ(dialog.txtDuration->text(), QStringLiteral("0.50"));
+}
+
 TEST_F(ActionsTest, AddThroughTheListSavesAGroupedDurationAndSelectsTheNewRow)
 {
     addAction(m_issue, QStringLiteral("1"));

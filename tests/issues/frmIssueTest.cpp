@@ -19,6 +19,8 @@
 #include "xbase/IndexC4.h"
 #include "xbase/c4.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -416,30 +418,108 @@ TEST_F(IssueTest, DeleteRemovesActionsRowAndFiles)
     EXPECT_EQ(customer->lvIssues->topLevelItemCount(), 1);
 }
 
-TEST_F(IssueTest, DeleteOfALockedIssueRowKeepsActionsAndFiles)
+// A row that another user keeps locked, the issue's own or one of its
+// actions', keeps the whole issue: its row, every action and its files; the
+// window stays in edit mode. Once the row is free, all of it goes.
+TEST_F(IssueTest, DeleteWithALockedIssueOrActionRowKeepsTheIssueWhole)
 {
-    const qint32 id = addStoredIssue(QStringLiteral("Stays"));
-    addAction(id, QStringLiteral("1"));
-    const QString folder = DB().GetAttachmentSubDir(id, QStringLiteral("_i"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    frmIssue* w = openIssue(id, -1, false);
-    ASSERT_NE(w, nullptr);
-    w->DoEditModeBtn();
+    struct Case {
+        QString table;
+        long record;   // the issue's row, or its second action's
+    };
+    const Case cases[] = {{DB().IssuesTable(), 1}, {DB().IssuesActionsTable(), 4}};
     code4lockDelay(DB().CBEngine(), 5);
-    {
-        bmtest::LockHolder other(DB().IssuesTable(), 1);
-        ASSERT_TRUE(other.holding());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        const qint32 id = addStoredIssue(QStringLiteral("Stays whole"));
+        addAction(id, QStringLiteral("1"));
+        addAction(id, QStringLiteral("2"));
+        const QString folder = DB().GetAttachmentSubDir(id, QStringLiteral("_i"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        frmIssue* w = openIssue(id, -1, false);
+        ASSERT_NE(w, nullptr);
+        w->DoEditModeBtn();
+        {
+            bmtest::LockHolder other(c.table, c.record);
+            ASSERT_TRUE(other.holding());
+            m_prompts.clear();
+            m_prompts.button(MsgAnswer::Yes);
+            w->cmdDelete->click();
+        }
+        ASSERT_EQ(m_prompts.shown().size(), 2);
+        EXPECT_EQ(m_prompts.shown().at(1).text, QStringLiteral("RECORD LOCKED: Unable to Delete from ") + c.table
+                                                    + QStringLiteral("(id=") + QString::number(id) + QStringLiteral(") !"));
+        EXPECT_TRUE(w->EM->InEditMode());
+        EXPECT_TRUE(DB().CheckIfRecExists(DB().IssuesTable(), QStringLiteral("bccissues.dbf"), id, true));
+        EXPECT_EQ(actionCount(id), 2);
+        EXPECT_TRUE(QFileInfo::exists(folder));
+
         m_prompts.clear();
         m_prompts.button(MsgAnswer::Yes);
         w->cmdDelete->click();
+        EXPECT_EQ(m_prompts.shown().size(), 1);
+        EXPECT_FALSE(DB().CheckIfRecExists(DB().IssuesTable(), QStringLiteral("bccissues.dbf"), id, true));
+        EXPECT_EQ(actionCount(id), 0);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    ASSERT_GE(m_prompts.shown().size(), 2);
-    EXPECT_TRUE(m_prompts.shown().at(1).text.startsWith(QStringLiteral("RECORD LOCKED: Unable to Delete from ")));
-    EXPECT_TRUE(w->EM->InEditMode());
-    EXPECT_TRUE(DB().CheckIfRecExists(DB().IssuesTable(), QStringLiteral("bccissues.dbf"), id, true));
-    EXPECT_EQ(actionCount(id), 1);
-    EXPECT_TRUE(QFileInfo::exists(folder));
-    discard(w);
+}
+
+// A database folder that is briefly out of reach (a network share that
+// drops: the folder gone, or its mount point left empty, or files of it
+// missing) fails the Apply made meanwhile and leaves nothing behind that
+// fails the next: that one saves.
+TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
+{
+    QString folder = DB().DBPath();
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QString away = folder + QStringLiteral(".away");
+    struct Case {
+        const char* name;
+        std::function<bool()> drop;
+        std::function<bool()> back;
+    };
+    const auto moved = [](const QString& from, const QString& to) { return [=] { return QDir().rename(from, to); }; };
+    const QString issues = DB().IssuesTable();
+    const QString index = DB().IssuesTableIndex();
+    const QString memo = issues.chopped(4) + QStringLiteral(".fpt");
+    const Case cases[] = {
+        {"folder gone", moved(folder, away), moved(away, folder)},
+        {"folder empty", [=] { return QDir().rename(folder, away) && QDir().mkdir(folder); },
+         [=] { return QDir().rmdir(folder) && QDir().rename(away, folder); }},
+        {"table gone", moved(issues, issues + QStringLiteral(".x")), moved(issues + QStringLiteral(".x"), issues)},
+        {"index gone", moved(index, index + QStringLiteral(".x")), moved(index + QStringLiteral(".x"), index)},
+        {"memo gone", moved(memo, memo + QStringLiteral(".x")), moved(memo + QStringLiteral(".x"), memo)},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint32 id = addStoredIssue(QStringLiteral("Screen flickers"));
+        frmIssue* w = openIssue(id, -1, false);
+        ASSERT_NE(w, nullptr);
+        w->DoEditModeBtn();
+        ASSERT_TRUE(w->EM->InEditMode());
+        const QString typed = QStringLiteral("Screen goes dark %1").arg(++n);
+        w->txtShortDesc->setText(typed);
+
+        m_prompts.clear();
+        ASSERT_TRUE(c.drop());
+        w->cmdApply->click();
+        ASSERT_TRUE(c.back());
+        EXPECT_FALSE(m_prompts.shown().isEmpty());
+        EXPECT_TRUE(w->EM->InEditMode());
+
+        m_prompts.clear();
+        w->cmdApply->click();
+        for (const auto& shown : m_prompts.shown())
+            ADD_FAILURE() << shown.text.toStdString();
+        EXPECT_FALSE(w->EM->InEditMode());
+        EXPECT_EQ(readIssue(id).text(QStringLiteral("shortdesc")).trimmed(), typed);
+        EXPECT_EQ(issueMark(id), QStringLiteral("0|"));
+        w->CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(IssueTest, StampGoesInAtTheCaretOrReplacesTheSelection)
