@@ -92,6 +92,15 @@ qsizetype firstNotInWin1252(const QString& text, qsizetype from)
     return -1;
 }
 
+QString firstCharacterNotInWin1252(const QString& text)
+{
+    const qsizetype at = firstNotInWin1252(text);
+    if (at < 0)
+        return QString();
+    const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+    return text.mid(at, pair ? 2 : 1);
+}
+
 QString upperWin1252(const QString& text)
 {
     QString upper = text;

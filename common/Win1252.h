@@ -26,6 +26,9 @@ bool inWin1252(QChar c);
 // Windows-1252 cannot hold (for a surrogate pair, its first half); -1 when
 // the code page holds them all.
 qsizetype firstNotInWin1252(const QString& text, qsizetype from = 0);
+// That first character as the user sees it (a surrogate pair whole); ""
+// when the code page holds them all.
+QString firstCharacterNotInWin1252(const QString& text);
 
 // Upper case as the engine's UPPER() makes it, for every text that is
 // compared with index keys or stored keys: each character of Windows-1252

@@ -288,8 +288,9 @@ public:
     // File dialogs, through the prompt service. `filter` holds description
     // and pattern pairs joined by "|". On confirmation `fileName` receives the
     // chosen path and the result is True; a cancel leaves it and gives False.
-    bool GetFilename(QString& fileName, const QString& filter, long flags,
-                     const QString& title = QString(), bool save = false) const;
+    // A save dialog with `defaultExt` adds it to a name typed without one.
+    bool GetFilename(QString& fileName, const QString& filter, long flags, const QString& title = QString(),
+                     bool save = false, const QString& defaultExt = QString()) const;
     bool GetFilenameOpen(QString& fileName, const QString& filter, const QString& title) const;
     bool GetFilenameSaveAs(QString& fileName, const QString& filter, const QString& title) const;
     // The save dialog; the chosen path, or "" when cancelled.

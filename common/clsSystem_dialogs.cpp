@@ -14,13 +14,14 @@ constexpr long kSaveFlags = 0x806;
 } // namespace
 
 bool clsSystem::GetFilename(QString& fileName, const QString& filter, long flags, const QString& title,
-                            bool save) const
+                            bool save, const QString& defaultExt) const
 {
     FileDialogRequest request;
     request.save = save;
     request.title = title;
     request.filter = filter;
     request.fileName = fileName;
+    request.defaultExt = defaultExt;
     request.flags = flags;
     const std::optional<QString> chosen = Prompts().fileDialog(request);
     if (!chosen || chosen->isEmpty())

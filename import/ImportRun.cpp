@@ -140,7 +140,7 @@ bool ImportRun::AddCustomer(const QStringList& fields)
         const auto column = columns.constFind(m_headings.at(i));
         if (column == columns.cend())
             continue;
-        const QString value = Sys().CSVField_GetValue(fields.at(i));
+        const QString& value = fields.at(i);
         if (column->categoryType == 0) {
             coll.set(QLatin1String(column->field), value);
             continue;
@@ -161,7 +161,7 @@ bool ImportRun::AddCategory(const QStringList& fields)
 {
     if (m_headings.size() < 2 || m_headings.at(1) != QLatin1String("DESCRIPTION") || fields.size() < 2)
         return false;
-    return LookupOrAddCategory(Sys().CSVField_GetValue(fields.at(1)), m_targetKey.toInt()) > 0;
+    return LookupOrAddCategory(fields.at(1), m_targetKey.toInt()) > 0;
 }
 
 qint32 ImportRun::LookupOrAddCategory(const QString& description, qint32 type)

@@ -2,29 +2,44 @@
 
 #include "common/ImportFileReader.h"
 #include "common/PromptService.h"
+#include "common/Win1252.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/YieldPacer.h"
 #include "common/ui/frmProgress.h"
+#include "data/DbNotices.h"
 #include "import/frmImportPreview.h"
 
 namespace {
 
-// Stands in for the commas that separate fields: a character no text holds,
-// so a value may hold any character of the file.
-constexpr QChar kFieldBreak(0xFDD0);
 constexpr qint32 kMaxFaultyRows = 51;
+
+// What is wrong with a file that is no text this program reads; "" when it
+// is one.
+QString unreadableFileText(const QString& fileName)
+{
+    const QString advice = QStringLiteral(" Save it as comma-separated text in UTF-8 or Windows-1252 and choose it "
+                                          "again.");
+    switch (ImportFileReader::unreadable(fileName)) {
+    case ImportFileReader::Unreadable::No:
+        return QString();
+    case ImportFileReader::Unreadable::Utf16:
+        return QStringLiteral("The file ") + fileName + QStringLiteral(" is written in UTF-16, which cannot be read.")
+               + advice;
+    case ImportFileReader::Unreadable::Utf32:
+        return QStringLiteral("The file ") + fileName + QStringLiteral(" is written in UTF-32, which cannot be read.")
+               + advice;
+    case ImportFileReader::Unreadable::NotText:
+        break;
+    }
+    return QStringLiteral("The file ") + fileName + QStringLiteral(" is not a text file and cannot be read.") + advice;
+}
 
 } // namespace
 
-QStringList importLineFields(const QString& line)
-{
-    QStringList fields;
-    Sys().StrParse2Array(Sys().StrReplaceChar(line, u',', QString(kFieldBreak), false), fields, kFieldBreak, false);
-    return fields;
-}
+QStringList importLineFields(const QString& line) { return ImportFileReader::fields(line); }
 
 bool clsImportData::ValidateCols(const QString& fileName, const ImportColDefs& defs, QStringList& headings,
                                  QString& errorText)
@@ -32,6 +47,11 @@ bool clsImportData::ValidateCols(const QString& fileName, const ImportColDefs& d
     const WaitCursor busy;
     errorText.clear();
     bool result = true;
+    // Headings read from a file of another encoding would blame its columns.
+    if (const QString unreadable = unreadableFileText(fileName); !unreadable.isEmpty()) {
+        errorText += unreadable + Sys().CRLF(2);
+        return false;
+    }
     QString line;
     if (!Sys().FileReadRowNum(fileName, 1, line)) {
         errorText += QStringLiteral("Unable to read column headers from row 1 of file ") + fileName + Sys().CRLF(2);
@@ -124,7 +144,7 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
         const clsImportColDef* def = defs.find(headings.at(i));
         if (!def)
             continue;
-        const QString value = Sys().CSVField_GetValue(fields.at(i));
+        const QString& value = fields.at(i);
         const QString valueOf = row + QStringLiteral("The value [") + value + QStringLiteral("] entered for column ")
                                 + def->Name;
         // A quoted value of blanks only is no more a value than an empty one.
@@ -134,6 +154,12 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
                              + QStringLiteral(".") + Sys().CRLF();
                 result = false;
             }
+            continue;
+        }
+        // Stored, it would read "?" in its place.
+        if (const QString character = firstCharacterNotInWin1252(value); !character.isEmpty()) {
+            errorText += valueOf + QStringLiteral(": ") + DbNotice::characterNotStored(character) + Sys().CRLF();
+            result = false;
             continue;
         }
         switch (def->TypeCode) {

@@ -7,10 +7,9 @@
 
 class ImportFileReader;
 
-// Splitting of the import file's data lines: the fields of `line`, split at
-// every comma outside double quotes (a double quote switches between inside
-// and outside; the quotes stay), each trimmed of blanks, at 1..n; element 0
-// is an unused "". A line ending in a separator has a last, empty field.
+// Splitting of the import file's data records, for the checks, the preview
+// and the run alike: the values of the fields of `line` at 1..n, element 0
+// an unused "" (ImportFileReader::fields).
 QStringList importLineFields(const QString& line);
 
 // The checks run over an import file before anything is written. Every

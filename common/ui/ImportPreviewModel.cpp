@@ -1,15 +1,6 @@
 #include "common/ui/ImportPreviewModel.h"
 
-#include "common/clsSystem.h"
-
 #include <algorithm>
-
-namespace {
-
-// Stands in for the commas that separate fields: a character no text holds.
-constexpr QChar kFieldBreak(0xFDD0);
-
-} // namespace
 
 ImportPreviewModel::ImportPreviewModel(const QString& fileName, const QStringList& headings,
                                        const QList<bool>& relevant, const QStringList& columns, QObject* parent)
@@ -27,15 +18,14 @@ QStringList ImportPreviewModel::previewRow(const QString& record, qint32 dataLin
 {
     QStringList row(columns);
     row[0] = QString::number(dataLine);
-    QStringList fields;
-    Sys().StrParse2Array(Sys().StrReplaceChar(record, u',', QString(kFieldBreak), false), fields, kFieldBreak, false);
+    const QStringList fields = ImportFileReader::fields(record);
     const qsizetype fieldCount = fields.size() - 1;
     if (fieldCount > headings.size() - 1)
         return row;
     int column = 0;
     for (qsizetype i = 1; i <= fieldCount; ++i) {
         if (relevant.at(i) && ++column < columns)
-            row[column] = Sys().CSVField_GetValue(fields.at(i));
+            row[column] = fields.at(i);
     }
     return row;
 }

@@ -46,7 +46,7 @@ void clsSystemUI::SaveGrid(QTableView* grid, int firstRow, int firstColumn, int 
 {
     QString fileName;
     if (!Sys().GetFilename(fileName, QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv"), 2623494,
-                           QStringLiteral("Save As..."), true))
+                           QStringLiteral("Save As..."), true, QStringLiteral("csv")))
         return;
     QCoreApplication::processEvents();
     WaitCursor busy;

@@ -1,15 +1,21 @@
 #include "../common/LocaleScope.h"
 #include "RecordingSurface.h"
 #include "common/ScriptedPrompts.h"
+#include "common/GridCsv.h"
 #include "common/ShellRunner.h"
 #include "common/clsSystem.h"
+#include "common/ui/WidgetPrompts.h"
 #include "common/ui/clsSystemUI.h"
 
 #include "TestSupport.h"
+#include "WhenModal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -34,7 +40,7 @@ TEST(SaveGrid, EachCellBecomesAFieldByItsKind)
         {"true", "\"Yes\""},          {"FALSE", "\"No\""},         {"", "\"\""},
         {"1,234", "1234"},            {" 42 ", "42"},              {"a,\"b", "\"a,\"\"b\""},
         {"$1,234.50", "1234.5"},      {"-0.25", "-0.25"},          {"12 Main St", "\"12 Main St\""},
-        {"Caf\xc3\xa9", "\"Caf\xe9\""},
+        {"Caf\xc3\xa9", "\"Caf\xe9\""}, {"1,5", "\"1,5\""},          {"1,234,567.5", "1234567.5"},
     };
     QTableWidget grid(int(std::size(cases)), 1);
     grid.setHorizontalHeaderLabels({QStringLiteral("Value")});
@@ -60,9 +66,63 @@ TEST(SaveGrid, EachCellBecomesAFieldByItsKind)
     EXPECT_EQ(dialog.file.filter, QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv"));
     EXPECT_EQ(dialog.file.title, QStringLiteral("Save As..."));
     EXPECT_TRUE(dialog.file.save);
+    EXPECT_EQ(dialog.file.defaultExt, QStringLiteral("csv"));
     EXPECT_EQ(prompts.last().text, path + QStringLiteral(" has been saved. Would you like to open this file now?"));
     EXPECT_EQ(prompts.last().style, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3);
     EXPECT_FALSE(prompts.waitCursor());
+}
+
+// Where the comma is the decimal separator, a number keeps it and is
+// quoted, so that the file reads back as the grid showed it.
+TEST(SaveGrid, ANumberIsWrittenAsShownAndQuotedWhenItHoldsTheSeparator)
+{
+    LocaleScope german(LocaleScope::german());
+    const struct {
+        const char* cell;
+        const char* field;
+    } cases[] = {
+        {"1,5", "\"1,5\""},          {"1234,5 \xe2\x82\xac", "\"1234,5\""}, {"1.234,5", "\"1234,5\""},
+        {"-0,25", "\"-0,25\""},      {"1.234", "1234"},                      {" 42 ", "42"},
+        {"2.5", "\"2.5\""},          {"a,b", "\"a,b\""},                   {"wahr", "\"wahr\""},
+    };
+    QStringList cells;
+    QByteArray expected;
+    for (const auto& c : cases) {
+        EXPECT_EQ(GridCsv::field(QString::fromUtf8(c.cell)), QString::fromLatin1(c.field)) << c.cell;
+        cells.append(QString::fromUtf8(c.cell));
+        expected += QByteArray(c.field) + ',';
+    }
+    expected.chop(1);
+    EXPECT_EQ(GridCsv::line(cells), QString::fromLatin1(expected + "\r\n"));
+}
+
+// A name typed without an ending gets the ".csv" the file type names, as
+// the real save dialog hands it over.
+TEST(SaveGrid, ANameTypedWithoutItsEndingIsSavedWithCsv)
+{
+    QTableWidget grid(1, 1);
+    grid.setHorizontalHeaderLabels({QStringLiteral("Name")});
+    grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("x")));
+    bmtest::TempFolder temp;
+    WidgetPrompts widgets;
+    PromptService* previous = setPrompts(&widgets);
+    QString saved;
+    bmtest::whenModal<QFileDialog>([&temp, &saved](QFileDialog* dialog) {
+        dialog->setDirectory(temp.path());
+        dialog->selectFile(QStringLiteral("totals"));
+        bmtest::whenModal<QMessageBox>([&saved](QMessageBox* box) {
+            saved = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        // Accepted as its Save button accepts it.
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    SysUI().SaveGrid(&grid);
+    setPrompts(previous);
+    const QString path = temp.file(QStringLiteral("totals.csv"));
+    EXPECT_EQ(fileBytes(path), QByteArray("\"Name\"\r\n\"x\"\r\n"));
+    EXPECT_FALSE(QFile::exists(temp.file(QStringLiteral("totals"))));
+    EXPECT_EQ(saved, path + QStringLiteral(" has been saved. Would you like to open this file now?"));
 }
 
 // A report grid's model: what it shows differs from what it stores; the

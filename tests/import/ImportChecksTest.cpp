@@ -156,6 +156,15 @@ TEST(ImportChecks, QuotedLineBreaksKeepOneRecordAndTheLineNumbers)
         {"LASTNAME,COMPANY,NOTES\r\nSmith,Acme,ok\r\nDoe,,\"line one\r\nline two\r\nline three\r\n", false, 4,
          "Row 3: A value that begins with a double quote on this row is never closed: the file ends before its "
          "closing double quote.\r\n\r\n"},
+        // A doubled quote before the line break keeps the field open.
+        {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"He said \"\"hi\"\"\nthen left\"\nDoe,Acme,x,y\n", false, 3,
+         "Row 4: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
+         "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
+        // Lines that end in CR alone, as some programs still save them.
+        {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\r\rthree\"\rDoe,,\r\r", true, 5, ""},
+        {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\rtwo\"\rDoe,Acme,x,y\r", false, 3,
+         "Row 4: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
+         "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
     };
     for (const auto& c : cases) {
         const CheckResult r = check(QStringLiteral("MAIN_NEWCUSTOMER"), c.content);
@@ -164,6 +173,58 @@ TEST(ImportChecks, QuotedLineBreaksKeepOneRecordAndTheLineNumbers)
         EXPECT_EQ(r.rowCount, c.rowCount) << c.content;
         EXPECT_EQ(r.errors, QString::fromUtf8(c.errors)) << c.content;
     }
+}
+
+// A file in an encoding that cannot be read is named as such, never
+// blamed on columns read from it as garbled text.
+TEST(ImportChecks, AFileInAnEncodingThatCannotBeReadIsNamed)
+{
+    ScriptedPrompts prompts;
+    const QByteArray utf16le = QByteArray("L\0A\0S\0T\0N\0A\0M\0E\0,\0C\0O\0M\0P\0A\0N\0Y\0\r\0\n\0", 36);
+    QByteArray utf16be;
+    for (qsizetype i = 0; i + 1 < utf16le.size(); i += 2)
+        utf16be += QByteArray(1, '\0') + utf16le.at(i);
+    const struct {
+        QByteArray content;
+        const char* what;
+    } cases[] = {
+        {QByteArray("\xFF\xFE") + utf16le, " is written in UTF-16, which cannot be read."},
+        {QByteArray("\xFE\xFF") + utf16be, " is written in UTF-16, which cannot be read."},
+        {utf16le, " is written in UTF-16, which cannot be read."},
+        {utf16be, " is written in UTF-16, which cannot be read."},
+        {QByteArray("\xFF\xFE\0\0L\0\0\0", 8), " is written in UTF-32, which cannot be read."},
+        {QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0LASTNAME,COMPANY", 32), " is not a text file and cannot be read."},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const QString path = writeImportFile(folder, QStringLiteral("in.csv"), c.content);
+        QStringList headings;
+        QString errors;
+        EXPECT_FALSE(clsImportData().ValidateCols(path, columnsOf(QStringLiteral("MAIN_NEWCUSTOMER")), headings, errors))
+            << c.what;
+        EXPECT_EQ(errors, QStringLiteral("The file ") + path + QString::fromUtf8(c.what)
+                              + QStringLiteral(" Save it as comma-separated text in UTF-8 or Windows-1252 and choose "
+                                               "it again.\r\n\r\n"));
+    }
+}
+
+// What the tables cannot hold is refused before anything is written, named
+// with its row, column and character; what they hold passes.
+TEST(ImportChecks, ACharacterTheTablesCannotHoldIsRefused)
+{
+    ScriptedPrompts prompts;
+    const QString notStored = QStringLiteral("' can't be stored! The database can only hold the letters, digits and "
+                                             "signs of Western European languages.\r\n");
+    const CheckResult r = check(QStringLiteral("MAIN_NEWCUSTOMER"),
+                                "FIRSTNAME,LASTNAME,COMPANY,NOTES\r\n"
+                                "\xC5\x81ukasz,Nowak,,\r\n"
+                                "Ren\xC3\xA9,M\xC3\xBCller,\xE2\x82\xAC Stra\xC3\x9F" "e,\"ok\r\nfine \xF0\x9F\x98\x80\"\r\n"
+                                "Zo\xC3\xAB,\xC5\x93uvre,Caf\xC3\xA9,\r\n");
+    ASSERT_TRUE(r.colsOk);
+    EXPECT_FALSE(r.rowsOk);
+    EXPECT_EQ(r.errors, s("Row 2: The value [Łukasz] entered for column FIRSTNAME: The character 'Ł") + notStored
+                            + s("Row 3: The value [ok\r\nfine 😀] entered for column NOTES: The character '😀")
+                            + notStored);
 }
 
 TEST(ImportChecks, EmptyLinesAreSkippedButCounted)
@@ -189,12 +250,33 @@ TEST(ImportChecks, SixtyFaultyRowsReportFiftyOneAndAbort)
     EXPECT_FALSE(r.errors.contains(QStringLiteral("Row 53:")));
 }
 
-TEST(ImportChecks, FieldsSplitAtCommasOutsideQuotesAndUnquoteLikeTheChecks)
+// Fields as spreadsheets write them: a field that begins with a double
+// quote runs to the lone double quote that closes it, whatever commas,
+// doubled quotes and line breaks come between, in any order; elsewhere a
+// double quote is a character.
+TEST(ImportChecks, FieldsAreReadAsSpreadsheetsWriteThem)
 {
-    const QStringList fields = importLineFields(QStringLiteral(" Smith , \"Acme, Inc\" ,\"say \"\"hi\"\"\",,"));
-    EXPECT_EQ(fields, (texts({"", "Smith", "\"Acme, Inc\"", "\"say \"\"hi\"\"\"", "", ""})));
-    // A thorn is an ordinary letter of the file, never a separator.
-    EXPECT_EQ(importLineFields(s("Þór,x")), (texts({"", "Þór", "x"})));
+    const struct {
+        const char* record;
+        std::initializer_list<const char*> values;
+    } cases[] = {
+        {" Smith , \"Acme, Inc\" ,\"say \"\"hi\"\"\",,", {"Smith", "Acme, Inc", "say \"hi\"", "", ""}},
+        {"\"He said \"\"hi\"\"\r\nthen left\",x", {"He said \"hi\"\r\nthen left", "x"}},
+        {"\"R\u00fcckruf erbeten, \"\"dringend\"\",\r\nbis Freitag\"", {"R\u00fcckruf erbeten, \"dringend\",\r\nbis Freitag"}},
+        {"\"first\r\n\"\"second\"\" line\",y", {"first\r\n\"second\" line", "y"}},
+        {"\"ends with \"\"\r\n\"\"\"", {"ends with \"\r\n\""}},
+        {"5\" tall,6\" wide", {"5\" tall", "6\" wide"}},
+        {"a\"b\"c,\"\"\"\",\"\"", {"a\"b\"c", "\"", ""}},
+        {"\"  padded  \" , \"x\"tail  ,\"a,b\"\"c\"", {"  padded  ", "xtail", "a,b\"c"}},
+        {"\u00de\u00f3r,x", {"\u00de\u00f3r", "x"}},
+        {"", {""}},
+    };
+    for (const auto& c : cases) {
+        QStringList expected{QString()};
+        for (const char* value : c.values)
+            expected.append(s(value));
+        EXPECT_EQ(importLineFields(s(c.record)), expected) << c.record;
+    }
 }
 
 TEST(ImportChecks, ValueChecksOfTheTypeCodes)

@@ -130,6 +130,8 @@ TEST_F(ImportWizardTest, TheFileStepRefusesBlanksAMissingFileAndAFailingFile)
     const QString failing = file("bad.csv", "LASTNAME,PHONE\r\nSmith,555\r\n");
     const QString unclosed = file("unclosed.csv", "LASTNAME,COMPANY,NOTES\r\nSmith,Acme,\"one\r\ntwo\"\r\n"
                                                   "Doe,,\"line one\nline two\n");
+    const QString polish = file("polish.csv", "FIRSTNAME,LASTNAME,COMPANY\r\nAnna,Smith,\r\n\xC5\x81ukasz,Nowak,\r\n");
+    const QString utf16 = file("utf16.csv", QByteArray("\xFF\xFEL\0A\0S\0T\0N\0A\0M\0E\0\r\0\n\0", 22));
     const struct {
         QString typed;
         QString message;
@@ -142,6 +144,14 @@ TEST_F(ImportWizardTest, TheFileStepRefusesBlanksAMissingFileAndAFailingFile)
         {unclosed, s("IMPORT FAILED FROM FILE ") + unclosed
                        + s("!\r\n\r\nRow 4: A value that begins with a double quote on this row is never closed: "
                            "the file ends before its closing double quote.\r\n\r\n")},
+        {polish, s("IMPORT FAILED FROM FILE ") + polish
+                     + s("!\r\n\r\nRow 3: The value [Łukasz] entered for column FIRSTNAME: The character 'Ł' can't "
+                         "be stored! The database can only hold the letters, digits and signs of Western European "
+                         "languages.\r\n")},
+        {utf16, s("IMPORT FAILED FROM FILE ") + utf16
+                    + s("!\r\n\r\nThe file ") + utf16
+                    + s(" is written in UTF-16, which cannot be read. Save it as comma-separated text in UTF-8 or "
+                        "Windows-1252 and choose it again.\r\n\r\n")},
     };
     for (const auto& c : cases) {
         m_prompts.clear();
@@ -153,6 +163,8 @@ TEST_F(ImportWizardTest, TheFileStepRefusesBlanksAMissingFileAndAFailingFile)
         EXPECT_EQ(m_prompts.last().text, c.message);
         EXPECT_EQ(m_prompts.last().style, 3); // critical
     }
+    // Nothing of a refused file was written.
+    EXPECT_TRUE(customers().isEmpty());
     m_wizard->cmdPrevious->click();
     EXPECT_EQ(m_wizard->step(), 0);
     EXPECT_TRUE(m_wizard->cmdPrevious->isHidden());
@@ -300,6 +312,59 @@ TEST_F(ImportWizardTest, QuotedLineBreaksStayInTheirCustomersNotes)
     EXPECT_EQ(customerField("company"), texts({"Acme", "", "Big, Small"}));
     EXPECT_EQ(customerField("notes"),
               texts({"line one\r\nline two", "first\r\nsecond\r\n\r\nfourth, \"quoted\"", "plain"}));
+}
+
+// Quoted fields as spreadsheets save them, doubled quotes and line breaks in
+// any combination, and stray inch marks in unquoted values: the preview
+// shows and the run stores the same values, record for record, whichever
+// line ends (CR LF, LF or CR alone) the file uses.
+TEST_F(ImportWizardTest, PreviewAndRunReadEveryCombinationOfQuotesAndLineBreaksAlike)
+{
+    const struct {
+        const char* record; // "\n" stands for the file's line end
+        const char* lastName;
+        const char* notes;
+        const char* company;
+    } cases[] = {
+        {"Smith,\"He said \"\"hi\"\"\nthen left\",Acme", "Smith", "He said \"hi\"\r\nthen left", "Acme"},
+        {"Meyer,\"R\u00fcckruf erbeten, \"\"dringend\"\",\nbis Freitag\",", "Meyer",
+         "R\u00fcckruf erbeten, \"dringend\",\r\nbis Freitag", ""},
+        {"Doe,\"first\n\"\"second\"\" line\n\nfourth\",\"Big, Small\"", "Doe",
+         "first\r\n\"second\" line\r\n\r\nfourth", "Big, Small"},
+        {"Lee,\"ends with \"\"\n\"\"\",Z", "Lee", "ends with \"\r\n\"", "Z"},
+        {"Kim,5\" tall,6\" wide", "Kim", "5\" tall", "6\" wide"},
+        {"\"\"\"Bud\"\"\", \"\" ,x", "\"Bud\"", "", "x"},
+    };
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+        QByteArray content = "LASTNAME,NOTES,COMPANY\n";
+        for (const auto& c : cases)
+            content += QByteArray(c.record) + "\n";
+        content.replace("\n", lineEnd);
+        m_wizard = std::make_unique<frmDataImport>();
+        const qsizetype before = customers().size();
+        chooseFile(kCustomersRow, file("combinations.csv", content));
+        ASSERT_EQ(m_wizard->step(), 2) << shownTexts().join(u'\n').toStdString();
+        const QAbstractItemModel* preview = m_wizard->grdPreview->model();
+        ASSERT_EQ(preview->rowCount(), int(std::size(cases))) << lineEnd;
+        m_prompts.clear();
+        m_wizard->cmdNext->click();
+        EXPECT_EQ(lastBox().text, s("Imported 6 Records!")) << lineEnd;
+        const QList<RecColl> stored = customers().mid(before);
+        ASSERT_EQ(stored.size(), qsizetype(std::size(cases))) << lineEnd;
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            const auto& c = cases[i];
+            const QStringList expected{s(c.lastName), s(c.notes), s(c.company)};
+            EXPECT_EQ((QStringList{preview->index(i, 1).data().toString(), preview->index(i, 2).data().toString(),
+                                   preview->index(i, 3).data().toString()}),
+                      expected)
+                << c.record << " / " << lineEnd;
+            EXPECT_EQ((QStringList{stored.at(i).text(QStringLiteral("lastname")),
+                                   stored.at(i).text(QStringLiteral("notes")),
+                                   stored.at(i).text(QStringLiteral("company"))}),
+                      expected)
+                << c.record << " / " << lineEnd;
+        }
+    }
 }
 
 TEST_F(ImportWizardTest, UmlautsOfUtf8AndWindows1252FilesAreStoredAlike)
