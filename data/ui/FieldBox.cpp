@@ -51,6 +51,11 @@ void fit(QLineEdit* box, Schema::Table table, const char* field, int cap)
     const int limit = cap > 0 && (fieldWidth == 0 || cap < fieldWidth) ? cap : fieldWidth;
     if (limit > 0)
         box->setMaxLength(limit);
+    refuseUnstorable(box);
+}
+
+void refuseUnstorable(QLineEdit* box)
+{
     auto* validator = new Win1252Validator(box);
     box->setValidator(validator);
     QObject::connect(box, &QLineEdit::inputRejected, box,

@@ -23,6 +23,11 @@ int width(Schema::Table table, const char* field);
 // A single-line box: at most the field's width, or `cap` where the window
 // keeps the box narrower than its field (0: no narrower limit).
 void fit(QLineEdit* box, Schema::Table table, const char* field, int cap = 0);
+// The characters check of `fit` alone, without a length limit: for a box
+// whose text is trimmed and then cut to its field's width when the typing
+// ends (an in-place rename), so that blanks typed around a name do not use
+// up its width.
+void refuseUnstorable(QLineEdit* box);
 // An editable combo box: its line edit as above.
 void fit(QComboBox* combo, Schema::Table table, const char* field);
 // A new multi-line box on `parent` for the field: a line break counts as the
