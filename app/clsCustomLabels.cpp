@@ -1,5 +1,7 @@
 #include "app/clsCustomLabels.h"
 
+#include "common/ui/AccessibleNames.h"
+#include "common/ui/Caption.h"
 #include "common/ui/ObjectTag.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
@@ -79,26 +81,9 @@ void clsCustomLabels::SetLabels(QWidget* form, const QString& tableFile) const
     }
 }
 
-void clsCustomLabels::showAsTyped(QLabel* label, const QString& name)
-{
-    QString text = name;
-    if (label->buddy())
-        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    label->setText(text);
-}
-
 QString clsCustomLabels::shownText(const QLabel* label)
 {
-    const QString text = label->text();
-    if (!label->buddy())
-        return text;
-    QString shown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        shown += text.at(i);
-    }
-    return shown;
+    return label->buddy() ? AccessibleNames::withoutMnemonic(label->text()) : label->text();
 }
 
 QString clsCustomLabels::GetCustomerLabelName(const QString& fieldName, bool addColon) const

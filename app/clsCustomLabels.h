@@ -21,9 +21,6 @@ public:
     // labels and controls keep their texts.
     void SetLabels(QWidget* form, const QString& tableFile) const;
 
-    // Makes `label` show `name` as typed. A label with a buddy reads "&" as
-    // the mark of its Alt key, so there each "&" is doubled.
-    static void showAsTyped(QLabel* label, const QString& name);
     // The text that `label` shows: with a buddy, its text less the marks of
     // an Alt key ("&&" shows as "&").
     static QString shownText(const QLabel* label);

@@ -47,7 +47,7 @@ void frmEditCategories::build()
     lv->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     lv->setItemDelegate(new ListRenameDelegate(
         lv, [this](QTreeWidgetItem* item, QString& edited) { return lv_AfterLabelEdit(item, edited); },
-        [](QLineEdit* box) { FieldBox::fit(box, Schema::Table::Cat, "desc", kMaxTextLength); }));
+        [](QLineEdit* box) { FieldBox::refuseUnstorable(box); }));
     lv->setMinimumSize(260, 260);
     cmdNew = namedButton(this, QStringLiteral("cmdNew"), QStringLiteral("&New"));
     cmdDelete = namedButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete SELECTED"));

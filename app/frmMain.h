@@ -150,6 +150,10 @@ public:
     bool SendMailLink(const QString& toAddress, const QString& subject, const QString& body);
     void NoMAPIMsg();
     void NoOutlookMsg();
+    // The failure message of the chosen mail option: NoOutlookMsg for
+    // handler 2, else NoMAPIMsg (handler 1 is also what serves while none
+    // is chosen).
+    void NoMailMsg();
     // The stored handler: 1 or 2, any other value 0 (none chosen).
     // The size the main window first opens at on a screen whose available
     // area is `available`: room for the largest child window, within it.

@@ -89,9 +89,17 @@ void frmMain::NoMAPIMsg()
                   3, 0);
 }
 
+void frmMain::NoMailMsg()
+{
+    if (GetEmailHandler() == 2)
+        NoOutlookMsg();
+    else
+        NoMAPIMsg();
+}
+
 void frmMain::NoOutlookMsg()
 {
-    Sys().ShowMsg(QStringLiteral("Unable to initiate Microsoft Outlook!") + kTwoBreaks
+    Sys().ShowMsg(QStringLiteral("Unable to open the mailto: link!") + kTwoBreaks
                       + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a default "
                                        "mail program for such links and that it is functioning properly.")
                       + kTwoBreaks + QStringLiteral("Please choose View, Options menu to check or change your Email options.")

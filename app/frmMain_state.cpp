@@ -2,6 +2,7 @@
 
 #include "app/clsCustomLabels.h"
 #include "common/clsSystem.h"
+#include "common/ui/Caption.h"
 #include "data/clsDB.h"
 
 #include <QAction>
@@ -100,9 +101,7 @@ void frmMain::SetCustomMenuLabels()
         {"mnuViewLMIssueCategory", "CATICAT", QStringLiteral("Issue ") + labels.GetIssueLabelName(QStringLiteral("issuecat"), false)},
     };
     for (const auto& e : entries) {
-        // A name typed with "&" shows it rather than underlining a key.
-        QString text = e.text;
-        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString text = captionAsTyped(e.text);
         actionNamed(QString::fromLatin1(e.menuItem))->setText(text + QStringLiteral("..."));
         buttonMenuEntry(QStringLiteral("LISTMGMT"), QString::fromLatin1(e.buttonKey))->setText(text);
     }

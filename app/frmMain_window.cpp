@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "common/ui/Caption.h"
 #include "common/ui/clsSystemUI.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ void frmMain::fillWindowList()
         if (sub->isHidden())
             continue;
         ++number;
-        const QString caption = QStringLiteral("&%1 %2").arg(number).arg(sub->windowTitle());
+        const QString caption = QStringLiteral("&%1 %2").arg(number).arg(captionAsTyped(sub->windowTitle()));
         QAction* action = m_windowMenu->addAction(caption);
         action->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
         action->setCheckable(true);

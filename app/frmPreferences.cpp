@@ -5,6 +5,7 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/Caption.h"
 #include "common/ui/FirstSize.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/NamedControls.h"
@@ -156,8 +157,9 @@ void frmPreferences::InitControls()
     const QString company = labels.GetCustomerLabelName(QStringLiteral("company"), false);
     const QString last = labels.GetCustomerLabelName(QStringLiteral("lastname"), false);
     const QString first = labels.GetCustomerLabelName(QStringLiteral("firstname"), false);
-    optCustName[0]->setText(company + QStringLiteral(" (") + last + QStringLiteral(", ") + first + QLatin1Char(')'));
-    optCustName[1]->setText(last + QStringLiteral(", ") + first);
+    optCustName[0]->setText(
+        captionAsTyped(company + QStringLiteral(" (") + last + QStringLiteral(", ") + first + QLatin1Char(')')));
+    optCustName[1]->setText(captionAsTyped(last + QStringLiteral(", ") + first));
     m_loading = false;
 }
 

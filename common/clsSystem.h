@@ -313,8 +313,9 @@ public:
     // file, "Unable to launch '<nameToShow or file>'! No application ...".
     void LaunchFile(const QString& file, const QString& nameToShow = QString()) const;
     // A new message to the address (percent-encoded into a mailto: link);
-    // a failure is silent.
-    void SendEmail(const QString& address) const;
+    // False when no mail program took it. Nothing is shown here: the caller
+    // says so in the words of the user's mail option.
+    bool SendEmail(const QString& address) const;
     void GotoTVWebsite() const;
     // This computer's network name (ProgramEnv::computerName).
     QString GetLocalComputerName() const;

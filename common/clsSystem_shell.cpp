@@ -74,10 +74,10 @@ void clsSystem::LaunchFile(const QString& file, const QString& nameToShow) const
         MsgBox(noApplication(nameToShow.isEmpty() ? file : nameToShow), MsgStyle::Exclamation);
 }
 
-void clsSystem::SendEmail(const QString& address) const
+bool clsSystem::SendEmail(const QString& address) const
 {
     const QByteArray encoded = QUrl::toPercentEncoding(address, QByteArrayLiteral("@"));
-    (void)launch(kMailer, QStringLiteral("mailto:") + QString::fromLatin1(encoded));
+    return launch(kMailer, QStringLiteral("mailto:") + QString::fromLatin1(encoded));
 }
 
 void clsSystem::GotoTVWebsite() const { GotoWebsite(cTvWebsite()); }

@@ -285,8 +285,8 @@ void frmCustomer::buildTab0(QWidget* page)
     connect(cmdCatStates, &QPushButton::clicked, this, [this] { cmdCatList_Click(cboStates, CatType::State); });
     connect(cmdCust1Cat, &QPushButton::clicked, this, [this] { cmdCustomList_Click(txtCust1, CatType::CustomerCustom1); });
     connect(cmdCust2Cat, &QPushButton::clicked, this, [this] { cmdCustomList_Click(txtCust2, CatType::CustomerCustom2); });
-    connect(cmdSendEmail, &QPushButton::clicked, this, [this] { Sys().SendEmail(txtEmailName->text()); });
-    connect(cmdSendEmail2, &QPushButton::clicked, this, [this] { Sys().SendEmail(txtEmailName2->text()); });
+    connect(cmdSendEmail, &QPushButton::clicked, this, [this] { writeEmail(txtEmailName->text()); });
+    connect(cmdSendEmail2, &QPushButton::clicked, this, [this] { writeEmail(txtEmailName2->text()); });
 }
 
 void frmCustomer::buildTab1(QWidget* page)
@@ -476,6 +476,16 @@ void frmCustomer::cmdLabel_Click()
     auto* viewer = new frmRichEdit;
     viewer->Init(QStringLiteral("Mailing label text for ") + windowTitle(), MailingLabelText());
     viewer->show();
+}
+
+// A new message to the address as typed; when no mail program takes it the
+// user is told so, in the words of the chosen mail option.
+void frmCustomer::writeEmail(const QString& address)
+{
+    if (Sys().SendEmail(address))
+        return;
+    if (frmMain* main = mainWindow())
+        main->NoMailMsg();
 }
 
 void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)

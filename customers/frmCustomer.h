@@ -135,6 +135,7 @@ private:
     void TabCtl_Click();
     void sizeListColumns();
     void lvColumnClick(QTreeWidget* lv, int column);
+    void writeEmail(const QString& address);
 
     // A fill in progress: later fills wait for it, a close waits for it.
     struct PendingFill {

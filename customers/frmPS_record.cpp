@@ -10,6 +10,7 @@
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
+#include "common/ui/Caption.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
@@ -49,7 +50,7 @@ void frmPS::LoadData()
     if (!ownerStillThere(true)) {
         return;
     }
-    lblCustomer->setText(DB().GetCustomername(m_custId));
+    showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
     if (RowID < 1) {
         txtDateInitiated->setText(Sys().CurrDateShort());
     } else {
@@ -63,7 +64,7 @@ void frmPS::LoadData()
                     return Sys().DBDateToDislayDate(text(field), QStringLiteral("Short Date"));
                 };
                 m_custId = coll.value(QStringLiteral("custid")).toInt();
-                lblCustomer->setText(DB().GetCustomername(m_custId));
+                showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
                 selectCategory(cboPS, coll.value(QStringLiteral("psid")).toInt());
                 selectCategory(cboContractType, coll.value(QStringLiteral("conttype")).toInt());
                 selectCategory(cboContractDuration, coll.value(QStringLiteral("contdur")).toInt());

@@ -6,6 +6,7 @@
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
+#include "common/ui/Caption.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
@@ -177,20 +178,16 @@ void frmDataImport::DisplayFrame()
     cmdNext->setText(QStringLiteral("&Next >>"));
     if (m_step == 2) {
         cmdNext->setText(QStringLiteral("Import Now"));
-        lblCriteria->setText(QStringLiteral("You are about to import '") + targetCaption()
-                             + QStringLiteral("' from file: '") + txtFilename->text() + QStringLiteral("'"));
+        showAsTyped(lblCriteria, QStringLiteral("You are about to import '") + targetCaption()
+                                     + QStringLiteral("' from file: '") + txtFilename->text() + QStringLiteral("'"));
         setBusy(true);
         SysUI().ImportLoadPreviewGrid(grdPreview, txtFilename->text(), m_colDefs.names(), m_headings, m_rowCount);
         setBusy(false);
     }
     cmdPrevious->setVisible(m_step != 0);
     if (m_step == 1) {
-        // The label names its box for the keyboard, so an "&" of the
-        // target's caption is doubled to show as itself.
-        QString caption = targetCaption();
-        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        lblFile->setText(QStringLiteral("Please enter or browse to the file that contains data for '") + caption
-                         + QStringLiteral("' :"));
+        showAsTyped(lblFile, QStringLiteral("Please enter or browse to the file that contains data for '")
+                                 + targetCaption() + QStringLiteral("' :"));
     }
     // Each step starts where its work is: the list, the file box, the
     // button that imports.

@@ -93,7 +93,9 @@ IssueActionsCtl::IssueActionsCtl(QWidget* parent)
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEditView, &QPushButton::clicked, this, [this] { cmdEditView_Click(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
-    connect(lv, &QTreeWidget::itemClicked, this, [this] { SetUI(); });
+    // The buttons follow the selection however it is made: a click, a key,
+    // a reload or a new action selected after it was added.
+    connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { SetUI(); });
     connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdEditView_Click(); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });
     // Until the list is laid out its columns keep their shares of a nominal
@@ -272,11 +274,8 @@ bool IssueActionsCtl::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             cmdEditView_Click();
-            SetUI();
             return true;
         }
     }
-    if (watched == lv && event->type() == QEvent::KeyRelease)
-        SetUI();
     return QWidget::eventFilter(watched, event);
 }

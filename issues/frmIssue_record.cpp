@@ -11,6 +11,7 @@
 #include "app/frmMain.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
+#include "common/ui/Caption.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/Schema.h"
@@ -74,7 +75,7 @@ void frmIssue::LoadData()
         if (!ownerStillThere(true)) {
                 return;
         }
-        lblCustomer->setText(DB().GetCustomername(m_custId));
+        showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
     }
     if (RowID < 1) {
         txtDateSubmit->setText(Sys().CurrDateShort());
@@ -121,7 +122,7 @@ void frmIssue::readStoredIssue()
             return Sys().DBDateToDislayDate(text(field), QStringLiteral("Short Date"));
         };
         m_custId = id("custid");
-        lblCustomer->setText(DB().GetCustomername(m_custId));
+        showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
         selectCategory(cboPS, id("psid"));
         txtShortDesc->setText(text("shortdesc"));
         // An assignee no longer active is listed for this issue, so that a
@@ -139,7 +140,7 @@ void frmIssue::readStoredIssue()
         txtResolution->setPlainText(text("resolution"));
     }
     coll.clear();
-    lblCustomer->setText(DB().GetCustomername(m_custId));
+    showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
     InitIACtl();
     InitATC();
     UpdateLastEditCtl();

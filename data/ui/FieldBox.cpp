@@ -57,6 +57,11 @@ void fit(QLineEdit* box, Schema::Table table, const char* field, int cap)
     const int limit = cap > 0 && (fieldWidth == 0 || cap < fieldWidth) ? cap : fieldWidth;
     if (limit > 0)
         box->setMaxLength(limit);
+    refuseUnstorable(box);
+}
+
+void refuseUnstorable(QLineEdit* box)
+{
     guard(box, new Win1252Validator(box), QString());
 }
 

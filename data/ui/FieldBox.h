@@ -30,6 +30,11 @@ void fit(QLineEdit* box, Schema::Table table, const char* field, int cap = 0);
 // cannot hold is told as above; any other refusal with `otherRefusal` (not
 // told when empty).
 void guard(QLineEdit* box, Win1252Validator* validator, const QString& otherRefusal);
+// The characters check of `fit` alone, without a length limit: for a box
+// whose text is trimmed and then cut to its field's width when the typing
+// ends (an in-place rename), so that blanks typed around a name do not use
+// up its width.
+void refuseUnstorable(QLineEdit* box);
 // An editable combo box: its line edit as above.
 void fit(QComboBox* combo, Schema::Table table, const char* field);
 // A new multi-line box on `parent` for the field: a line break counts as the

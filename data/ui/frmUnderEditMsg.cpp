@@ -1,5 +1,6 @@
 #include "data/ui/frmUnderEditMsg.h"
 
+#include "common/ui/Caption.h"
 #include "common/ui/HelpContext.h"
 #include "data/DbNotices.h"
 
@@ -45,7 +46,7 @@ frmUnderEditMsg::frmUnderEditMsg(QWidget* parent)
 
 void frmUnderEditMsg::Init(const QString& userName, const QString& computerName)
 {
-    lblMsg->setText(DbNotice::underEdit(userName, computerName));
+    showAsTyped(lblMsg, DbNotice::underEdit(userName, computerName));
     EditAnyway = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/clsCustomLabels.h"
 #include "common/clsSystem.h"
+#include "common/ui/Caption.h"
 #include "common/ui/TabChain.h"
 #include "data/CategoryTypes.h"
 #include "data/clsDB.h"
@@ -77,8 +78,8 @@ frmPSFilterDlg::frmPSFilterDlg(QWidget* parent)
 
 void frmPSFilterDlg::Form_Load()
 {
-    clsCustomLabels::showAsTyped(LabelCustom1, CustomLabels().GetPSLabelName(QStringLiteral("custom1"), true));
-    clsCustomLabels::showAsTyped(LabelCustom2, CustomLabels().GetPSLabelName(QStringLiteral("custom2"), true));
+    showAsTyped(LabelCustom1, CustomLabels().GetPSLabelName(QStringLiteral("custom1"), true));
+    showAsTyped(LabelCustom2, CustomLabels().GetPSLabelName(QStringLiteral("custom2"), true));
     DBUI().LoadCbo(cboPS, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
                    QStringLiteral("type"), CatType::ProductService, true, false, -1);
     cboPS->setCurrentIndex(-1);

@@ -124,7 +124,13 @@ frmReportList::frmReportList(QWidget* parent)
     SetUI();
 }
 
-void frmReportList::Init() { LoadData(-1); }
+// The list has the focus when the window opens, so that Return opens the
+// selected report rather than pressing a button.
+void frmReportList::Init()
+{
+    LoadData(-1);
+    lv->setFocus();
+}
 
 void frmReportList::LoadData(qint32 RptID)
 {

@@ -4,6 +4,7 @@
 #include "app/frmPreferences.h"
 #include "common/ui/ObjectTag.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QKeySequence>
 #include <QTest>
 
 namespace {
@@ -183,6 +185,22 @@ TEST_F(CustomizationsTest, CustomerNameChoiceFollowsTheParameterAndItsDisplayNam
     EXPECT_EQ(param("CUSTOMERNAME_DISPLAY"), QStringLiteral("1"));
     frmPreferences p;
     EXPECT_TRUE(p.optCustName[1]->isChecked());
+}
+
+// A name typed with "&" shows as typed in the name options: no letter after
+// it is underlined as an Alt key.
+TEST_F(CustomizationsTest, NameOptionsShowANameWithAnAmpersandAsTyped)
+{
+    setParam("bcccust.dbf_company", "R&D");
+    setParam("bcccust.dbf_lastname", "Q&&A");
+    frmPreferences p;
+    const QString shown[] = {QStringLiteral("R&D (Q&&A, First Name)"), QStringLiteral("Q&&A, First Name")};
+    for (int i = 0; i < 2; ++i) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(p.optCustName[i]);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), shown[i]);
+        EXPECT_TRUE(QKeySequence::mnemonic(p.optCustName[i]->text()).isEmpty()) << i;
+    }
 }
 
 TEST_F(CustomizationsTest, NewNamesShowInTheListManagementEntriesAtOnce)

@@ -27,7 +27,8 @@ QLineEdit* editorOf(const QAbstractItemView* view)
 }
 
 // The user window keeps names and department shorter than their fields; a
-// list entry is kept to 40 of its 60 characters; a custom label is a memo.
+// list entry is kept to 40 of its 60 characters once trimmed; a custom
+// label is a memo.
 TEST_F(FieldWidthTest, EveryBoxOfTheAdministrationWindowsTakesItsFieldsWidth)
 {
     frmUser user;
@@ -41,9 +42,13 @@ TEST_F(FieldWidthTest, EveryBoxOfTheAdministrationWindowsTakesItsFieldsWidth)
         lists.cmdNew->click();
         QLineEdit* rename = editorOf(lists.lv);
         ASSERT_NE(rename, nullptr);
-        EXPECT_EQ(rename->maxLength(), 40);
-        QTest::keyClicks(rename, QString(50, QLatin1Char('q')));
-        EXPECT_EQ(rename->text(), QString(40, QLatin1Char('q')));
+        // Blanks around the name do not count: it is trimmed, then cut,
+        // when the typing ends.
+        QTest::keyClicks(rename, QStringLiteral("  ") + QString(50, QLatin1Char('q')));
+        EXPECT_EQ(rename->text(), QStringLiteral("  ") + QString(50, QLatin1Char('q')));
+        QTest::keyClick(rename, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lists.lv->currentItem()->text(0), QString(40, QLatin1Char('q')));
     });
     m_main.EditCustomFieldCategory(CatType::CustomerCustom1);
     EXPECT_EQ(m_dialogs.unscripted, 0);

@@ -117,6 +117,27 @@ TEST_F(ListEditorTest, ShownNewEntryOpensItsTextForEditing)
     QCoreApplication::processEvents();
     EXPECT_EQ(shownEntries(e), QStringList{QStringLiteral("Gold plan")});
     EXPECT_EQ(stored(CatType::PSCustom1), QStringList{QStringLiteral("Gold plan")});
+
+    // Blanks typed before a long name do not use up its 40 characters: the
+    // name is trimmed first, then cut. A character the tables cannot hold
+    // is still refused as it is typed.
+    const QString letters = QString(30, QLatin1Char('a')) + QString(30, QLatin1Char('b'));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first editor
+    e.lv->editItem(e.lv->topLevelItem(0), 0);
+    box = e.lv->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("   ") + letters.left(20));
+    QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("\u0101"), Qt::NoModifier);
+    QTest::keyClicks(box, letters.mid(20));
+    EXPECT_EQ(box->text(), QStringLiteral("   ") + letters);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    const QString kept = QString(30, QLatin1Char('a')) + QString(10, QLatin1Char('b'));
+    EXPECT_EQ(shownEntries(e), QStringList{kept});
+    EXPECT_EQ(stored(CatType::PSCustom1), QStringList{kept});
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_TRUE(m_prompts.shown().at(0).text.contains(QStringLiteral("\u0101")));
 }
 
 TEST_F(ListEditorTest, RenameIsTrimmedAndCutAndABlankOneChangesNothing)

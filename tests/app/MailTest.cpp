@@ -15,8 +15,18 @@ namespace {
 
 const QString kSubject = QStringLiteral("<<Verify Email Address and Enter Subject>>");
 const QString kNoProgramFirst = QStringLiteral("Unable to initiate your email software! ");
-const QString kNoLinkFirst = QStringLiteral("Unable to initiate Microsoft Outlook!");
+const QString kNoLinkFirst = QStringLiteral("Unable to open the mailto: link!");
 const QString kOptionsAdvice = QStringLiteral("Please choose View, Options menu to check or change your Email options.");
+// The whole failure message of each mail option, in the option's own words.
+const QString kNoProgram = kNoProgramFirst + QStringLiteral("\r\n\r\n")
+                           + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
+                                            "could take it on your machine.\r\n\r\n")
+                           + kOptionsAdvice + QStringLiteral("\r\n\r\n");
+const QString kNoLink = kNoLinkFirst + QStringLiteral("\r\n\r\n")
+                        + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a "
+                                         "default mail program for such links and that it is functioning properly."
+                                         "\r\n\r\n")
+                        + kOptionsAdvice + QStringLiteral("\r\n\r\n");
 
 // The scripted prompts for everything but the mail hand-off, which goes the
 // real way (through the recorded helper programs).
@@ -191,12 +201,12 @@ TEST_F(MailTest, AMissingOrFailingHelperGivesTheErrorBoxThenTheFailureMessage)
         int exitCode;
         const char* label;
         const char* reason;
-        QString first;
+        QString message;
     } cases[] = {
-        {"1", -1, "frmMain_SendMailMAPI", "xdg-email could not be started", kNoProgramFirst},
-        {"1", 3, "frmMain_SendMailMAPI", "xdg-email ended with exit code 3.", kNoProgramFirst},
-        {"2", -1, "frmMain_SendMailOutlook", "xdg-open could not be started", kNoLinkFirst},
-        {"2", 4, "frmMain_SendMailOutlook", "xdg-open ended with exit code 4.", kNoLinkFirst},
+        {"1", -1, "frmMain_SendMailMAPI", "xdg-email could not be started", kNoProgram},
+        {"1", 3, "frmMain_SendMailMAPI", "xdg-email ended with exit code 3.", kNoProgram},
+        {"2", -1, "frmMain_SendMailOutlook", "xdg-open could not be started", kNoLink},
+        {"2", 4, "frmMain_SendMailOutlook", "xdg-open ended with exit code 4.", kNoLink},
     };
     RealHandOff handOff(m_prompts);
     for (const auto& c : cases) {
@@ -213,9 +223,7 @@ TEST_F(MailTest, AMissingOrFailingHelperGivesTheErrorBoxThenTheFailureMessage)
         const ShownPrompt message = m_prompts.shown().at(1);
         EXPECT_EQ(message.kind, ShownPrompt::Kind::MessageWindow);
         EXPECT_EQ(message.style, 3);
-        EXPECT_TRUE(message.text.startsWith(c.first + QStringLiteral("\r\n\r\n"))) << message.text.toStdString();
-        EXPECT_TRUE(message.text.endsWith(QStringLiteral("\r\n\r\n") + kOptionsAdvice + QStringLiteral("\r\n\r\n")));
-        EXPECT_FALSE(message.text.contains(QLatin1String("sent")));
+        EXPECT_EQ(message.text, c.message);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "app/frmMain.h"
 #include "common/ui/ObjectTag.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -51,6 +53,29 @@ TEST_F(WindowMenuTest, CloseAllLeavesOnlyTheMainWindow)
     m_main.findChild<QAction*>(QStringLiteral("mnuWindowCloseAll"))->trigger();
     EXPECT_TRUE(children().isEmpty());
     EXPECT_EQ(m_main.openForms(), QList<QWidget*>{&m_main});
+}
+
+// A title with "&" shows as typed in the Window menu; only the number before
+// it is the entry's Alt key.
+TEST_F(WindowMenuTest, TheWindowListShowsTitlesAsTyped)
+{
+    const QString titles[] = {QStringLiteral("\u00D8rsted & S\u00F8n"), QStringLiteral("Q&&A"),
+                              QStringLiteral("Ends with &")};
+    for (const QString& title : titles)
+        addChild(QString())->setWindowTitle(title);
+    QMenu* menu = m_main.findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(face, nullptr);
+    for (int n = 1; n <= 3; ++n) {
+        const QAction* action = m_main.findChild<QAction*>(QStringLiteral("mnuWindowList%1").arg(n));
+        ASSERT_NE(action, nullptr) << n;
+        EXPECT_EQ(QKeySequence::mnemonic(action->text()), QKeySequence(Qt::ALT | Qt::Key(Qt::Key_0 + n)));
+        const int index = int(menu->actions().indexOf(action));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(face->child(index)->text(QAccessible::Name), QString::number(n) + QLatin1Char(' ') + titles[n - 1]);
+    }
 }
 
 TEST_F(WindowMenuTest, CtrlXClosesEveryChildWindow)

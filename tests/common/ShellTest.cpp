@@ -88,11 +88,13 @@ TEST_F(ShellTest, FailedLaunchesShowTheirMessages)
     }
 }
 
-TEST_F(ShellTest, SendEmailPercentEncodesTheAddressAndFailsSilently)
+// A failure shows nothing here; it is the caller's to tell in the words of
+// the user's mail option.
+TEST_F(ShellTest, SendEmailPercentEncodesTheAddressAndReturnsWhetherItWasTaken)
 {
-    Sys().SendEmail(QStringLiteral("anna smith@x.example?cc=boss@x.example&body=hi"));
-    Sys().SendEmail(QString());
-    Sys().SendEmail(QStringLiteral("fail@x.example"));
+    EXPECT_TRUE(Sys().SendEmail(QStringLiteral("anna smith@x.example?cc=boss@x.example&body=hi")));
+    EXPECT_TRUE(Sys().SendEmail(QString()));
+    EXPECT_FALSE(Sys().SendEmail(QStringLiteral("fail@x.example")));
     EXPECT_EQ(launched(), (QStringList{QStringLiteral("xdg-email mailto:anna%20smith@x.example%3Fcc%3Dboss@x.example%26body%3Dhi"),
                                        QStringLiteral("xdg-email mailto:"),
                                        QStringLiteral("xdg-email mailto:fail@x.example")}));

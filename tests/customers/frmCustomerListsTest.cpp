@@ -4,6 +4,8 @@
 #include "app/EditModeCtl.h"
 #include "app/WindowCreators.h"
 #include "app/StatisticCtl.h"
+#include "common/ShellRunner.h"
+#include "common/mdlRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
 #include "data/clsDB.h"
@@ -281,6 +283,38 @@ TEST_F(ListsTest, WriteEmailHandsTheAddressEncodedToTheMailProgram)
     w->cmdSendEmail2->click();
     EXPECT_EQ(m_launched, (QList<QStringList>{{QStringLiteral("xdg-email"), QStringLiteral("mailto:who%3Fme@x.com")},
                                               {QStringLiteral("xdg-email"), QStringLiteral("mailto:")}}));
+}
+
+// With no mail program to take the message, Write Email says so in the words
+// of the chosen mail option; while none is chosen, in those of the mail
+// program, which is what serves then.
+TEST_F(ListsTest, WriteEmailWithoutAMailProgramSaysSoInTheWordsOfTheMailOption)
+{
+    const QString advice = QStringLiteral("Please choose View, Options menu to check or change your Email options.");
+    const QString noProgram
+        = QStringLiteral("Unable to initiate your email software! \r\n\r\nThe message is handed to the desktop's mail "
+                         "program, and no mail program could take it on your machine.\r\n\r\n")
+          + advice + QStringLiteral("\r\n\r\n");
+    const QString noLink
+        = QStringLiteral("Unable to open the mailto: link!\r\n\r\nIf you intend to use a mailto: link, please make "
+                         "sure the desktop has a default mail program for such links and that it is functioning "
+                         "properly.\r\n\r\n")
+          + advice + QStringLiteral("\r\n\r\n");
+    const struct {
+        const char* handler;
+        QString message;
+    } cases[] = {{"", noProgram}, {"7", noProgram}, {"1", noProgram}, {"2", noLink}};
+    const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")},
+                                   {QStringLiteral("emailname"), QStringLiteral("ann@x.example")}});
+    frmCustomer* w = open(id);
+    ShellRunner::setRunner([](const QString&, const QStringList&) { return 3; });
+    for (const auto& c : cases) {
+        SavePrefString(QStringLiteral("emailhandler"), QString::fromLatin1(c.handler));
+        m_prompts.clear();
+        w->cmdSendEmail->click();
+        EXPECT_EQ(windowTexts(), QStringList{c.message}) << c.handler;
+        EXPECT_TRUE(boxTexts().isEmpty()) << c.handler;
+    }
 }
 
 // --- Text output ------------------------------------------------------------

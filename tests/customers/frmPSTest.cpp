@@ -10,6 +10,7 @@
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -96,6 +97,18 @@ TEST_F(PSTest, TabGoesFromTheTabsDownTheFieldsToTheButtonBar)
     }
     m_prompts.button(MsgAnswer::Yes);
     w->CancelButton->click();
+}
+
+// The customer's name shows as it was typed: brackets are not read as markup.
+TEST_F(PSTest, TheCustomerNameShowsAsTyped)
+{
+    const QString name = QStringLiteral("<b>\u00D8rsted</b> & S\u00F8n");
+    m_cust = addCustomer({{QStringLiteral("company"), name}});
+    frmPS* w = openPS(-1, true);
+    ASSERT_NE(w, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w->lblCustomer);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), name);
 }
 
 TEST_F(PSTest, NewRecordIsStoredByApplyAndTheCustomerListSelectsIt)

@@ -266,6 +266,45 @@ TEST_F(ActionsTest, AddThroughTheListSavesAGroupedDurationAndSelectsTheNewRow)
     EXPECT_DOUBLE_EQ(storedDuration(added), 0.0);
 }
 
+// Edit and Delete follow the selection whatever made it: the row of a new
+// action selected after the add, a key, a cleared selection.
+TEST_F(ActionsTest, EditAndDeleteFollowTheSelectionHoweverItWasMade)
+{
+    IssueActionsCtl ctl;
+    ctl.Init(m_issue);
+    ctl.SetEditEnabled(true);
+    const auto buttonsOn = [&ctl] {
+        EXPECT_EQ(ctl.cmdEditView->isEnabled(), ctl.cmdDel->isEnabled());
+        return ctl.cmdEditView->isEnabled() && ctl.cmdDel->isEnabled();
+    };
+    EXPECT_FALSE(buttonsOn());
+
+    ModalScript script;
+    const auto addOne = [&](const char* duration) {
+        script.then([this, duration](QDialog& d) {
+            frmIssueAction& dialog = dialogOf(d);
+            SysUI().cboSelectAtID(dialog.cboAction, m_actionKind);
+            dialog.txtDuration->setText(QLatin1String(duration));
+            dialog.OKButton->click();
+        });
+        ctl.cmdAdd->click();
+    };
+    addOne("1");
+    ASSERT_EQ(ctl.lv->topLevelItemCount(), 1);
+    EXPECT_FALSE(SysUI().LvGetSelectedItemKey(ctl.lv).isEmpty());
+    EXPECT_TRUE(buttonsOn());
+    addOne("2");
+    ASSERT_EQ(ctl.lv->topLevelItemCount(), 2);
+
+    ctl.lv->clearSelection();
+    EXPECT_FALSE(buttonsOn());
+    ctl.lv->setFocus();
+    ctl.lv->setCurrentItem(ctl.lv->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(ctl.lv, Qt::Key_Down);
+    EXPECT_EQ(ctl.lv->currentItem(), ctl.lv->topLevelItem(1));
+    EXPECT_TRUE(buttonsOn());
+}
+
 TEST_F(ActionsTest, ADescriptionTypedToItsLimitIsStoredWholeWithItsLineBreaks)
 {
     // Five lines of 22 and four line breaks are 118 characters as stored

@@ -2,14 +2,20 @@
 
 #include "app/WindowCreators.h"
 #include "app/frmMain.h"
+#include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "reports/ui/ReportWindows.h"
+#include "reports/ui/frmReportDef.h"
 #include "reports/ui/frmReportList.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -119,6 +125,31 @@ TEST_F(ReportListTest, CopyAsksWithNoAsDefaultAndSelectsTheCopy)
     ASSERT_TRUE(DB().ReadRecord(copy, true));
     for (const char* field : {"type", "def", "notes"})
         EXPECT_EQ(copy.value(QLatin1String(field)), original.value(QLatin1String(field))) << field;
+}
+
+// The list has the focus when the window opens: Return there opens the
+// selected report, not a new definition.
+TEST_F(ReportListTest, OpensWithTheFocusOnTheListAndReturnOpensTheSelectedReport)
+{
+    addReport(QStringLiteral("Alpha"), QStringLiteral("C"), QStringLiteral("0\n6~5\n\n\n\n1\n0"));
+    const qint32 beta = addReport(QStringLiteral("Beta"), QStringLiteral("C"), QStringLiteral("0\n6~5\n\n\n\n1\n0"));
+    m_main.resize(1000, 700);
+    m_main.show();
+    m_main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_main));
+    frmReportList* list = openList();
+    ASSERT_TRUE(list);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), list->lv);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(SysUI().LvGetSelectedItemText(list->lv), QStringLiteral("Beta"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QWidget* shown = m_main.mdiArea()->activeSubWindow() ? m_main.mdiArea()->activeSubWindow()->widget() : nullptr;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(objectTag(shown), QStringLiteral("REPORTDISPLAY%1").arg(beta));
+    EXPECT_TRUE(m_main.findChildren<frmReportDef*>().isEmpty());
+    m_main.closeChildren();
 }
 
 TEST_F(ReportListTest, NotifyReloadsTheOpenListAndSelectsTheReport)
