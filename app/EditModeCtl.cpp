@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 EditModeCtl::EditModeCtl(QWidget* parent)
     : QWidget(parent)
 {
@@ -10,10 +12,21 @@ EditModeCtl::EditModeCtl(QWidget* parent)
     lblMode->setObjectName(QStringLiteral("lblMode"));
     lblMode->setAlignment(Qt::AlignCenter);
     lblMode->setAutoFillBackground(true);
-    setMinimumSize(80, 20);
     ViewMode();
     lblMode->setGeometry(rect());
 }
+
+// Room for the wider of its two captions, and never less than 80 by 20: the
+// mark then never reaches over the control beside it.
+QSize EditModeCtl::sizeHint() const
+{
+    const QFontMetrics metrics = lblMode->fontMetrics();
+    const int text = std::max(metrics.horizontalAdvance(QStringLiteral("edit-data")),
+                              metrics.horizontalAdvance(QStringLiteral("read-only")));
+    return QSize(text + 2 * metrics.averageCharWidth(), metrics.height() + 4).expandedTo(QSize(80, 20));
+}
+
+QSize EditModeCtl::minimumSizeHint() const { return sizeHint(); }
 
 void EditModeCtl::EditMode()
 {

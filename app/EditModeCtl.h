@@ -17,6 +17,9 @@ public:
     void ViewMode();
     bool InEditMode() const { return m_editMode; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QLabel* lblMode = nullptr;
 
 protected:

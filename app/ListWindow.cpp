@@ -71,6 +71,8 @@ void ListWindow::buildFrame(QTreeView* list, const CommandOrder& order, QWidget*
         }
     }
     lblMsg = label(QStringLiteral("Click a column header to sort results by that column's data"), "lblMsg", BtnBar);
+    // The hint wraps rather than keep the window wider than a small screen.
+    lblMsg->setWordWrap(true);
     lblCust = label(QString(), "lblCust", BtnBar);
     auto* bar = new QHBoxLayout(BtnBar);
     bar->setContentsMargins(4, 4, 4, 4);

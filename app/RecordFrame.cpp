@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace RecordFrame {
 
 using RecordControls::button;
@@ -127,6 +129,11 @@ std::function<bool(const QString&, const QString&, const QString&)>& mailSender(
               return main && main->SendMail(to, subject, body);
           };
     return sender;
+}
+
+QSize tabsOverBar(const QSize& tabs, const QSize& bar)
+{
+    return {std::max(tabs.width(), bar.width()), tabs.height() + bar.height()};
 }
 
 } // namespace RecordFrame

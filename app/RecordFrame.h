@@ -3,6 +3,7 @@
 #include "data/CategoryTypes.h"
 
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -50,6 +51,10 @@ void adoptButtonBar(Window* w, const ButtonBar& b)
     QObject::connect(b.cmdDelete, &QPushButton::clicked, w, [w] { w->cmdDelete_Click(); });
 }
 
+
+// The size of a window whose tabs stand over its button bar: as wide as
+// the wider of the two, as tall as both together.
+QSize tabsOverBar(const QSize& tabs, const QSize& bar);
 
 // "<kind>: <product/service> - <first 15 of the short description>... @<time>",
 // "New" standing for both when they are blank.

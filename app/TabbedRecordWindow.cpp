@@ -1,6 +1,7 @@
 #include "app/TabbedRecordWindow.h"
 
 #include "app/EditModeCtl.h"
+#include "app/RecordFrame.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "data/clsDB.h"
@@ -53,11 +54,11 @@ void TabbedRecordWindow::cmdDelete_Click()
 
 bool TabbedRecordWindow::deleteRow() { return DB().DeleteRecord(RowID, table().path); }
 
-QSize TabbedRecordWindow::sizeHint() const
+QSize TabbedRecordWindow::sizeHint() const { return RecordFrame::tabsOverBar(TabCtl->sizeHint(), BtnBar->sizeHint()); }
+
+QSize TabbedRecordWindow::minimumSizeHint() const
 {
-    const QSize tabs = TabCtl->sizeHint();
-    const QSize bar = BtnBar->sizeHint();
-    return {std::max(tabs.width(), bar.width()), tabs.height() + bar.height()};
+    return RecordFrame::tabsOverBar(TabCtl->minimumSizeHint(), BtnBar->minimumSizeHint());
 }
 
 void TabbedRecordWindow::resizeEvent(QResizeEvent* event)

@@ -36,8 +36,10 @@ public:
     QPushButton* OKButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
-    // The tabs over the bar.
+    // The tabs over the bar, at their size and at the least they need: a
+    // window never narrower than its bar keeps its buttons apart.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     using RecordWindow<QWidget>::RecordWindow;

@@ -64,8 +64,8 @@ QMdiSubWindow* frmMain::addMdiChild(QWidget* form)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
     sub->show();
-    if (chosen.isValid() && !sub->isMaximized() && form->size() != chosen)
-        sub->resize(sub->size() + (chosen - form->size()));
+    if (!sub->isMaximized())
+        placeChild(sub, chosen);
     return sub;
 }
 

@@ -247,6 +247,10 @@ private:
     void addToolButton(const MainCommand& row);
     void fillWindowList();
     void tileChildren(Qt::Orientation orientation);
+    // Gives a new child its place and size inside the area (ChildPlace.h):
+    // the size its form chose (`chosen`, when valid) or its frame's first
+    // size, one cascade step from the child opened before it.
+    void placeChild(QMdiSubWindow* sub, const QSize& chosen);
     bool closeDatabase();
     bool newDatabaseInFolder(const QString& folder);
     QString creationNotice(const QString& folder) const;

@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 
+#include "app/ChildPlace.h"
+
 #include "common/ui/Caption.h"
 #include "common/ui/clsSystemUI.h"
 
@@ -7,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 
 namespace {
 
@@ -44,6 +47,24 @@ void frmMain::tileChildren(Qt::Orientation orientation)
             sub->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
         }
     }
+}
+
+void frmMain::placeChild(QMdiSubWindow* sub, const QSize& chosen)
+{
+    QWidget* form = sub->widget();
+    QSize wanted = sub->size();
+    if (chosen.isValid() && form)
+        wanted += chosen - form->size();
+    // One step of the cascade is the height of the frame's title bar.
+    const int step = form ? form->mapTo(sub, QPoint(0, 0)).y() : 0;
+    QPoint next(0, 0);
+    for (const QMdiSubWindow* other : shownChildren(m_mdiArea, false)) {
+        if (other != sub && !other->isMaximized())
+            next = other->pos() + QPoint(step, step);
+    }
+    const QSize minimum = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    const int scrollBar = m_mdiArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_mdiArea);
+    sub->setGeometry(childPlace(m_mdiArea->viewport()->size(), wanted, minimum, next, scrollBar));
 }
 
 void frmMain::mnuWindowTH_Click() { tileChildren(Qt::Horizontal); }

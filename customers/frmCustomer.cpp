@@ -3,12 +3,14 @@
 #include "app/EditModeCtl.h"
 #include "app/MainWindow.h"
 #include "app/RecordControls.h"
+#include "app/RecordFrame.h"
 #include "app/StatisticCtl.h"
 #include "app/clsCustomLabels.h"
 #include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
+#include "common/ui/FitColumns.h"
 #include "common/ui/EnterInList.h"
 #include "common/ui/GridTabExit.h"
 #include "common/ui/HelpContext.h"
@@ -98,6 +100,8 @@ frmCustomer::frmCustomer(QWidget* parent)
                    QStringLiteral("&Issues"));
     lvPS->setObjectName(QStringLiteral("lvPS"));
     lvIssues->setObjectName(QStringLiteral("lvIssues"));
+    lvPS->viewport()->installEventFilter(this);
+    lvIssues->viewport()->installEventFilter(this);
     // Enter in a list opens its selected row.
     onEnterInList(lvPS, [this] { cmdPropertiesPS_Click(); });
     onEnterInList(lvIssues, [this] { cmdPropertiesIssues_Click(); });
@@ -404,27 +408,26 @@ void frmCustomer::layoutWindow()
     sizeListColumns();
 }
 
-QSize frmCustomer::sizeHint() const
+QSize frmCustomer::sizeHint() const { return RecordFrame::tabsOverBar(TabCtl->sizeHint(), BtnBar->sizeHint()); }
+
+QSize frmCustomer::minimumSizeHint() const
 {
-    const QSize tabs = TabCtl->sizeHint();
-    const QSize bar = BtnBar->sizeHint();
-    return {std::max(tabs.width(), bar.width()), tabs.height() + bar.height()};
+    return RecordFrame::tabsOverBar(TabCtl->minimumSizeHint(), BtnBar->minimumSizeHint());
 }
 
 void frmCustomer::sizeListColumns()
 {
     // Columns share the list's width; the sortable date columns stay hidden.
-    auto share = [](QTreeWidget* lv, std::initializer_list<double> parts) {
-        const int width = lv->viewport()->width();
-        int column = 0;
-        const int last = int(parts.size()) - 1;
-        for (double part : parts) {
-            int size = column == last ? int(part * width) - 7 : int(part * width);
-            lv->setColumnWidth(column++, Sys().NotBelowZeroInt(size));
-        }
-    };
-    share(lvPS, {0.30, 0.34, 0.13, 0.13, 0.10});
-    share(lvIssues, {0.10, 0.18, 0.37, 0.20, 0.15});
+    shareColumns(lvPS, {0.30, 0.34, 0.13, 0.13, 0.10}, 7);
+    shareColumns(lvIssues, {0.10, 0.18, 0.37, 0.20, 0.15}, 7);
+}
+
+bool frmCustomer::eventFilter(QObject* watched, QEvent* event)
+{
+    // A list on a hidden tab gets its real width only when its tab shows.
+    if (event->type() == QEvent::Resize && (watched == lvPS->viewport() || watched == lvIssues->viewport()))
+        sizeListColumns();
+    return RecordWindow<QWidget>::eventFilter(watched, event);
 }
 
 void frmCustomer::resizeEvent(QResizeEvent* event)

@@ -115,12 +115,15 @@ public:
     QTreeWidget* lvPS = nullptr;
     QTreeWidget* lvIssues = nullptr;
 
-    // The tabs over the button bar: the window lays these two out itself.
+    // The tabs over the button bar: the window lays these two out itself,
+    // and is never narrower than the bar, whose buttons then stay apart.
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTab0(QWidget* page);

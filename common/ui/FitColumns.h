@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QList>
 #include <QTableView>
 
 // Fits every column of `grid` to the texts of the rows in view (and its
@@ -14,3 +15,11 @@ inline void fitColumnsToRowsInView(QTableView* grid)
     grid->resizeColumnsToContents();
     header->setResizeContentsPrecision(precision);
 }
+
+class QTreeView;
+
+// Gives the first columns of `view` their parts of its inner width (one
+// fraction a column; the last one `lastLess` pixels less), each at least as
+// wide as its heading: what a heading needs beyond its part comes from the
+// columns that have the most to spare beyond theirs.
+void shareColumns(QTreeView* view, const QList<double>& parts, int lastLess = 0);
