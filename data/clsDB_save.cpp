@@ -13,10 +13,13 @@ using namespace dbdetail;
 
 namespace {
 
-// The file that a failed open names: the table's index or memo file when
-// the engine's message names one of them, else the table file.
+// The file that a failed open names: the table's journal, index or memo
+// file when the engine's message names one of them, else the table file.
 QString failedFile(const QString& message, const QString& tablePath)
 {
+    const QString journal = tablePath + QLatin1String(".jnl");
+    if (message.startsWith(journal + QLatin1String(": ")))
+        return journal;
     const QString base = tablePath.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) ? tablePath.chopped(4)
                                                                                          : tablePath;
     for (const QString& ext : {QStringLiteral(".cdx"), QStringLiteral(".fpt")}) {
@@ -39,6 +42,10 @@ QString openFailureReason(const xbase::Status& status)
         return QStringLiteral("The file is damaged (") + detail + QStringLiteral(").");
     if (status.isLocked())
         return QStringLiteral("The file is locked by another program.");
+    // The engine's own words on a journal it cannot play back or write:
+    // whose it is and who can put it right.
+    if (message.section(QLatin1String(": "), 0, 0).endsWith(QLatin1String(".jnl")))
+        return detail.left(1).toUpper() + detail.mid(1) + QLatin1Char('.');
     if (detail == QString::fromLocal8Bit(std::strerror(EACCES)) || detail == QString::fromLocal8Bit(std::strerror(EROFS)))
         return QStringLiteral("The file is read-only or may not be written to.");
     return QStringLiteral("The system reports: ") + detail + QLatin1Char('.');

@@ -22,12 +22,37 @@ const Command kCommands[] = {
     {"report", "FOLDER ID --csv FILE", runReport},
 };
 
+void printUsage(std::ostream& to)
+{
+    to << "usage: bmtool COMMAND [ARGUMENTS]\n";
+    for (const Command& c : kCommands)
+        to << "  bmtool " << c.name << ' ' << c.usage << '\n';
+}
+
 int usage(std::ostream& err)
 {
-    err << "usage: bmtool COMMAND [ARGUMENTS]\n";
-    for (const Command& c : kCommands)
-        err << "  bmtool " << c.name << ' ' << c.usage << '\n';
+    printUsage(err);
     return kCommandUsage;
+}
+
+bool asksForHelp(const std::string& word) { return word == "--help" || word == "-h"; }
+
+// Every command takes its folder or table first. A name that begins with
+// "-" is far more likely a mistyped option than a name, and a command
+// would make or change files under it.
+int runCommand(const Command& c, const std::vector<std::string>& args)
+{
+    for (const std::string& a : args)
+        if (asksForHelp(a)) {
+            std::cout << "usage: bmtool " << c.name << ' ' << c.usage << '\n';
+            return kCommandDone;
+        }
+    if (!args.empty() && !args[0].empty() && args[0][0] == '-') {
+        std::cerr << "bmtool " << c.name << ": a folder or table name may not begin with \"-\": " << args[0] << '\n'
+                  << "usage: bmtool " << c.name << ' ' << c.usage << '\n';
+        return kCommandUsage;
+    }
+    return c.run(args, std::cout, std::cerr);
 }
 
 } // namespace
@@ -36,9 +61,13 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return usage(std::cerr);
+    if (asksForHelp(argv[1])) {
+        printUsage(std::cout);
+        return kCommandDone;
+    }
     for (const Command& c : kCommands)
         if (std::strcmp(argv[1], c.name) == 0)
-            return c.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+            return runCommand(c, std::vector<std::string>(argv + 2, argv + argc));
     std::cerr << "bmtool: unknown command " << argv[1] << '\n';
     return usage(std::cerr);
 }

@@ -92,10 +92,22 @@ public:
     virtual const std::string& path() const = 0;
 };
 
+// What the file system tells of a file without opening it.
+struct FileFacts {
+    uint64_t size = 0;
+    std::string owner; // the owning account's login name, or its number when it has none
+};
+
 // The file system as the engine sees it.
 class Env {
 public:
     enum class OpenMode { ReadOnly, ReadWrite, CreateNew, CreateTruncate };
+    // For a file this process may not open: what it holds and whose it is.
+    virtual Status facts(const std::string& path, FileFacts* out)
+    {
+        (void)out;
+        return Status::ioError("cannot look at " + path);
+    }
 
     virtual ~Env() = default;
 
@@ -120,6 +132,7 @@ public:
     }
     Status rename(const std::string& from, const std::string& to) override { return m_target->rename(from, to); }
     Status remove(const std::string& path) override { return m_target->remove(path); }
+    Status facts(const std::string& path, FileFacts* out) override { return m_target->facts(path, out); }
     bool exists(const std::string& path) override { return m_target->exists(path); }
     void sleepMillis(int ms) override { m_target->sleepMillis(ms); }
     Env* target() const { return m_target; }

@@ -179,9 +179,40 @@ Status readCounter(File& f, uint32_t* out)
     return Status::ok();
 }
 
-// Puts the files back as the journal says they were, then clears its magic.
-// Opens the files afresh by name, so it serves the open of any process.
-Status playJournal(Env* env, const std::string& folder, File& journal, bool* played)
+// Whether the journal at `path` holds nothing to play back. One this
+// process may not read holds nothing only when it is too short for a magic.
+bool holdsNothing(Env* env, const std::string& path)
+{
+    std::unique_ptr<File> journal;
+    const Status s = env->open(path, Env::OpenMode::ReadOnly, &journal);
+    if (s.isOk())
+        return !holdsCall(*journal);
+    FileFacts facts;
+    return s.isNotFound() || (env->facts(path, &facts).isOk() && facts.size < sizeof kMagic);
+}
+
+std::string ownerOf(Env* env, const std::string& path)
+{
+    FileFacts facts;
+    return env->facts(path, &facts).isOk() ? facts.owner : std::string("the account that made it");
+}
+
+// A journal this process may not read may hold half a save: the table's
+// files are not to be read as if whole, and only its owner can tell.
+Status refuseUnreadable(Env* env, const std::string& path)
+{
+    const std::string owner = ownerOf(env, path);
+    return Status::ioError(path + ": only " + owner + ", the owner of this journal, may read it, and it may hold a "
+                           "save to the table that was left unfinished; " + owner + " must open the table (with "
+                           "the program, bmtool check or bmtool dump) to put it right");
+}
+
+// Puts the files back as the journal says they were, then clears its magic
+// (unless `clear` is false: a journal this process may not write stays
+// marked, and playing it back again changes nothing, since every writer
+// plays it back before it writes). Opens the files afresh by name, so it
+// serves the open of any process.
+Status playJournal(Env* env, const std::string& folder, File& journal, bool clear, bool* played)
 {
     *played = false;
     std::vector<Entry> entries;
@@ -236,7 +267,8 @@ Status playJournal(Env* env, const std::string& folder, File& journal, bool* pla
         }
     }
     const uint8_t cleared[sizeof kMagic] = {};
-    XB_RETURN_IF_ERROR(journal.writeAt(0, cleared, sizeof cleared));
+    if (clear)
+        XB_RETURN_IF_ERROR(journal.writeAt(0, cleared, sizeof cleared));
     *played = true;
     return Status::ok();
 }
@@ -258,8 +290,8 @@ private:
     Journal* m_journal;
 };
 
-Journal::Journal(Env* env, std::string tablePath)
-    : m_env(env), m_tablePath(std::move(tablePath)), m_path(pathFor(m_tablePath)),
+Journal::Journal(Env* env, std::string tablePath, uint64_t openLockOffset)
+    : m_env(env), m_tablePath(std::move(tablePath)), m_path(pathFor(m_tablePath)), m_openLockOffset(openLockOffset),
       m_fileEnv(std::make_unique<FileEnv>(env, this))
 {
 }
@@ -277,17 +309,20 @@ Status Journal::recover(Env* env, const std::string& tablePath)
     Status s = env->open(path, Env::OpenMode::ReadOnly, &journal);
     if (s.isNotFound()) // the last handle of another process removed it
         return Status::ok();
-    XB_RETURN_IF_ERROR(s);
+    if (!s.isOk())
+        return holdsNothing(env, path) ? Status::ok() : refuseUnreadable(env, path);
     if (!holdsCall(*journal))
         return Status::ok();
     std::unique_ptr<File> data;
-    std::unique_ptr<File> writable;
-    if (!env->open(tablePath, Env::OpenMode::ReadWrite, &data).isOk() ||
-        !env->open(path, Env::OpenMode::ReadWrite, &writable).isOk())
+    if (!env->open(tablePath, Env::OpenMode::ReadWrite, &data).isOk())
         return refuseLeftover(env, tablePath, *journal);
     XB_RETURN_IF_ERROR(waitForLock(*data, true));
+    // Whoever may write the table's files plays the call back, also from a
+    // journal its maker left without write access for others.
+    std::unique_ptr<File> writable;
+    const bool mayClear = env->open(path, Env::OpenMode::ReadWrite, &writable).isOk();
     bool played = false;
-    s = playJournal(env, folderOf(tablePath), *writable, &played);
+    s = playJournal(env, folderOf(tablePath), mayClear ? *writable : *journal, mayClear, &played);
     Status u = data->unlock(kLockOffset, 1);
     return s.isOk() ? u : s;
 }
@@ -305,9 +340,10 @@ Status Journal::refuseLeftover(Env* env, const std::string& tablePath, File& jou
     (void)data->unlock(kLockOffset, 1);
     if (!left)
         return Status::ok();
-    return Status::ioError(tablePath + ": a save to this table was left unfinished; someone with write access to it "
-                                       "must open it (with the program, bmtool check or bmtool dump) to put it "
-                                       "right");
+    const std::string& path = journal.path();
+    return Status::ioError(path + ": this journal holds a save to the table that was left unfinished; " +
+                           ownerOf(env, path) + ", its owner, or another account that may write the table must "
+                           "open the table (with the program, bmtool check or bmtool dump) to put it right");
 }
 
 Status Journal::openJournal()
@@ -335,12 +371,19 @@ Status Journal::begin(File& dataFile, bool exclusive, bool* recovered)
         return Status::ok();
     ++m_calls;
     Status s = openJournal();
-    if (s.isOk() && !exclusive) {
-        s = waitForLock(dataFile, true);
-        m_locked = s.isOk();
+    const bool unwritable = !s.isOk() && m_env->exists(m_path);
+    if ((s.isOk() || unwritable) && !exclusive) {
+        const Status l = waitForLock(dataFile, true);
+        m_locked = l.isOk();
+        if (!m_locked)
+            s = l;
     }
+    bool replaced = false;
+    if (unwritable && (exclusive || m_locked))
+        s = replaceJournal(dataFile, exclusive, &replaced);
     if (s.isOk())
-        s = playJournal(m_env, folderOf(m_tablePath), *m_file, recovered);
+        s = playJournal(m_env, folderOf(m_tablePath), *m_file, true, recovered);
+    *recovered = *recovered || replaced;
     if (!s.isOk()) {
         if (m_locked)
             (void)dataFile.unlock(kLockOffset, 1);
@@ -362,7 +405,7 @@ Status Journal::end(File& dataFile, const Status& outcome, bool* restored)
     } else if (m_started) {
         // On failure the journal stays valid whatever happens here, so that
         // the next writer plays it back if this does not get through.
-        s = playJournal(m_env, folderOf(m_tablePath), *m_file, restored);
+        s = playJournal(m_env, folderOf(m_tablePath), *m_file, true, restored);
     }
     reset();
     if (m_locked) {
@@ -387,17 +430,51 @@ Status Journal::holdWriters(File& dataFile) { return waitForLock(dataFile, false
 
 Status Journal::releaseWriters(File& dataFile) { return dataFile.unlock(kLockOffset, 1); }
 
-void Journal::removeIfUnused(File& dataFile, uint64_t openLockOffset)
+// A journal that another account made and this one may not write (its
+// maker's umask, or a crash before its access was shared) is replaced: what
+// it holds is played back, it is removed, and this handle makes its own.
+// Only while no other handle has the table open: a handle keeps its journal
+// open from call to call, and one that went on writing into a removed
+// journal would leave nothing to play back if it died.
+Status Journal::replaceJournal(File& dataFile, bool exclusive, bool* recovered)
+{
+    if (!dataFile.tryLock(m_openLockOffset, 1, true).isOk()) {
+        const std::string owner = ownerOf(m_env, m_path);
+        return Status::ioError(m_path + ": only " + owner + ", the owner of this journal, may write it; saves to the "
+                               "table can go on once " + owner + " opens the table, or once nobody else has it open");
+    }
+    std::unique_ptr<File> journal;
+    Status s = m_env->open(m_path, Env::OpenMode::ReadOnly, &journal);
+    if (s.isOk() && holdsCall(*journal))
+        s = playJournal(m_env, folderOf(m_tablePath), *journal, false, recovered);
+    else if (!s.isOk())
+        s = holdsNothing(m_env, m_path) ? Status::ok() : refuseUnreadable(m_env, m_path);
+    journal.reset();
+    if (s.isOk())
+        s = m_env->remove(m_path);
+    if (!exclusive) // back to the shared hold every shared open keeps
+        (void)dataFile.tryLock(m_openLockOffset, 1, false);
+    return s.isOk() ? openJournal() : s;
+}
+
+void Journal::removeIfUnused(File& dataFile)
 {
     if (!m_file && !m_env->exists(m_path))
         return;
     m_file.reset();
     m_fileHolds = 0;
-    // The open lock held exclusively: no other handle can be writing.
-    if (!dataFile.tryLock(openLockOffset, 1, true).isOk())
-        return;
-    std::unique_ptr<File> journal;
-    if (m_env->open(m_path, Env::OpenMode::ReadOnly, &journal).isOk() && !holdsCall(*journal))
+    // The open lock held exclusively: no other handle can be writing. A
+    // handle opened read-only cannot hold it so; it lets go of its own
+    // hold and takes it through a handle for writing, when it may write.
+    Status held = dataFile.tryLock(m_openLockOffset, 1, true);
+    std::unique_ptr<File> writable;
+    if (!held.isOk() && !held.isLocked()) {
+        (void)dataFile.unlock(m_openLockOffset, 1);
+        if (!m_env->open(m_tablePath, Env::OpenMode::ReadWrite, &writable).isOk())
+            return;
+        held = writable->tryLock(m_openLockOffset, 1, true);
+    }
+    if (held.isOk() && holdsNothing(m_env, m_path))
         (void)m_env->remove(m_path);
 }
 

@@ -33,7 +33,9 @@ public:
     // Above the open lock: no record, append or file lock reaches it.
     static constexpr uint64_t kLockOffset = 0x80000000ull;
 
-    Journal(Env* env, std::string tablePath);
+    // `openLockOffset`: the byte of the data file that every handle of the
+    // table holds shared while it is open.
+    Journal(Env* env, std::string tablePath, uint64_t openLockOffset);
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -45,8 +47,9 @@ public:
     // when the lock shows a live one); for opening. Without write access to
     // the table's files nothing can be played back: a journal that still
     // holds a call once no live writer holds the lock fails the open with a
-    // message that names the table, so that half a save is never read as
-    // if whole.
+    // message that names the journal and its owner, so that half a save is
+    // never read as if whole. So does a journal this process may not read,
+    // unless it is too short to hold anything.
     static Status recover(Env* env, const std::string& tablePath);
 
     // The environment through which the table opens its own files.
@@ -70,9 +73,10 @@ public:
     Status releaseWriters(File& dataFile);
 
     // Removes the journal file if no other handle has the table open (the
-    // open lock at `openLockOffset` can be had exclusively) and nothing waits
-    // in it to be played back; for closing.
-    void removeIfUnused(File& dataFile, uint64_t openLockOffset);
+    // open lock can be had exclusively) and nothing waits in it to be played
+    // back; for closing, by any handle whose account may write the table (a
+    // read-only one too).
+    void removeIfUnused(File& dataFile);
 
     // For JournalledFile: keeps what the ranges (offset, length) of `file`
     // hold before they change. The entries reach the journal file with the
@@ -110,6 +114,7 @@ private:
 
     static Status refuseLeftover(Env* env, const std::string& tablePath, File& journal);
     Status openJournal();
+    Status replaceJournal(File& dataFile, bool exclusive, bool* recovered);
     // Entries gather in m_buf and reach the journal file together.
     void addEntry(uint8_t kind, uint8_t fileNo, uint64_t where, const uint8_t* payload, uint32_t n);
     Status writeEntries();
@@ -120,6 +125,7 @@ private:
     Env* m_env;
     std::string m_tablePath;
     std::string m_path;
+    uint64_t m_openLockOffset;
     std::unique_ptr<FileEnv> m_fileEnv;
     std::unique_ptr<File> m_file;
     int m_depth = 0;

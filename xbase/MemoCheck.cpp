@@ -7,8 +7,6 @@
 namespace xbase {
 namespace {
 
-constexpr uint32_t kLastKnownType = 2;
-
 // The fault of one memo pointer of the current record, or "" when it is sound.
 std::string memoFault(Table& table, Field& field)
 {
@@ -25,7 +23,7 @@ std::string memoFault(Table& table, Field& field)
     s = memo->blockHeader(block, &type, &length);
     if (!s.isOk())
         return s.message();
-    if (type > kLastKnownType)
+    if (type > MemoFile::kLastType)
         return memo->path() + ": memo at block " + std::to_string(block) + " has type " + std::to_string(type) +
                ", which no memo has";
     return {};
@@ -39,6 +37,11 @@ Status checkRecords(Table& table, std::vector<std::string>* problems)
             memos.push_back(table.field(i));
     if (memos.empty())
         return Status::ok();
+    if (MemoFile* memo = table.memoFile()) {
+        const Status header = memo->checkHeader();
+        if (!header.isOk())
+            problems->push_back(header.message());
+    }
     uint32_t count = 0;
     XB_RETURN_IF_ERROR(table.recordCount(&count));
     for (uint32_t r = 1; r <= count; ++r) {

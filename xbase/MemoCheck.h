@@ -16,8 +16,9 @@ class Table;
 // *problems naming the record, the field and the file at fault ("record 12,
 // field NOTES: /db/t.fpt: memo pointer 9999 is past the end of the memo
 // file"). The status is an error only when the table itself cannot be read;
-// a table without memo fields has no problems. Other handles are kept from
-// writing while the check runs.
+// a table without memo fields has no problems. A memo header that does not
+// agree with the file (MemoFile::checkHeader) is one more line. Other
+// handles are kept from writing while the check runs.
 Status checkMemos(Table& table, std::vector<std::string>* problems);
 
 } // namespace xbase

@@ -110,7 +110,11 @@ Status MemoFile::writePending()
 }
 
 // Where the next new memo goes: the header's word, but never below the end
-// of the file.
+// of the file. The word is written with the blocks it counts, so it names
+// the block where the file ends; only a writer that died between the two
+// leaves it behind, at the memo it wrote last. Anything else means the
+// header is damaged (its block size most likely): memos written after it
+// would be found at other places once it is mended.
 Status MemoFile::nextFree(uint64_t* out)
 {
     uint8_t h[4];
@@ -118,10 +122,30 @@ Status MemoFile::nextFree(uint64_t* out)
     uint64_t size = 0;
     XB_RETURN_IF_ERROR(m_file->readFastAt(0, h, sizeof h, &got));
     XB_RETURN_IF_ERROR(m_file->size(&size));
-    // A stale "next free" word must never make a new memo overwrite blocks
-    // that lie before the end of the file.
-    *out = std::max<uint64_t>({got == 4 ? coding::getU32BE(h) : 0, firstBlock(), (size + m_blockSize - 1) / m_blockSize});
+    const uint64_t word = got == 4 ? coding::getU32BE(h) : 0;
+    const uint64_t end = (size + m_blockSize - 1) / m_blockSize;
+    const std::string damaged = path() + ": the memo header is damaged (next free block " + std::to_string(word) +
+                                " of " + std::to_string(m_blockSize) + " bytes ";
+    if (word < firstBlock())
+        return Status::corruption(damaged + "lies inside the header); nothing is written to it");
+    if (word > end)
+        return Status::corruption(damaged + "lies past the end of the file, " + std::to_string(size) +
+                                  " bytes); nothing is written to it");
+    uint32_t type = 0, length = 0;
+    if (word < end && (!readBlockHeader(uint32_t(word), UINT64_MAX, &type, &length).isOk() || type > kLastType ||
+                       word * m_blockSize + 8 + length <= (end - 1) * m_blockSize))
+        return Status::corruption(damaged + "lies before the end of the file, " + std::to_string(size) +
+                                  " bytes, where no memo ends it); nothing is written to it");
+    *out = end;
     return Status::ok();
+}
+
+Status MemoFile::checkHeader()
+{
+    if (m_batch && m_batchNext != 0)
+        return Status::ok(); // the word waits for the end of the batch
+    uint64_t next = 0;
+    return nextFree(&next);
 }
 
 Status MemoFile::allocate(std::string_view text, uint32_t* block)
@@ -175,6 +199,7 @@ Status MemoFile::write(uint32_t oldBlock, std::string_view text, const LockWaite
     if (text.empty())
         return Status::ok();
     if (oldBlock != 0) {
+        XB_RETURN_IF_ERROR(checkHeader());
         XB_RETURN_IF_ERROR(writePending());
         uint64_t size = 0;
         uint32_t type = 0, oldLength = 0;

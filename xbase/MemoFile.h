@@ -22,6 +22,7 @@ public:
     static constexpr size_t kHeaderSize = 512;
     static constexpr uint16_t kDefaultBlockSize = 64;
     static constexpr uint32_t kTextType = 1;
+    static constexpr uint32_t kLastType = 2; // 0 picture, 1 text, 2 object
 
     // Waits for the allocation lock (byte 0 of the file) as the engine's lock
     // settings say; returns Locked when the attempts run out.
@@ -39,6 +40,12 @@ public:
     // The type and length word of the memo at `block` (not 0), checked as
     // read checks them.
     Status blockHeader(uint32_t block, uint32_t* type, uint32_t* length);
+
+    // Whether the header agrees with the file: its next free block lies at
+    // the end of the file (or at the last memo, which a writer that died
+    // before it wrote the header left). A Corruption error naming the file
+    // otherwise; write() refuses to store anything then.
+    Status checkHeader();
 
     // Stores `text` for a memo that was at `oldBlock` (0: none) and sets
     // *newBlock to where it now starts (0 for an empty text). New blocks are

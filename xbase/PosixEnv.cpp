@@ -6,6 +6,7 @@
 #include <cstring>
 #include <chrono>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -185,6 +186,22 @@ public:
     }
 
     bool exists(const std::string& path) override { return ::access(path.c_str(), F_OK) == 0; }
+
+    Status facts(const std::string& path, FileFacts* out) override
+    {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0)
+            return Status::fromErrno("cannot look at", path, errno);
+        out->size = uint64_t(st.st_size);
+        struct passwd account {};
+        struct passwd* found = nullptr;
+        char names[4096];
+        if (::getpwuid_r(st.st_uid, &account, names, sizeof names, &found) == 0 && found)
+            out->owner = found->pw_name;
+        else
+            out->owner = "account " + std::to_string(st.st_uid);
+        return Status::ok();
+    }
 
     void sleepMillis(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };

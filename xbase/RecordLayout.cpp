@@ -34,6 +34,23 @@ int requiredLength(char type)
     }
 }
 
+// The types fields have in FoxPro and Visual FoxPro tables; any other type
+// byte is a damaged descriptor, whose field no reader knows how to read.
+bool isKnownType(char type)
+{
+    static constexpr std::string_view kTypes = "CNFDLMGWPIBYTVQ0";
+    return kTypes.find(type) != std::string_view::npos;
+}
+
+std::string typeText(char type)
+{
+    const auto byte = static_cast<unsigned char>(type);
+    if (std::isgraph(byte) && byte < 0x80)
+        return std::string(1, type);
+    static const char kHex[] = "0123456789ABCDEF";
+    return std::string("0x") + kHex[byte >> 4] + kHex[byte & 15];
+}
+
 FieldDescriptor decodeDescriptor(const uint8_t* p, bool visualFoxPro)
 {
     FieldDescriptor f;
@@ -56,6 +73,9 @@ Status RecordLayout::check(const FieldDescriptor& f, const std::string& fileName
         return Status::corruption(fileName + ": a field descriptor has no name");
     if (f.length == 0)
         return Status::corruption(fileName + ": field " + f.name + " has length 0");
+    if (!isKnownType(f.type))
+        return Status::corruption(fileName + ": field " + f.name + " has type " + typeText(f.type) +
+                                  ", which no field has");
     // A memo pointer of 4 bytes belongs to Visual FoxPro files, 10 digits to
     // FoxPro 2.x; both appear in the wild, so either is accepted for memos.
     if (f.isMemo() && (f.length == 4 || f.length == 10))

@@ -45,7 +45,7 @@ std::string memoPathFor(Env* env, const std::string& dataPath)
 } // namespace
 
 Table::Table(Engine& engine, std::string path)
-    : m_engine(engine), m_path(std::move(path)), m_journal(std::make_unique<Journal>(engine.env(), m_path))
+    : m_engine(engine), m_path(std::move(path)), m_journal(std::make_unique<Journal>(engine.env(), m_path, kOpenLockOffset))
 {
 }
 
@@ -161,8 +161,8 @@ Status Table::close()
     m_order = nullptr;
     m_locks.clear(); // closing the files releases every lock they hold
     m_memo.reset();
-    if (m_file && !m_readOnly)
-        m_journal->removeIfUnused(*m_file, kOpenLockOffset);
+    if (m_file)
+        m_journal->removeIfUnused(*m_file);
     m_file.reset();
     return result;
 }

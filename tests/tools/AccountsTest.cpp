@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -29,10 +32,50 @@ const Account kAnna{47101, true};
 const Account kBert{47102, true};
 const Account kCora{47103, false}; // may read the files, as anyone may
 
+// The first folder on the way to `path` (itself included) that other
+// accounts cannot pass through, or "" when they reach it.
+QString closedOnTheWay(const QString& path)
+{
+    for (QString at = QFileInfo(path).absoluteFilePath();; at = QFileInfo(at).path()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(at).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return at;
+        if (at == QStringLiteral("/"))
+            return QString();
+    }
+}
+
+// What the other accounts run: bmtool and the files of the program folder
+// it reads, copied to a temporary folder they can reach (the build folder
+// may lie in a private one, as a checkout in a home folder or in mktemp -d
+// does). Empty when no such place can be made.
+QString reachableProgramFolder()
+{
+    static const QString folder = [] {
+        static QTemporaryDir copy(QDir::tempPath() + QStringLiteral("/bm-accounts-XXXXXX"));
+        if (!copy.isValid() || ::chmod(QFile::encodeName(copy.path()).constData(), 0755) != 0)
+            return QString();
+        const QDir from(bmtest::programDir());
+        for (const QString& name : from.entryList(QDir::Files)) {
+            if (name == QStringLiteral("brindlemark"))
+                continue; // the program itself is not run here
+            const QString to = QDir(copy.path()).filePath(name);
+            if (!QFile::copy(from.filePath(name), to) || ::chmod(QFile::encodeName(to).constData(), 0755) != 0)
+                return QString();
+        }
+        return closedOnTheWay(copy.path()).isEmpty() ? copy.path() : QString();
+    }();
+    return folder;
+}
+
 std::unique_ptr<QProcess> startAs(const Account& who, const QStringList& args)
 {
     auto p = std::make_unique<QProcess>();
-    p->setProgram(QDir(bmtest::programDir()).filePath(QStringLiteral("bmtool")));
+    const QString programs = reachableProgramFolder();
+    p->setProgram(QDir(programs).filePath(QStringLiteral("bmtool")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BM_PROGRAM_DIR"), programs);
+    p->setProcessEnvironment(env);
     p->setArguments(args);
     p->setChildProcessModifier([who] {
         const gid_t groups[] = {kShared};
@@ -79,6 +122,11 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "switching to other accounts needs the superuser";
+        if (reachableProgramFolder().isEmpty())
+            GTEST_SKIP() << "no folder that other accounts reach could be made for bmtool under " << QDir::tempPath().toStdString();
+        const QString closed = closedOnTheWay(QFileInfo(m_dir.path()).path());
+        if (!closed.isEmpty())
+            GTEST_SKIP() << "other accounts cannot reach the temporary folder: " << closed.toStdString() << " is closed to them";
         const QByteArray base = QFile::encodeName(m_dir.path());
         const QByteArray folder = QFile::encodeName(m_folder);
         ASSERT_EQ(::chmod(base.constData(), 0755), 0);
@@ -135,12 +183,19 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
         const bmtest::ToolRun cora = runAs(kCora, args);
         EXPECT_EQ(cora.exitCode, 1) << cora.all().toStdString();
         EXPECT_TRUE(cora.out.isEmpty()) << cora.out.toStdString();
-        EXPECT_TRUE(cora.err.contains(table + QStringLiteral(": a save to this table was left unfinished; someone with "
-                                                             "write access to it must open it (with the program, "
-                                                             "bmtool check or bmtool dump) to put it right")))
+        EXPECT_TRUE(cora.err.contains(table + QStringLiteral(".jnl: this journal holds a save to the table that was "
+                                                             "left unfinished; account 47101, its owner, or another "
+                                                             "account that may write the table must open the table "
+                                                             "(with the program, bmtool check or bmtool dump) to put "
+                                                             "it right")))
             << cora.err.toStdString();
     }
     EXPECT_EQ(tableLeftHalfSaved(m_folder), table);
+
+    // As a crash under a stricter umask leaves it: others of the group may
+    // read the journal but not write it. Bert may write the table, so he
+    // plays it back all the same and, alone, makes a journal of his own.
+    ASSERT_EQ(::chmod(QFile::encodeName(table + QStringLiteral(".jnl")).constData(), 0640), 0);
 
     // Bert's next save plays Anna's journal back first.
     const bmtest::ToolRun after = runAs(kBert, seedArgs(m_folder, 3, 20, 20));

@@ -164,6 +164,20 @@ TEST_F(CheckDamage, ASoundTableSaysItsIndexAndMemoFileAgree)
     EXPECT_EQ(r.out, QStringLiteral("1 tags and the memo file agree with 300 records\n"));
 }
 
+// A descriptor whose type byte no field has is a damaged header: neither
+// the check nor a dump reads the records past it as if they were sound.
+TEST_F(CheckDamage, AFieldTypeNoFieldHasIsDamageNamedWithTheField)
+{
+    patch(QStringLiteral("t.dbf"), 32 + 32 + 11, QByteArray(1, char(0xD9)));
+    const QString says = m_table + QStringLiteral(": field NOTES has type 0xD9, which no field has");
+    for (const char* command : {"check", "dump"}) {
+        SCOPED_TRACE(command);
+        const bmtest::ToolRun r = bmtest::runBmtool({QString::fromLatin1(command), m_table});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.all().contains(says)) << r.all().toStdString();
+    }
+}
+
 // A leaf's right link that names the wrong page, or none: the check names
 // the page, says where the walk stopped and why, and counts no record as
 // missing, since a damaged tree hides what lies past the fault.

@@ -57,6 +57,7 @@ const std::vector<Damage>& damages()
         {"last record cut short", as([](F& f) { f.cut("d.dbf", 129 + 29 + 10); }), Status::Code::Corruption, "d.dbf", "record count 2", true},
         {"field of a fixed type with a wrong length", as([](F& f) { f.patchAt("d.dbf", 32 + 32 + 16, {3}); }), Status::Code::Corruption, "d.dbf", "BORN of type D has length 3", true},
         {"field of length 0", as([](F& f) { f.patchAt("d.dbf", 32 + 16, {0}); }), Status::Code::Corruption, "d.dbf", "NAME has length 0", true},
+        {"field type no field has", as([](F& f) { f.patchAt("d.dbf", 32 + 64 + 11, {0xD9}); }), Status::Code::Corruption, "d.dbf", "field NOTES has type 0xD9, which no field has", true},
         {"missing memo file", as([](F& f) { f.drop("d.fpt"); }), Status::Code::NotFound, "d.fpt", "is missing", true},
         {"truncated memo header", as([](F& f) { f.cut("d.fpt", 100); }), Status::Code::Corruption, "d.fpt", "truncated memo header", true},
         {"memo block size 0", as([](F& f) { f.patchAt("d.fpt", 6, {0, 0}); }), Status::Code::Corruption, "d.fpt", "block size 0", true},

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace xbase;
@@ -26,6 +27,50 @@ public:
             return Status::ioError("cannot open " + path + ": Permission denied");
         return EnvWrapper::open(path, mode, out);
     }
+};
+
+std::string thisAccount()
+{
+    const passwd* account = ::getpwuid(::geteuid());
+    return account ? account->pw_name : "account " + std::to_string(::geteuid());
+}
+
+// The files as another account of the table's group sees them when the
+// journal beside the table was left by "anna" with less access than the
+// table has: 0640 (others of the group may read it but not write it) or
+// 0600 (they may not open it at all). The folder lets them remove it, and
+// the journal they make in its place is theirs.
+class ForeignJournal final : public EnvWrapper {
+public:
+    ForeignJournal(std::string journal, bool readable)
+        : EnvWrapper(Env::standard()), m_journal(std::move(journal)), m_readable(readable)
+    {
+    }
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override
+    {
+        if (m_foreign && path == m_journal && (!m_readable || mode != OpenMode::ReadOnly))
+            return Status::ioError("cannot open " + path + ": Permission denied");
+        return EnvWrapper::open(path, mode, out);
+    }
+    Status remove(const std::string& path) override
+    {
+        Status s = EnvWrapper::remove(path);
+        if (s.isOk() && path == m_journal)
+            m_foreign = false;
+        return s;
+    }
+    Status facts(const std::string& path, FileFacts* out) override
+    {
+        XB_RETURN_IF_ERROR(EnvWrapper::facts(path, out));
+        if (m_foreign && path == m_journal)
+            out->owner = "anna";
+        return Status::ok();
+    }
+
+private:
+    std::string m_journal;
+    bool m_readable;
+    bool m_foreign = true;
 };
 
 class JournalLock : public XbaseFixture {
@@ -190,9 +235,10 @@ TEST_F(JournalLock, AnOpenerThatMayNotWriteRefusesASaveLeftUnfinished)
         Table* t = nullptr;
         const Status s = reader.openTable(path("j.dbf"), &t);
         ASSERT_FALSE(s.isOk());
-        EXPECT_EQ(s.message(), path("j.dbf") + ": a save to this table was left unfinished; someone with write access "
-                                               "to it must open it (with the program, bmtool check or bmtool dump) "
-                                               "to put it right");
+        EXPECT_EQ(s.message(), path("j.dbf.jnl") + ": this journal holds a save to the table that was left "
+                                                   "unfinished; " + thisAccount() + ", its owner, or another account "
+                                                   "that may write the table must open the table (with the program, "
+                                                   "bmtool check or bmtool dump) to put it right");
         EXPECT_EQ(readFile("j.dbf"), torn);
     }
 
@@ -232,6 +278,104 @@ TEST_F(JournalLock, AnOpenerThatMayNotWriteWaitsForALiveWritersCall)
     XB_ASSERT_OK(writer->unlock(Journal::kLockOffset, 1));
     opener.join();
     XB_EXPECT_OK(openStatus);
+}
+
+// A member of the group may write the table but not the journal "anna"
+// left with 0640 after she died in a save: the member plays it back all
+// the same, and once nobody else has the table open replaces the journal
+// with one of its own and saves.
+TEST_F(JournalLock, AMemberPlaysBackAndReplacesAJournalItMayNotWrite)
+{
+    const auto dbf = readFile("j.dbf"), fpt = readFile("j.fpt");
+    dieInAnAppend();
+    ASSERT_NE(readFile("j.dbf"), dbf);
+    const std::string journal = Journal::pathFor(path("j.dbf"));
+    ForeignJournal member(journal, true);
+    Engine engine(&member);
+    Table* t = nullptr;
+    XB_ASSERT_OK(engine.openTable(path("j.dbf"), &t));
+    EXPECT_EQ(readFile("j.dbf"), dbf);
+    EXPECT_EQ(readFile("j.fpt"), fpt);
+
+    appendTexts(t, {{"NAME", "four"}, {"NOTES", "memo of four"}});
+    uint32_t count = 0;
+    XB_ASSERT_OK(t->recordCount(&count));
+    EXPECT_EQ(count, 4u);
+    std::vector<std::string> problems;
+    XB_ASSERT_OK(checkIndex(*t, &problems));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    XB_ASSERT_OK(engine.closeTable(t));
+    EXPECT_FALSE(m_engine.env()->exists(journal)); // the last to close removed its own
+}
+
+// While another handle has the table open, the journal it may hold open is
+// not replaced: the member's save is refused, naming the journal and the
+// account that can put it right, and nothing is written.
+TEST_F(JournalLock, AJournalAMemberMayNotWriteIsNotReplacedUnderAnotherHandle)
+{
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "0640" : "0600");
+        const std::string journal = Journal::pathFor(path("j.dbf"));
+        writeFile("j.dbf.jnl", {});
+        Table* other = open("j.dbf");
+        ASSERT_NE(other, nullptr);
+        const auto dbf = readFile("j.dbf");
+        ForeignJournal member(journal, readable);
+        Engine engine(&member);
+        Table* t = nullptr;
+        XB_ASSERT_OK(engine.openTable(path("j.dbf"), &t));
+        XB_ASSERT_OK(t->appendStart());
+        XB_ASSERT_OK(t->field("NAME")->assignText("four"));
+        const Status s = t->append();
+        EXPECT_EQ(s.message(), journal + ": only anna, the owner of this journal, may write it; saves to the table "
+                                         "can go on once anna opens the table, or once nobody else has it open");
+        EXPECT_EQ(readFile("j.dbf"), dbf);
+        XB_ASSERT_OK(engine.closeTable(t));
+        close(other);
+    }
+}
+
+// A journal "anna" left with 0600: empty (she died before she wrote to it)
+// it holds nothing, so the table opens and, alone, saves; with a call in it
+// nobody but anna can tell what it holds, and the table is not read.
+TEST_F(JournalLock, AJournalAMemberMayNotReadStopsTheOpenOnlyWhenItMayHoldASave)
+{
+    const std::string journal = Journal::pathFor(path("j.dbf"));
+    writeFile("j.dbf.jnl", {});
+    {
+        ForeignJournal member(journal, false);
+        Engine engine(&member);
+        Table* t = nullptr;
+        XB_ASSERT_OK(engine.openTable(path("j.dbf"), &t));
+        appendTexts(t, {{"NAME", "four"}});
+        XB_ASSERT_OK(engine.closeTable(t));
+        EXPECT_FALSE(m_engine.env()->exists(journal));
+    }
+    dieInAnAppend();
+    const auto torn = readFile("j.dbf");
+    ForeignJournal member(journal, false);
+    Engine engine(&member);
+    Table* t = nullptr;
+    const Status s = engine.openTable(path("j.dbf"), &t);
+    EXPECT_EQ(s.message(), journal + ": only anna, the owner of this journal, may read it, and it may hold a save to "
+                                     "the table that was left unfinished; anna must open the table (with the "
+                                     "program, bmtool check or bmtool dump) to put it right");
+    EXPECT_EQ(readFile("j.dbf"), torn);
+}
+
+// A read-only handle that played a dead writer's journal back removes it
+// when it is the last to close, as a writer does.
+TEST_F(JournalLock, AReadOnlyHandleThatClosesLastRemovesAPlayedBackJournal)
+{
+    const auto dbf = readFile("j.dbf");
+    dieInAnAppend();
+    Engine reader(Env::standard());
+    reader.settings().readOnly = true;
+    Table* t = nullptr;
+    XB_ASSERT_OK(reader.openTable(path("j.dbf"), &t));
+    EXPECT_EQ(readFile("j.dbf"), dbf);
+    XB_ASSERT_OK(reader.closeTable(t));
+    EXPECT_FALSE(m_engine.env()->exists(Journal::pathFor(path("j.dbf"))));
 }
 
 } // namespace
