@@ -3,8 +3,9 @@ include(GoogleTest)
 # bm_add_test(<name> [GUI] SOURCES <files...> LIBS <libraries...> [TIMEOUT <s>])
 # Builds one test program from the given sources, links the folder libraries named
 # in LIBS, the shared test support and GoogleTest, and registers each test case
-# with CTest. GUI programs run under a QApplication on the offscreen platform,
-# the others under a QCoreApplication.
+# with CTest, labelled with the program's name (ctest -L test_xbase). GUI
+# programs run under a QApplication on the offscreen platform, the others
+# under a QCoreApplication.
 function(bm_add_test name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(ARG_GUI)
@@ -23,5 +24,5 @@ function(bm_add_test name)
   # same under ctest and when started by hand.
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS ${name})
 endfunction()

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -141,12 +142,26 @@ TEST_F(HelpCenterTest, LinksRunTheHelpMenusCommands)
     follow(window->lblTarvelon);
     EXPECT_TRUE(m_prompts.last().text.startsWith(QLatin1String("Support for Brindlemark can be obtained online at ")));
 
-    // The sheet goes to the desktop, or its absence is reported.
+    // The sheet goes to the desktop; its absence is reported instead.
+    const QString sheet = m_temp.file(QStringLiteral("brindlemark_specs.pdf"));
+    QFile file(sheet);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray oldProgramDir = qgetenv("BM_PROGRAM_DIR");
+    qputenv("BM_PROGRAM_DIR", m_temp.path().toLocal8Bit());
     m_prompts.clear();
+    m_launched.clear();
     follow(window->lblSpecSheet);
-    const bool launched = !m_launched.isEmpty() && m_launched.last().last().endsWith(QLatin1String("/brindlemark_specs.pdf"));
-    const bool reported = !m_prompts.shown().isEmpty() && m_prompts.last().text.startsWith(QLatin1String("Unable to launch"));
-    EXPECT_TRUE(launched || reported);
+    EXPECT_EQ(m_launched, QList<QStringList>{(QStringList{QStringLiteral("xdg-open"), sheet})});
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+
+    EXPECT_TRUE(QFile::remove(sheet));
+    follow(window->lblSpecSheet);
+    qputenv("BM_PROGRAM_DIR", oldProgramDir);
+    EXPECT_EQ(m_launched.size(), 1);
+    EXPECT_EQ(shownTexts(ShownPrompt::Kind::MessageBox),
+              QStringList{QStringLiteral("Unable to launch '") + sheet
+                          + QStringLiteral("'! No application may be associated with this file type.")});
 
     follow(window->lblTip);
     bool tipShown = false;

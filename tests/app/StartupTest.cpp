@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "WaitFor.h"
 
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScreen>
-#include <QTest>
 #include <QTimer>
 #include <QUuid>
 
@@ -147,7 +147,7 @@ TEST_F(StartupTest, ASecondCopyWithoutArgumentSaysSoAndBringsTheFirstForward)
     EXPECT_EQ(box.text, QStringLiteral("Brindlemark is already running!"));
     EXPECT_EQ(box.title, QStringLiteral("Brindlemark"));
     EXPECT_EQ(box.style, 48);
-    QTRY_VERIFY_WITH_TIMEOUT(!first->mainWindow()->isMinimized(), 5000);
+    EXPECT_TRUE(bmtest::waitFor([&] { return !first->mainWindow()->isMinimized(); }));
 
     // With a folder named, a further copy starts.
     const QString folder = makeDatabase();
@@ -166,13 +166,13 @@ TEST_F(StartupTest, ACopyBroughtForwardActivatesItsModalDialog)
     QDialog dialog;
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeModalWidget(), &dialog, 5000);
+    EXPECT_TRUE(bmtest::waitForValue([] { return QApplication::activeModalWidget(); }, &dialog));
     first->mainWindow()->showMinimized();
     QApplication::setActiveWindow(nullptr);
 
     auto second = start(QString(), false);
-    QTRY_VERIFY_WITH_TIMEOUT(!first->mainWindow()->isMinimized(), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &dialog, 5000);
+    EXPECT_TRUE(bmtest::waitFor([&] { return !first->mainWindow()->isMinimized(); }));
+    EXPECT_TRUE(bmtest::waitForValue([] { return QApplication::activeWindow(); }, &dialog));
     dialog.close();
     end(first);
 }

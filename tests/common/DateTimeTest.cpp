@@ -127,7 +127,8 @@ TEST(DateTime, StampsTheCurrentDateAndTime)
     EXPECT_EQ(Sys().ShortDate(), s("3/5/2024"));
     EXPECT_EQ(Sys().CurrDateTimeShort(), s("3/5/2024 @ 9:07:05 AM"));
     EXPECT_EQ(Sys().CurrDateTimeLong(), s("Tuesday, March 5, 2024 @ 9:07 AM"));
-    EXPECT_EQ(Sys().LongDate(), Sys().CurrDateLong());
+    EXPECT_EQ(Sys().CurrDateLong(), s("Tuesday, March 5, 2024"));
+    EXPECT_EQ(Sys().LongDate(), s("Tuesday, March 5, 2024"));
     EXPECT_EQ(Sys().NeutralShortDate(), s("Mar-05-24"));
 }
 

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QPointer>
@@ -214,10 +215,17 @@ TEST(RichEdit, PreviewsOpenSideBySideAndCopyPrintAndClose)
     EXPECT_FALSE(first->isModal());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Customer: Anna Berg"));
     EXPECT_EQ(first->RTB->toPlainText(), QStringLiteral("Anna Berg\nMain St 1"));
+    // The preview asks for Courier New at 10 points, and where that face is
+    // not installed for the desktop's fixed-width font; which face the font
+    // system then matches is the machine's choice, not the program's.
     const QFont font = first->RTB->document()->defaultFont();
     EXPECT_EQ(font.pointSize(), 10);
-    EXPECT_TRUE(font.family() == QStringLiteral("Courier New") || QFontInfo(font).fixedPitch())
-        << font.family().toStdString();
+    const QFont courier(QStringLiteral("Courier New"));
+    const QFont asked = QFontInfo(courier).family() == courier.family()
+        ? courier
+        : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    EXPECT_EQ(font.family(), asked.family());
+    EXPECT_EQ(font.styleHint(), asked.styleHint());
 
     QTest::mouseClick(first->cmdCopyToClipboard, Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Anna Berg\nMain St 1"));

@@ -1,7 +1,5 @@
 #include "DataFixture.h"
 
-#include "common/clsSystem.h"
-
 namespace bmtest {
 namespace {
 
@@ -23,7 +21,7 @@ TEST_F(UsersTest, ShippedAdministratorReadsBack)
 {
     const RecColl admin = read(m_db.UserTable(), 1000, QStringLiteral("_userinfo"));
     EXPECT_EQ(admin.text(QStringLiteral("login")), QStringLiteral("admin"));
-    EXPECT_EQ(admin.text(QStringLiteral("password")), Sys().StringToHexStr(QStringLiteral("vorne")));
+    EXPECT_EQ(admin.text(QStringLiteral("password")), QStringLiteral("766F726E65")); // "vorne"
     EXPECT_EQ(admin.text(QStringLiteral("usertype")), QStringLiteral("1"));
     EXPECT_EQ(admin.text(QStringLiteral("useractive")), QStringLiteral("T"));
     EXPECT_EQ(admin.text(QStringLiteral("perm")), QString(30, QLatin1Char('1')));
@@ -50,9 +48,10 @@ TEST_F(UsersTest, SetPasswordStoresLowerCaseOrResetsToTheLogin)
         QString typed;
         QString stored;
     };
-    const Case cases[] = {{QStringLiteral("NewPass"), Sys().StringToHexStr(QStringLiteral("newpass"))},
-                          {QString(), Sys().StringToHexStr(QStringLiteral("dave"))},
-                          {QStringLiteral("x y"), Sys().StringToHexStr(QStringLiteral("x y"))}};
+    // The stored form is the lower-cased password's characters in hexadecimal.
+    const Case cases[] = {{QStringLiteral("NewPass"), QStringLiteral("6E657770617373")},
+                          {QString(), QStringLiteral("64617665")},
+                          {QStringLiteral("x y"), QStringLiteral("782079")}};
     for (const Case& c : cases) {
         RecColl coll(m_db.UserTable(), id, QStringLiteral("_setpwd"));
         coll.add(QStringLiteral("password"), c.typed);

@@ -38,7 +38,7 @@ protected:
             CdxFile::Options o;
             o.stepTrustMs = 0;
             ASSERT_TRUE(CdxFile::open(Env::standard(), m_path, o, &h.file).isOk());
-            h.tree = std::make_unique<CdxTree>(h.file.get(), TreeShape{0x600, kKeyLen, 0x20});
+            h.tree = std::make_unique<CdxTree>(h.file.get(), TreeShape{0x600, kKeyLen, 0x20, {}});
         }
     }
 
@@ -97,8 +97,9 @@ protected:
         }).isOk());
         const auto it = m_model.lower_bound({key(probe), 0});
         ASSERT_EQ(pos.valid(), it != m_model.end());
-        if (pos.valid())
+        if (pos.valid()) {
             EXPECT_EQ(found, *it);
+        }
         TreeStats stats;
         EXPECT_TRUE(h.file->read([&] { return verifyTree(h.file.get(), h.tree->shape(), &stats); }).isOk());
     }

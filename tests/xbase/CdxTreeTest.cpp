@@ -43,7 +43,7 @@ public:
         CdxFile::Options o;
         o.cacheNodes = 64; // small, so pages are read back from the file
         EXPECT_TRUE(CdxFile::open(Env::standard(), m_path, o, &m_file).isOk());
-        m_tree = std::make_unique<CdxTree>(m_file.get(), TreeShape{0x600, c.keyLen, c.fill});
+        m_tree = std::make_unique<CdxTree>(m_file.get(), TreeShape{0x600, c.keyLen, c.fill, {}});
     }
 
     std::string key(int value) const

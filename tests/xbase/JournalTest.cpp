@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <sys/stat.h>
 #include <thread>
 #include <pwd.h>
@@ -194,9 +195,15 @@ TEST_F(JournalLock, AJournalAnEarlierVersionLeftIsPlayedBackAsWell)
     ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "XBJRNL02");
     bytes[7] = '1';
     auto le32 = [](const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
-    const uint64_t salt = *reinterpret_cast<const uint64_t*>(bytes.data() + 8);
+    // The journal's words need not be aligned in the buffer.
+    auto word64 = [](const uint8_t* p) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    const uint64_t salt = word64(bytes.data() + 8);
     int entries = 0;
-    for (size_t at = 32; at + 32 <= bytes.size() && *reinterpret_cast<const uint64_t*>(bytes.data() + at) == salt;) {
+    for (size_t at = 32; at + 32 <= bytes.size() && word64(bytes.data() + at) == salt;) {
         const uint32_t n = le32(bytes.data() + at + 12);
         uint32_t h = 2166136261u;
         for (size_t i = 0; i < 24; ++i)

@@ -152,8 +152,9 @@ TEST_F(ReadAhead, AWalkEndsWhereAShortenedFileEndsAndNeverServesAPartRecord)
     uint32_t last = m_reader->recNo();
     while (!m_reader->eof()) {
         XB_ASSERT_OK(m_reader->skip(1));
-        if (!m_reader->eof())
+        if (!m_reader->eof()) {
             EXPECT_EQ(m_reader->recNo(), ++last);
+        }
     }
     EXPECT_EQ(last, 120u);
     EXPECT_EQ(m_reader->recNo(), 121u);
