@@ -1,12 +1,16 @@
 #include "ChildProcess.h"
+#include "ForwardingFile.h"
 #include "XbaseFixture.h"
 
+#include "xbase/LockWait.h"
 #include "xbase/c4.h"
 
 #include <chrono>
 #include <memory>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using xbase::Table;
@@ -47,7 +51,78 @@ protected:
     }
 };
 
+// A file that counts the tries to lock it.
+class CountedTries : public ForwardingFile {
+public:
+    using ForwardingFile::ForwardingFile;
+    xbase::Status tryLock(uint64_t offset, uint64_t length, bool exclusive) override
+    {
+        ++tries;
+        return ForwardingFile::tryLock(offset, length, exclusive);
+    }
+    long tries = 0;
+};
+
+std::chrono::microseconds threadCpuTime()
+{
+    rusage use {};
+    ::getrusage(RUSAGE_THREAD, &use);
+    return std::chrono::seconds(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           std::chrono::microseconds(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+}
+
 } // namespace
+
+// A long wait pauses between its tries to its very end: a second of waiting
+// for a held lock costs a few thousand tries and little of the processor,
+// never a loop of tries that takes it from the holder; it gives up only
+// when its budget is spent, and a lock freed late in the wait is still taken
+// at once.
+TEST_F(Locks, ALongWaitPausesBetweenItsTriesAndLastsItsBudget)
+{
+    using namespace std::chrono;
+    struct Case {
+        milliseconds budget;
+        milliseconds releaseAfter; // 0: the holder never lets go
+    };
+    const Case cases[] = {{milliseconds(1000), milliseconds(0)}, {milliseconds(5000), milliseconds(600)}};
+    const uint64_t offset = Table::recordLockOffset(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("release after " + std::to_string(c.releaseAfter.count()) + " ms");
+        std::unique_ptr<xbase::File> holder;
+        std::unique_ptr<xbase::File> file;
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &holder));
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &file));
+        XB_ASSERT_OK(holder->tryLock(offset, 1, true));
+        CountedTries waiter(std::move(file));
+        std::thread release;
+        if (c.releaseAfter.count() > 0)
+            release = std::thread([&holder, &c, offset] {
+                std::this_thread::sleep_for(c.releaseAfter);
+                (void)holder->unlock(offset, 1);
+            });
+        const microseconds cpuBefore = threadCpuTime();
+        const steady_clock::time_point start = steady_clock::now();
+        const xbase::Status s = xbase::LockWait::take(waiter, offset, 1, true, c.budget);
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        const auto cpu = duration_cast<milliseconds>(threadCpuTime() - cpuBefore);
+        if (release.joinable())
+            release.join();
+        if (c.releaseAfter.count() > 0) {
+            XB_EXPECT_OK(s);
+            EXPECT_GE(waited, c.releaseAfter);
+            EXPECT_LT(waited, c.releaseAfter + milliseconds(1000)); // taken at the release, not at the budget's end
+        } else {
+            EXPECT_TRUE(s.isLocked()) << s.toString();
+            EXPECT_GE(waited, c.budget);
+        }
+        // Pauses of at most a millisecond once the wait is long: some
+        // thousands of tries in a second, where a loop without pauses
+        // makes hundreds of thousands.
+        EXPECT_LT(waiter.tries, 20000);
+        EXPECT_LT(cpu, milliseconds(400)) << waiter.tries << " tries";
+    }
+}
 
 TEST_F(Locks, AnotherProcessHoldingARecordMakesTheLockReturn50UntilItLetsGo)
 {
