@@ -393,12 +393,15 @@ void Journal::removeIfUnused(File& dataFile, uint64_t openLockOffset)
         return;
     m_file.reset();
     m_fileHolds = 0;
-    // The open lock held exclusively: no other handle can be writing.
+    // The open lock held exclusively: no other handle can be writing. Others'
+    // opens wait while it is held, so it is given up as soon as the journal
+    // is gone.
     if (!dataFile.tryLock(openLockOffset, 1, true).isOk())
         return;
     std::unique_ptr<File> journal;
     if (m_env->open(m_path, Env::OpenMode::ReadOnly, &journal).isOk() && !holdsCall(*journal))
         (void)m_env->remove(m_path);
+    (void)dataFile.unlock(openLockOffset, 1);
 }
 
 void Journal::addEntry(uint8_t kind, uint8_t fileNo, uint64_t where, const uint8_t* payload, uint32_t n)

@@ -71,7 +71,8 @@ public:
 
     // Removes the journal file if no other handle has the table open (the
     // open lock at `openLockOffset` can be had exclusively) and nothing waits
-    // in it to be played back; for closing.
+    // in it to be played back; for closing: the open lock is given up
+    // with it.
     void removeIfUnused(File& dataFile, uint64_t openLockOffset);
 
     // For JournalledFile: keeps what the ranges (offset, length) of `file`

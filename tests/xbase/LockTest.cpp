@@ -2,6 +2,7 @@
 #include "ForwardingFile.h"
 #include "XbaseFixture.h"
 
+#include "xbase/Journal.h"
 #include "xbase/LockWait.h"
 #include "xbase/c4.h"
 
@@ -251,6 +252,64 @@ TEST_F(Locks, ExclusiveOpenFailsWhileAnotherProcessHasTheTableOpen)
     EXPECT_EQ(d4close(d4), 0);
     XB_EXPECT_OK(m_engine.openTable(file, &shared));
     d4initUndo(c4);
+}
+
+// The last handle to close holds the open lock exclusively while it removes
+// the journal; on a busy machine it may be kept from running for a while
+// meanwhile. A shared open waits that out as any lock is waited for, and
+// gives up as locked only once its budget is spent.
+TEST_F(Locks, ASharedOpenWaitsForTheOpenLockAsAnyLockIsWaitedFor)
+{
+    using namespace std::chrono;
+    struct Case {
+        int attempts;
+        int delayMs;
+        bool opens;
+    };
+    const Case cases[] = {{10, 100, true}, {2, 100, false}};
+    const milliseconds held(400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("attempts " + std::to_string(c.attempts));
+        std::unique_ptr<xbase::File> closer;
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &closer));
+        XB_ASSERT_OK(closer->tryLock(Table::kOpenLockOffset, 1, true));
+        std::thread release([&closer, held] {
+            std::this_thread::sleep_for(held);
+            (void)closer->unlock(Table::kOpenLockOffset, 1);
+        });
+        xbase::Engine engine;
+        engine.settings().lockAttempts = c.attempts;
+        engine.settings().lockDelayMs = c.delayMs;
+        Table* t = nullptr;
+        const steady_clock::time_point start = steady_clock::now();
+        const xbase::Status s = engine.openTable(path("t.dbf"), &t);
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        release.join();
+        if (c.opens) {
+            XB_EXPECT_OK(s);
+            EXPECT_GE(waited, held);
+        } else {
+            EXPECT_TRUE(s.isLocked()) << s.toString();
+            EXPECT_GE(waited, milliseconds(c.delayMs));
+        }
+    }
+}
+
+// The closer's exclusive moment ends with the journal's removal, not when
+// its files close.
+TEST_F(Locks, TheLastHandleGivesTheOpenLockBackOnceTheJournalIsGone)
+{
+    const std::string journalPath = xbase::Journal::pathFor(path("t.dbf"));
+    writeFile("t.dbf.jnl", {});
+    std::unique_ptr<xbase::File> closing;
+    std::unique_ptr<xbase::File> opener;
+    XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &closing));
+    XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &opener));
+    XB_ASSERT_OK(closing->tryLock(Table::kOpenLockOffset, 1, false));
+    xbase::Journal journal(xbase::Env::standard(), path("t.dbf"));
+    journal.removeIfUnused(*closing, Table::kOpenLockOffset);
+    EXPECT_FALSE(xbase::Env::standard()->exists(journalPath));
+    XB_EXPECT_OK(opener->tryLock(Table::kOpenLockOffset, 1, false));
 }
 
 TEST_F(Locks, ALockedRecordIsReadAgain)
