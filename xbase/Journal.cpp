@@ -328,6 +328,14 @@ Status Journal::openJournal()
     return s;
 }
 
+Status Journal::prepare()
+{
+    XB_RETURN_IF_ERROR(openJournal());
+    uint8_t magic[sizeof kMagic];
+    size_t got = 0;
+    return m_file->readFastAt(0, magic, sizeof magic, &got);
+}
+
 Status Journal::begin(File& dataFile, bool exclusive, bool* recovered)
 {
     *recovered = false;

@@ -52,6 +52,10 @@ public:
     // The environment through which the table opens its own files.
     Env* env();
 
+    // Opens the journal file and reads its head in, so that a call that
+    // begins later (under a record lock) finds both ready; for a handle
+    // about to lock a record.
+    Status prepare();
     // Starts a call that writes; calls inside it join it. `dataFile` carries
     // the journal lock; an exclusive table needs none. A journal left by a
     // dead writer is played back first; *recovered says so (the caller's

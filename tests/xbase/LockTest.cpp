@@ -64,6 +64,18 @@ public:
     long tries = 0;
 };
 
+// Counts the files opened through it.
+class CountedOpens final : public xbase::EnvWrapper {
+public:
+    CountedOpens() : EnvWrapper(xbase::Env::standard()) {}
+    xbase::Status open(const std::string& path, OpenMode mode, std::unique_ptr<xbase::File>* out) override
+    {
+        ++opens;
+        return EnvWrapper::open(path, mode, out);
+    }
+    int opens = 0;
+};
+
 std::chrono::microseconds threadCpuTime()
 {
     rusage use {};
@@ -310,6 +322,30 @@ TEST_F(Locks, TheLastHandleGivesTheOpenLockBackOnceTheJournalIsGone)
     journal.removeIfUnused(*closing, Table::kOpenLockOffset);
     EXPECT_FALSE(xbase::Env::standard()->exists(journalPath));
     XB_EXPECT_OK(opener->tryLock(Table::kOpenLockOffset, 1, false));
+}
+
+// Others wait while a record is locked (the id table's row, above all): a
+// change written under the lock opens no file meanwhile, not even the
+// journal, which the last close removed and the first write makes anew.
+TEST_F(Locks, ARecordIsHeldForItsChangeAloneWithoutOpeningFiles)
+{
+    const std::string journal = xbase::Journal::pathFor(path("t.dbf"));
+    ASSERT_FALSE(xbase::Env::standard()->exists(journal));
+    CountedOpens env;
+    xbase::Engine engine(&env);
+    Table* t = nullptr;
+    XB_ASSERT_OK(engine.openTable(path("t.dbf"), &t));
+    XB_ASSERT_OK(t->go(1));
+    XB_ASSERT_OK(t->lock(1));
+    const int opened = env.opens;
+    XB_ASSERT_OK(t->field("NAME")->assignText("changed"));
+    XB_ASSERT_OK(t->unlock());
+    EXPECT_EQ(env.opens, opened);
+    XB_ASSERT_OK(engine.closeTable(t));
+    EXPECT_FALSE(xbase::Env::standard()->exists(journal));
+    t = open("t.dbf");
+    XB_ASSERT_OK(t->go(1));
+    EXPECT_EQ(t->field("NAME")->raw(), "changed   ");
 }
 
 TEST_F(Locks, ALockedRecordIsReadAgain)
