@@ -102,16 +102,20 @@ Status Engine::closeAll()
 }
 
 // The settings' attempts and delay bound the wait: about (attempts - 1) x
-// delay before Locked, one try when attempts is 1. Within that budget the
-// lock is taken as soon as it frees, not at the next attempt.
-Status Engine::waitLock(File& file, uint64_t offset, uint64_t length)
+// delay before Locked, one try when attempts is 1.
+std::chrono::microseconds Engine::lockBudget() const
 {
     const int attempts = m_settings.lockAttempts;
     const int64_t delay = std::max(0, m_settings.lockDelayMs);
-    const std::chrono::microseconds budget =
-        attempts < 0 ? std::chrono::microseconds(-1)
-                     : std::chrono::milliseconds(int64_t(std::max(0, attempts - 1)) * delay);
-    Status s = LockWait::take(file, offset, length, true, budget);
+    return attempts < 0 ? std::chrono::microseconds(-1)
+                        : std::chrono::milliseconds(int64_t(std::max(0, attempts - 1)) * delay);
+}
+
+// Within the budget the lock is taken as soon as it frees, not at the next
+// attempt.
+Status Engine::waitLock(File& file, uint64_t offset, uint64_t length)
+{
+    Status s = LockWait::take(file, offset, length, true, lockBudget());
     if (s.isLocked())
         return Status::locked(file.path() + ": held by another user (lock at " + std::to_string(offset) + ")");
     return s;

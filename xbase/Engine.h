@@ -4,6 +4,7 @@
 #include "xbase/RecordLayout.h"
 #include "xbase/Status.h"
 
+#include <chrono>
 #include <functional>
 #include <list>
 #include <memory>
@@ -72,9 +73,12 @@ public:
     void addOpenHook(OpenHook hook) { m_openHooks.push_back(std::move(hook)); }
 
     // Waits for a byte-range lock of `file` as the settings say: up to
-    // (lockAttempts - 1) x lockDelayMs (without end for -1), taking the lock
-    // as soon as it frees. Locked when another holder kept it throughout.
+    // lockBudget(), taking the lock as soon as it frees. Locked when another
+    // holder kept it throughout.
     Status waitLock(File& file, uint64_t offset, uint64_t length = 1);
+    // How long a lock is waited for: (lockAttempts - 1) x lockDelayMs, no
+    // wait for one attempt, negative (without end) for -1.
+    std::chrono::microseconds lockBudget() const;
 
     // The error state: an error code (0 none) and the status that set it.
     int errorCode() const { return m_errorCode; }

@@ -364,6 +364,14 @@ Status Journal::openJournal()
     return s;
 }
 
+Status Journal::prepare()
+{
+    XB_RETURN_IF_ERROR(openJournal());
+    uint8_t magic[sizeof kMagic];
+    size_t got = 0;
+    return m_file->readFastAt(0, magic, sizeof magic, &got);
+}
+
 Status Journal::begin(File& dataFile, bool exclusive, bool* recovered)
 {
     *recovered = false;
@@ -466,6 +474,8 @@ void Journal::removeIfUnused(File& dataFile)
     // The open lock held exclusively: no other handle can be writing. A
     // handle opened read-only cannot hold it so; it lets go of its own
     // hold and takes it through a handle for writing, when it may write.
+    // Others' opens wait while it is held, so it is given up as soon as the
+    // journal is gone.
     Status held = dataFile.tryLock(m_openLockOffset, 1, true);
     std::unique_ptr<File> writable;
     if (!held.isOk() && !held.isLocked()) {
@@ -476,6 +486,10 @@ void Journal::removeIfUnused(File& dataFile)
     }
     if (held.isOk() && holdsNothing(m_env, m_path))
         (void)m_env->remove(m_path);
+    if (writable)
+        (void)writable->unlock(m_openLockOffset, 1);
+    else
+        (void)dataFile.unlock(m_openLockOffset, 1);
 }
 
 void Journal::addEntry(uint8_t kind, uint8_t fileNo, uint64_t where, const uint8_t* payload, uint32_t n)

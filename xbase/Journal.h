@@ -55,6 +55,10 @@ public:
     // The environment through which the table opens its own files.
     Env* env();
 
+    // Opens the journal file and reads its head in, so that a call that
+    // begins later (under a record lock) finds both ready; for a handle
+    // about to lock a record.
+    Status prepare();
     // Starts a call that writes; calls inside it join it. `dataFile` carries
     // the journal lock; an exclusive table needs none. A journal left by a
     // dead writer is played back first; *recovered says so (the caller's
@@ -75,7 +79,7 @@ public:
     // Removes the journal file if no other handle has the table open (the
     // open lock can be had exclusively) and nothing waits in it to be played
     // back; for closing, by any handle whose account may write the table (a
-    // read-only one too).
+    // read-only one too). The open lock is given up with it.
     void removeIfUnused(File& dataFile);
 
     // For JournalledFile: keeps what the ranges (offset, length) of `file`

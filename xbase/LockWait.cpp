@@ -13,6 +13,7 @@ Status LockWait::take(File& file, uint64_t offset, uint64_t length, bool exclusi
     if (!s.isLocked() || budget.count() == 0)
         return s;
     const Clock::time_point start = Clock::now();
+    // Doubles up to kShortPause and stays there, however long the wait.
     std::chrono::microseconds pause {4};
     for (;;) {
         const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
@@ -21,11 +22,11 @@ Status LockWait::take(File& file, uint64_t offset, uint64_t length, bool exclusi
         if (waited < kSpin) {
             std::this_thread::yield();
         } else {
-            auto next = waited >= kPatience ? kLongPause : std::min(pause, kShortPause);
+            auto next = waited >= kPatience ? kLongPause : pause;
             if (budget.count() > 0)
                 next = std::min(next, budget - waited);
             std::this_thread::sleep_for(next);
-            pause *= 2;
+            pause = std::min(pause * 2, kShortPause);
         }
         s = file.tryLock(offset, length, exclusive);
         if (!s.isLocked())

@@ -67,10 +67,13 @@ Status Table::openFiles()
     // always shared.
     m_exclusive = s.exclusive && !s.readOnly;
     XB_RETURN_IF_ERROR(fileEnv()->open(m_path, m_readOnly ? Env::OpenMode::ReadOnly : Env::OpenMode::ReadWrite, &m_file));
-    // The last handle to close holds the open lock exclusively for a moment
-    // while it removes the journal file; a shared open waits that out.
+    // The last handle to close holds the open lock exclusively for the
+    // moment it removes the journal file: a shared open waits that out as
+    // any lock of the engine is waited for (however busy the machine, the
+    // closer may be kept from running for a while). An exclusive open fails
+    // at once while anyone else has the table open.
     Status locked = LockWait::take(*m_file, kOpenLockOffset, 1, m_exclusive,
-                                   std::chrono::microseconds(m_exclusive ? 0 : 100000));
+                                   m_exclusive ? std::chrono::microseconds(0) : m_engine.lockBudget());
     if (locked.isLocked())
         return Status::locked(m_path + (m_exclusive ? ": the table is in use and cannot be opened exclusively"
                                                     : ": the table is open exclusively elsewhere"));

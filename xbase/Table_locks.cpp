@@ -11,6 +11,11 @@ Status Table::lock(uint32_t recno)
 {
     if (m_exclusive || m_readOnly || isLocked(recno))
         return Status::ok();
+    // Others wait while the record is locked, so what a write needs besides
+    // the change itself (the journal file opened and its head read in) is
+    // done before. A journal that cannot be had fails the write, not the
+    // lock.
+    (void)m_journal->prepare();
     XB_RETURN_IF_ERROR(takeLock(recordLockOffset(recno)));
     m_locks.insert(recno);
     // What was read before the lock may be stale: another user may have

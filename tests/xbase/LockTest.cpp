@@ -1,12 +1,17 @@
 #include "ChildProcess.h"
+#include "ForwardingFile.h"
 #include "XbaseFixture.h"
 
+#include "xbase/Journal.h"
+#include "xbase/LockWait.h"
 #include "xbase/c4.h"
 
 #include <chrono>
 #include <memory>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using xbase::Table;
@@ -47,7 +52,90 @@ protected:
     }
 };
 
+// A file that counts the tries to lock it.
+class CountedTries : public ForwardingFile {
+public:
+    using ForwardingFile::ForwardingFile;
+    xbase::Status tryLock(uint64_t offset, uint64_t length, bool exclusive) override
+    {
+        ++tries;
+        return ForwardingFile::tryLock(offset, length, exclusive);
+    }
+    long tries = 0;
+};
+
+// Counts the files opened through it.
+class CountedOpens final : public xbase::EnvWrapper {
+public:
+    CountedOpens() : EnvWrapper(xbase::Env::standard()) {}
+    xbase::Status open(const std::string& path, OpenMode mode, std::unique_ptr<xbase::File>* out) override
+    {
+        ++opens;
+        return EnvWrapper::open(path, mode, out);
+    }
+    int opens = 0;
+};
+
+std::chrono::microseconds threadCpuTime()
+{
+    rusage use {};
+    ::getrusage(RUSAGE_THREAD, &use);
+    return std::chrono::seconds(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           std::chrono::microseconds(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+}
+
 } // namespace
+
+// A long wait pauses between its tries to its very end: a second of waiting
+// for a held lock costs a few thousand tries and little of the processor,
+// never a loop of tries that takes it from the holder; it gives up only
+// when its budget is spent, and a lock freed late in the wait is still taken
+// at once.
+TEST_F(Locks, ALongWaitPausesBetweenItsTriesAndLastsItsBudget)
+{
+    using namespace std::chrono;
+    struct Case {
+        milliseconds budget;
+        milliseconds releaseAfter; // 0: the holder never lets go
+    };
+    const Case cases[] = {{milliseconds(1000), milliseconds(0)}, {milliseconds(5000), milliseconds(600)}};
+    const uint64_t offset = Table::recordLockOffset(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("release after " + std::to_string(c.releaseAfter.count()) + " ms");
+        std::unique_ptr<xbase::File> holder;
+        std::unique_ptr<xbase::File> file;
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &holder));
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &file));
+        XB_ASSERT_OK(holder->tryLock(offset, 1, true));
+        CountedTries waiter(std::move(file));
+        std::thread release;
+        if (c.releaseAfter.count() > 0)
+            release = std::thread([&holder, &c, offset] {
+                std::this_thread::sleep_for(c.releaseAfter);
+                (void)holder->unlock(offset, 1);
+            });
+        const microseconds cpuBefore = threadCpuTime();
+        const steady_clock::time_point start = steady_clock::now();
+        const xbase::Status s = xbase::LockWait::take(waiter, offset, 1, true, c.budget);
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        const auto cpu = duration_cast<milliseconds>(threadCpuTime() - cpuBefore);
+        if (release.joinable())
+            release.join();
+        if (c.releaseAfter.count() > 0) {
+            XB_EXPECT_OK(s);
+            EXPECT_GE(waited, c.releaseAfter);
+            EXPECT_LT(waited, c.releaseAfter + milliseconds(1000)); // taken at the release, not at the budget's end
+        } else {
+            EXPECT_TRUE(s.isLocked()) << s.toString();
+            EXPECT_GE(waited, c.budget);
+        }
+        // Pauses of at most a millisecond once the wait is long: some
+        // thousands of tries in a second, where a loop without pauses
+        // makes hundreds of thousands.
+        EXPECT_LT(waiter.tries, 20000);
+        EXPECT_LT(cpu, milliseconds(400)) << waiter.tries << " tries";
+    }
+}
 
 TEST_F(Locks, AnotherProcessHoldingARecordMakesTheLockReturn50UntilItLetsGo)
 {
@@ -176,6 +264,88 @@ TEST_F(Locks, ExclusiveOpenFailsWhileAnotherProcessHasTheTableOpen)
     EXPECT_EQ(d4close(d4), 0);
     XB_EXPECT_OK(m_engine.openTable(file, &shared));
     d4initUndo(c4);
+}
+
+// The last handle to close holds the open lock exclusively while it removes
+// the journal; on a busy machine it may be kept from running for a while
+// meanwhile. A shared open waits that out as any lock is waited for, and
+// gives up as locked only once its budget is spent.
+TEST_F(Locks, ASharedOpenWaitsForTheOpenLockAsAnyLockIsWaitedFor)
+{
+    using namespace std::chrono;
+    struct Case {
+        int attempts;
+        int delayMs;
+        bool opens;
+    };
+    const Case cases[] = {{10, 100, true}, {2, 100, false}};
+    const milliseconds held(400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("attempts " + std::to_string(c.attempts));
+        std::unique_ptr<xbase::File> closer;
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &closer));
+        XB_ASSERT_OK(closer->tryLock(Table::kOpenLockOffset, 1, true));
+        std::thread release([&closer, held] {
+            std::this_thread::sleep_for(held);
+            (void)closer->unlock(Table::kOpenLockOffset, 1);
+        });
+        xbase::Engine engine;
+        engine.settings().lockAttempts = c.attempts;
+        engine.settings().lockDelayMs = c.delayMs;
+        Table* t = nullptr;
+        const steady_clock::time_point start = steady_clock::now();
+        const xbase::Status s = engine.openTable(path("t.dbf"), &t);
+        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        release.join();
+        if (c.opens) {
+            XB_EXPECT_OK(s);
+            EXPECT_GE(waited, held);
+        } else {
+            EXPECT_TRUE(s.isLocked()) << s.toString();
+            EXPECT_GE(waited, milliseconds(c.delayMs));
+        }
+    }
+}
+
+// The closer's exclusive moment ends with the journal's removal, not when
+// its files close.
+TEST_F(Locks, TheLastHandleGivesTheOpenLockBackOnceTheJournalIsGone)
+{
+    const std::string journalPath = xbase::Journal::pathFor(path("t.dbf"));
+    writeFile("t.dbf.jnl", {});
+    std::unique_ptr<xbase::File> closing;
+    std::unique_ptr<xbase::File> opener;
+    XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &closing));
+    XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &opener));
+    XB_ASSERT_OK(closing->tryLock(Table::kOpenLockOffset, 1, false));
+    xbase::Journal journal(xbase::Env::standard(), path("t.dbf"));
+    journal.removeIfUnused(*closing, Table::kOpenLockOffset);
+    EXPECT_FALSE(xbase::Env::standard()->exists(journalPath));
+    XB_EXPECT_OK(opener->tryLock(Table::kOpenLockOffset, 1, false));
+}
+
+// Others wait while a record is locked (the id table's row, above all): a
+// change written under the lock opens no file meanwhile, not even the
+// journal, which the last close removed and the first write makes anew.
+TEST_F(Locks, ARecordIsHeldForItsChangeAloneWithoutOpeningFiles)
+{
+    const std::string journal = xbase::Journal::pathFor(path("t.dbf"));
+    ASSERT_FALSE(xbase::Env::standard()->exists(journal));
+    CountedOpens env;
+    xbase::Engine engine(&env);
+    Table* t = nullptr;
+    XB_ASSERT_OK(engine.openTable(path("t.dbf"), &t));
+    XB_ASSERT_OK(t->go(1));
+    XB_ASSERT_OK(t->lock(1));
+    const int opened = env.opens;
+    XB_ASSERT_OK(t->field("NAME")->assignText("changed"));
+    XB_ASSERT_OK(t->unlock());
+    EXPECT_EQ(env.opens, opened);
+    XB_ASSERT_OK(engine.closeTable(t));
+    EXPECT_FALSE(xbase::Env::standard()->exists(journal));
+    t = open("t.dbf");
+    XB_ASSERT_OK(t->go(1));
+    EXPECT_EQ(t->field("NAME")->raw(), "changed   ");
 }
 
 TEST_F(Locks, ALockedRecordIsReadAgain)
