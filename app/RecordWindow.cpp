@@ -126,10 +126,12 @@ bool RecordForm::StoreRecord(RecColl& coll)
     }
     coll.clear();
     // A failed save leaves the window in edit mode: it keeps the mark, so
-    // that nobody else starts on the row meanwhile.
-    if (saved)
-        SetLock(false);
-    return saved;
+    // that nobody else starts on the row meanwhile. So does a mark that could
+    // not be cleared after the row was written (the folder out of reach for
+    // a moment): in view mode nothing would clear it, and the next Edit would
+    // find the user's own mark; the next Apply writes the row again and
+    // clears it.
+    return saved && DB().ClearOwnEditMark(m_table.path, m_table.file, RowID);
 }
 
 bool RecordForm::QueryClose()

@@ -317,6 +317,10 @@ public:
     // clearing writes nothing unless the mark is the user's own. Leaves the
     // last-edit stamp alone. True when the mark was written.
     bool SetEditInfo(const QString& path, const QString& tableName, qint32 rowid, bool clear);
+    // Clears the user's own mark: True when the row carries none of his
+    // afterwards (cleared now, or another user's mark or none to begin with),
+    // False when the row could not be read or written (shown by the open).
+    bool ClearOwnEditMark(const QString& path, const QString& tableName, qint32 rowid);
 
     // --- Category lists and list loading ------------------------------------
     // The widget-free halves of LoadLV and LoadCbo (data/ui's clsDBUI fills

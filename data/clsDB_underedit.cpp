@@ -12,6 +12,13 @@ RecColl lockInfo(const QString& path, const QString& tableName, qint32 rowid)
     return coll;
 }
 
+bool writeMark(clsDB& db, const QString& path, const QString& tableName, qint32 rowid, bool clear)
+{
+    RecColl coll = lockInfo(path, tableName, rowid);
+    coll.add(QStringLiteral("editoper"), clear ? QStringLiteral("C") : QStringLiteral("S"));
+    return db.SaveRecord(coll, true);
+}
+
 } // namespace
 
 bool clsDB::GetUnderEditInfo(const QString& path, const QString& tableName, qint32 rowid, qint32& userId,
@@ -57,7 +64,16 @@ bool clsDB::SetEditInfo(const QString& path, const QString& tableName, qint32 ro
         if (GetUnderEditInfo(path, tableName, rowid, userId, computerName) && userId != m_loginId)
             return false;
     }
-    RecColl coll = lockInfo(path, tableName, rowid);
-    coll.add(QStringLiteral("editoper"), clear ? QStringLiteral("C") : QStringLiteral("S"));
-    return SaveRecord(coll, true);
+    return writeMark(*this, path, tableName, rowid, clear);
+}
+
+bool clsDB::ClearOwnEditMark(const QString& path, const QString& tableName, qint32 rowid)
+{
+    if (rowid < 1)
+        return true;
+    qint32 userId = 0;
+    QString computerName;
+    if (!GetUnderEditInfo(path, tableName, rowid, userId, computerName))
+        return false;
+    return userId != m_loginId || writeMark(*this, path, tableName, rowid, true);
 }

@@ -17,8 +17,10 @@
 
 #include "issues/frmIssueAction.h"
 #include "xbase/IndexC4.h"
+#include "xbase/Table.h"
 #include "xbase/c4.h"
 
+#include <filesystem>
 #include <functional>
 
 #include <QApplication>
@@ -467,8 +469,12 @@ TEST_F(IssueTest, DeleteWithALockedIssueOrActionRowKeepsTheIssueWhole)
 
 // A database folder that is briefly out of reach (a network share that
 // drops: the folder gone, or its mount point left empty, or files of it
-// missing) fails the Apply made meanwhile and leaves nothing behind that
-// fails the next: that one saves.
+// missing, or it comes back as a copy with new files) fails the Apply made
+// meanwhile and leaves nothing behind that fails the next: that one saves.
+// The share may also drop in the middle of the Apply: while the row is
+// written, or after it was written and before the window's under-edit mark
+// is cleared; the window then stays in edit mode with its mark, and the
+// next Apply writes the row again and clears the mark.
 TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
 {
     QString folder = DB().DBPath();
@@ -481,6 +487,26 @@ TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
         std::function<bool()> back;
     };
     const auto moved = [](const QString& from, const QString& to) { return [=] { return QDir().rename(from, to); }; };
+    // Takes the folder away as the Apply opens the issues table for the
+    // n-th time (1: the check that the row is there, 2: the save, 3: the
+    // mark's clearing).
+    auto opensLeft = std::make_shared<int>(0);
+    const std::string issuesFile = DB().IssuesTable().toStdString();
+    DB().CBEngine()->addOpenHook([=](xbase::Table& t) {
+        if (*opensLeft > 0 && t.path() == issuesFile && --*opensLeft == 0)
+            (void)QDir().rename(folder, away);
+        return xbase::Status::ok();
+    });
+    const auto droppedAtOpen = [=](int n) {
+        return [=] {
+            *opensLeft = n;
+            return true;
+        };
+    };
+    const auto backIfAway = [=] {
+        *opensLeft = 0;
+        return !QFileInfo::exists(away) || QDir().rename(away, folder);
+    };
     const QString issues = DB().IssuesTable();
     const QString index = DB().IssuesTableIndex();
     const QString memo = issues.chopped(4) + QStringLiteral(".fpt");
@@ -491,6 +517,13 @@ TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
         {"table gone", moved(issues, issues + QStringLiteral(".x")), moved(issues + QStringLiteral(".x"), issues)},
         {"index gone", moved(index, index + QStringLiteral(".x")), moved(index + QStringLiteral(".x"), index)},
         {"memo gone", moved(memo, memo + QStringLiteral(".x")), moved(memo + QStringLiteral(".x"), memo)},
+        {"folder copied back", moved(folder, away), [=] {
+             std::error_code ec;
+             std::filesystem::copy(away.toStdString(), folder.toStdString(), std::filesystem::copy_options::recursive, ec);
+             return !ec && QDir(away).removeRecursively();
+         }},
+        {"folder gone while the row is written", droppedAtOpen(2), backIfAway},
+        {"folder gone before the mark is cleared", droppedAtOpen(3), backIfAway},
     };
     int n = 0;
     for (const Case& c : cases) {
