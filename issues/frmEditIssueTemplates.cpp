@@ -37,7 +37,7 @@ frmEditIssueTemplates::frmEditIssueTemplates(QWidget* parent)
     lv->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     lv->setItemDelegate(new ListRenameDelegate(
         lv, [this](QTreeWidgetItem* item, QString& edited) { return lv_AfterLabelEdit(item, edited); },
-        [](QLineEdit* box) { FieldBox::fit(box, Schema::Table::ITempl, "name"); }));
+        [](QLineEdit* box) { FieldBox::refuseUnstorable(box); }));
     ckEnableIssueTemplate = new QCheckBox(
         QStringLiteral("Enable Templates  - Prompt user to select an issue template when creating a new issue"), this);
     ckEnableIssueTemplate->setObjectName(QStringLiteral("ckEnableIssueTemplate"));

@@ -6,7 +6,9 @@
 #include "issues/frmIssueAction.h"
 #include "issues/frmIssueTemplate.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 // What the text boxes of the issue windows and dialogs take.
@@ -38,7 +40,9 @@ TEST_F(FieldWidthTest, EveryBoxOfTheIssueWindowsAndDialogsTakesItsFieldsWidth)
     action.Init(-1, addStoredIssue(QStringLiteral("Noisy fan")), frmIssueAction::AddMode);
     EXPECT_EQ(bmtest::typingBoxWidths(&action), (Widths{{"txtDate", 18}, {"txtDuration", 20}}));
 
-    // A template's name is renamed in place, in a box of the name's width.
+    // A template's name is renamed in place; blanks typed around it do not
+    // count: it is trimmed, then cut to the name's 120 characters, when the
+    // typing ends.
     frmEditIssueTemplates names;
     names.show();
     ASSERT_EQ(names.lv->topLevelItemCount(), 1);
@@ -46,7 +50,12 @@ TEST_F(FieldWidthTest, EveryBoxOfTheIssueWindowsAndDialogsTakesItsFieldsWidth)
     names.lv->editItem(names.lv->topLevelItem(0), 0);
     auto* rename = qobject_cast<QLineEdit*>(names.lv->indexWidget(names.lv->currentIndex()));
     ASSERT_NE(rename, nullptr);
-    EXPECT_EQ(rename->maxLength(), 120);
+    rename->clear();
+    QTest::keyClicks(rename, QStringLiteral("   ") + QString(130, QLatin1Char('q')));
+    EXPECT_EQ(rename->text(), QStringLiteral("   ") + QString(130, QLatin1Char('q')));
+    QTest::keyClick(rename, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(names.lv->topLevelItem(0)->text(0), QString(120, QLatin1Char('q')));
 }
 
 } // namespace
