@@ -111,6 +111,14 @@ std::chrono::microseconds Engine::lockBudget() const
                         : std::chrono::milliseconds(int64_t(std::max(0, attempts - 1)) * delay);
 }
 
+std::chrono::microseconds Engine::openLockBudget() const
+{
+    const std::chrono::microseconds budget = lockBudget();
+    if (budget.count() >= 0)
+        return budget;
+    return std::chrono::milliseconds(int64_t(kBoundedOpenAttempts - 1) * std::max(0, m_settings.lockDelayMs));
+}
+
 // Within the budget the lock is taken as soon as it frees, not at the next
 // attempt.
 Status Engine::waitLock(File& file, uint64_t offset, uint64_t length)

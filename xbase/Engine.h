@@ -79,6 +79,13 @@ public:
     // How long a lock is waited for: (lockAttempts - 1) x lockDelayMs, no
     // wait for one attempt, negative (without end) for -1.
     std::chrono::microseconds lockBudget() const;
+    // How long a shared open waits for the open lock: lockBudget(), but
+    // never without end: a table opened exclusively elsewhere (a re-index, a
+    // bulk append) may stay so for minutes, and its opener is told so after
+    // as long as the data store waits for a record (kBoundedOpenAttempts
+    // attempts) instead of hanging.
+    std::chrono::microseconds openLockBudget() const;
+    static constexpr int kBoundedOpenAttempts = 10;
 
     // The error state: an error code (0 none) and the status that set it.
     int errorCode() const { return m_errorCode; }

@@ -70,10 +70,11 @@ Status Table::openFiles()
     // The last handle to close holds the open lock exclusively for the
     // moment it removes the journal file: a shared open waits that out as
     // any lock of the engine is waited for (however busy the machine, the
-    // closer may be kept from running for a while). An exclusive open fails
+    // closer may be kept from running for a while), though never without
+    // end. An exclusive open fails
     // at once while anyone else has the table open.
     Status locked = LockWait::take(*m_file, kOpenLockOffset, 1, m_exclusive,
-                                   m_exclusive ? std::chrono::microseconds(0) : m_engine.lockBudget());
+                                   m_exclusive ? std::chrono::microseconds(0) : m_engine.openLockBudget());
     if (locked.isLocked())
         return Status::locked(m_path + (m_exclusive ? ": the table is in use and cannot be opened exclusively"
                                                     : ": the table is open exclusively elsewhere"));

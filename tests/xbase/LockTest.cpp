@@ -278,7 +278,10 @@ TEST_F(Locks, ASharedOpenWaitsForTheOpenLockAsAnyLockIsWaitedFor)
         int delayMs;
         bool opens;
     };
-    const Case cases[] = {{10, 100, true}, {2, 100, false}};
+    // A session that waits for locks without end (-1) still waits for the
+    // open lock only as long as ten attempts: a table held exclusively
+    // elsewhere is told, not waited out.
+    const Case cases[] = {{10, 100, true}, {2, 100, false}, {-1, 100, true}, {-1, 20, false}};
     const milliseconds held(400);
     for (const Case& c : cases) {
         SCOPED_TRACE("attempts " + std::to_string(c.attempts));
@@ -318,8 +321,8 @@ TEST_F(Locks, TheLastHandleGivesTheOpenLockBackOnceTheJournalIsGone)
     XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &closing));
     XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &opener));
     XB_ASSERT_OK(closing->tryLock(Table::kOpenLockOffset, 1, false));
-    xbase::Journal journal(xbase::Env::standard(), path("t.dbf"));
-    journal.removeIfUnused(*closing, Table::kOpenLockOffset);
+    xbase::Journal journal(xbase::Env::standard(), path("t.dbf"), Table::kOpenLockOffset);
+    journal.removeIfUnused(*closing);
     EXPECT_FALSE(xbase::Env::standard()->exists(journalPath));
     XB_EXPECT_OK(opener->tryLock(Table::kOpenLockOffset, 1, false));
 }
