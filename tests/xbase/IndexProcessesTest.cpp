@@ -153,7 +153,10 @@ TEST_F(IndexProcesses, AWriterKilledAtAnyMomentLeavesFilesThatOpenAndAnIndexThat
     std::mt19937 rng(42);
     uint32_t confirmed = 0;
     int repaired = 0;
-    for (int round = 0; round < 60; ++round) {
+    // Sixty kills at least, and more while few rows have been written (a
+    // slow build, a busy machine): kills must land among rows, not only
+    // before the first.
+    for (int round = 0; round < 60 || (confirmed <= 60 && round < 600); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Each row carries its record number as identifier and memo text.
         ChildProcess child([file, round](ChildProcess& self) {
