@@ -71,8 +71,8 @@ Status Table::openFiles()
     // moment it removes the journal file: a shared open waits that out as
     // any lock of the engine is waited for (however busy the machine, the
     // closer may be kept from running for a while), though never without
-    // end. An exclusive open fails
-    // at once while anyone else has the table open.
+    // end. An exclusive open fails at once while anyone else has the table
+    // open.
     Status locked = LockWait::take(*m_file, kOpenLockOffset, 1, m_exclusive,
                                    m_exclusive ? std::chrono::microseconds(0) : m_engine.openLockBudget());
     if (locked.isLocked())
