@@ -114,7 +114,7 @@ bool ImportRun::importFile(const QString& fileName, qint32& rowCount, Progress& 
             result = false;
             continue;
         }
-        const QStringList fields = importLineFields(trimmed);
+        const QStringList fields = ImportFileReader::fields(trimmed);
         if (!(customers ? AddCustomer(fields) : AddCategory(fields)))
             result = false;
     }

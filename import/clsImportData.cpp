@@ -39,8 +39,6 @@ QString unreadableFileText(const QString& fileName)
 
 } // namespace
 
-QStringList importLineFields(const QString& line) { return ImportFileReader::fields(line); }
-
 bool clsImportData::ValidateCols(const QString& fileName, const ImportColDefs& defs, QStringList& headings,
                                  QString& errorText)
 {
@@ -130,7 +128,7 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
     if (line.isEmpty())
         return true;
     const QString row = FmtRowNum(rowNumber) + QStringLiteral(": ");
-    const QStringList fields = importLineFields(line);
+    const QStringList fields = ImportFileReader::fields(line);
     const qsizetype fieldCount = fields.size() - 1;
     if (fieldCount > headings.size() - 1) {
         errorText += row

@@ -7,11 +7,6 @@
 
 class ImportFileReader;
 
-// Splitting of the import file's data records, for the checks, the preview
-// and the run alike: the values of the fields of `line` at 1..n, element 0
-// an unused "" (ImportFileReader::fields).
-QStringList importLineFields(const QString& line);
-
 // The checks run over an import file before anything is written. Every
 // fault is appended to one error text, which the wizard shows. Row numbers
 // count file lines; the heading line is row 1, and a record whose quoted

@@ -197,10 +197,13 @@ std::string ownerOf(Env* env, const std::string& path)
     return env->facts(path, &facts).isOk() ? facts.owner : std::string("the account that made it");
 }
 
-// A journal this process may not read may hold half a save: the table's
-// files are not to be read as if whole, and only its owner can tell.
-Status refuseUnreadable(Env* env, const std::string& path)
+// A journal this process could not open: nothing to do when it holds
+// nothing; otherwise it may hold half a save, the table's files are not to
+// be read as if whole, and only its owner can tell.
+Status unreadableJournal(Env* env, const std::string& path)
 {
+    if (holdsNothing(env, path))
+        return Status::ok();
     const std::string owner = ownerOf(env, path);
     return Status::ioError(path + ": only " + owner + ", the owner of this journal, may read it, and it may hold a "
                            "save to the table that was left unfinished; " + owner + " must open the table (with "
@@ -310,7 +313,7 @@ Status Journal::recover(Env* env, const std::string& tablePath)
     if (s.isNotFound()) // the last handle of another process removed it
         return Status::ok();
     if (!s.isOk())
-        return holdsNothing(env, path) ? Status::ok() : refuseUnreadable(env, path);
+        return unreadableJournal(env, path);
     if (!holdsCall(*journal))
         return Status::ok();
     std::unique_ptr<File> data;
@@ -456,7 +459,7 @@ Status Journal::replaceJournal(File& dataFile, bool exclusive, bool* recovered)
     if (s.isOk() && holdsCall(*journal))
         s = playJournal(m_env, folderOf(m_tablePath), *journal, false, recovered);
     else if (!s.isOk())
-        s = holdsNothing(m_env, m_path) ? Status::ok() : refuseUnreadable(m_env, m_path);
+        s = unreadableJournal(m_env, m_path);
     journal.reset();
     if (s.isOk())
         s = m_env->remove(m_path);

@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 #include "ImportTestSupport.h"
 
+#include "common/ImportFileReader.h"
 #include "common/ScriptedPrompts.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
@@ -275,7 +276,7 @@ TEST(ImportChecks, FieldsAreReadAsSpreadsheetsWriteThem)
         QStringList expected{QString()};
         for (const char* value : c.values)
             expected.append(s(value));
-        EXPECT_EQ(importLineFields(s(c.record)), expected) << c.record;
+        EXPECT_EQ(ImportFileReader::fields(s(c.record)), expected) << c.record;
     }
 }
 
