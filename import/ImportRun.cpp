@@ -3,54 +3,12 @@
 #include "common/ImportFileReader.h"
 #include "common/Progress.h"
 #include "common/clsSystem.h"
-#include "data/CategoryTypes.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
 
-#include <QHash>
-
 #include <cmath>
-
-namespace {
-
-struct CustomerColumn {
-    const char* field;
-    int categoryType; // 0: the text itself
-};
-
-// The customer field that each heading fills.
-const QHash<QString, CustomerColumn>& customerColumns()
-{
-    static const QHash<QString, CustomerColumn> columns{
-        {QStringLiteral("CUSTOMERNUMBER"), {"custno", 0}},
-        {QStringLiteral("SALUTATION"), {"salutation", 0}},
-        {QStringLiteral("FIRSTNAME"), {"firstname", 0}},
-        {QStringLiteral("LASTNAME"), {"lastname", 0}},
-        {QStringLiteral("COMPANY"), {"company", 0}},
-        {QStringLiteral("TITLE"), {"title", 0}},
-        {QStringLiteral("ADDRESSLINE1"), {"address1", 0}},
-        {QStringLiteral("ADDRESSLINE2"), {"address2", 0}},
-        {QStringLiteral("CITY"), {"city", 0}},
-        {QStringLiteral("STATE"), {"state", CatType::State}},
-        {QStringLiteral("POSTALCODE"), {"postalcode", 0}},
-        {QStringLiteral("COUNTRY"), {"country", CatType::Country}},
-        {QStringLiteral("CUSTOM1"), {"custom1", 0}},
-        {QStringLiteral("CUSTOM2"), {"custom2", 0}},
-        {QStringLiteral("WORKPHONE"), {"workphone", 0}},
-        {QStringLiteral("HOMEPHONE"), {"homephone", 0}},
-        {QStringLiteral("MOBILEPHONE"), {"mobilphone", 0}},
-        {QStringLiteral("FAXPHONE"), {"faxphone", 0}},
-        {QStringLiteral("EMAILDEFAULT"), {"emailname", 0}},
-        {QStringLiteral("EMAILALTERNATE"), {"emailname2", 0}},
-        {QStringLiteral("CATEGORY"), {"custcat", CatType::CustomerCategory}},
-        {QStringLiteral("NOTES"), {"notes", 0}},
-    };
-    return columns;
-}
-
-} // namespace
 
 ImportRun::ImportRun(const QString& targetKey, const QStringList& headings)
     : m_targetKey(targetKey), m_headings(headings)
@@ -135,10 +93,9 @@ bool ImportRun::AddCustomer(const QStringList& fields)
     if (m_blankCustomer.isEmpty())
         DB().NewCustomerRecColl(m_blankCustomer);
     RecColl coll = m_blankCustomer;
-    const QHash<QString, CustomerColumn>& columns = customerColumns();
     for (qsizetype i = 1; i < m_headings.size() && i < fields.size(); ++i) {
-        const auto column = columns.constFind(m_headings.at(i));
-        if (column == columns.cend())
+        const ImportCustomerColumn* column = customerImportColumn(m_headings.at(i));
+        if (!column)
             continue;
         const QString& value = fields.at(i);
         if (column->categoryType == 0) {

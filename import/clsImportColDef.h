@@ -13,6 +13,7 @@ struct clsImportColDef {
     bool CheckRange = false; // numeric values must lie in MinVal..MaxVal
     double MinVal = 0;
     double MaxVal = 0;
+    int MaxLen = 0; // the most characters its field stores; 0: no limit
 };
 
 // The column definitions of one import target, keyed by Name, in the order
@@ -42,7 +43,17 @@ inline const QString kImportTargetCustomers = QStringLiteral("MAIN_NEWCUSTOMER")
 // The 22 customer headings, in the order the Format Help lists them.
 const QStringList& customerImportHeadings();
 
+// The customer field that a heading fills: the text itself, or the row
+// identifier of a list item of `categoryType` whose description is the text.
+struct ImportCustomerColumn {
+    const char* field;
+    int categoryType; // 0: the text itself
+};
+// The column of a customer heading, or null when it is none.
+const ImportCustomerColumn* customerImportColumn(const QString& heading);
+
 // Empties `defs` and fills it with the columns of the target `targetKey`:
 // the customer headings (LASTNAME and COMPANY required) for the customer
-// import, else one required, non-blank DESCRIPTION.
+// import, else one required, non-blank DESCRIPTION; each as long as the
+// field it fills.
 void SetupColumns(const QString& targetKey, ImportColDefs& defs);

@@ -160,6 +160,13 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
             result = false;
             continue;
         }
+        // Stored, it would lose its end without a word.
+        if (def->MaxLen > 0 && value.size() > def->MaxLen) {
+            errorText += valueOf + QStringLiteral(" must be at most ") + QString::number(def->MaxLen)
+                         + QStringLiteral(" characters long.") + Sys().CRLF();
+            result = false;
+            continue;
+        }
         switch (def->TypeCode) {
         case 1:
         case 2: {

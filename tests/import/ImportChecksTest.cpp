@@ -228,6 +228,30 @@ TEST(ImportChecks, ACharacterTheTablesCannotHoldIsRefused)
                             + notStored);
 }
 
+// A value longer than its field would be stored cut short: it is refused,
+// named with its row, column and the field's length; one that fits, and any
+// length of notes, passes.
+TEST(ImportChecks, AValueLongerThanItsFieldIsRefused)
+{
+    ScriptedPrompts prompts;
+    const QString last40(40, u'L'), last41(41, u'L'), state60(60, u'S'), state61(61, u'S');
+    const QString notes(5000, u'n');
+    const QString customers = s("LASTNAME,COMPANY,STATE,NOTES\r\n") + last40 + s(",,") + state60 + s(",") + notes
+                              + s("\r\n") + last41 + s(",,") + state61 + s(",\r\n");
+    const CheckResult r = check(QStringLiteral("MAIN_NEWCUSTOMER"), customers.toUtf8());
+    ASSERT_TRUE(r.colsOk);
+    EXPECT_FALSE(r.rowsOk);
+    EXPECT_EQ(r.errors, s("Row 3: The value [") + last41
+                            + s("] entered for column LASTNAME must be at most 40 characters long.\r\n"
+                                "Row 3: The value [")
+                            + state61 + s("] entered for column STATE must be at most 60 characters long.\r\n"));
+
+    const CheckResult list = check(QStringLiteral("3"), (s("DESCRIPTION\r\n") + state60 + s("\r\n") + state61).toUtf8());
+    EXPECT_FALSE(list.rowsOk);
+    EXPECT_EQ(list.errors,
+              s("Row 3: The value [") + state61 + s("] entered for column DESCRIPTION must be at most 60 characters long.\r\n"));
+}
+
 TEST(ImportChecks, EmptyLinesAreSkippedButCounted)
 {
     ScriptedPrompts prompts;
