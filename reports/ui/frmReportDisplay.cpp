@@ -321,7 +321,7 @@ void frmReportDisplay::cmdMailMerge_Click()
         return;
     QString fileName;
     if (!Sys().GetFilename(fileName, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"), 2623494,
-                           QStringLiteral("Create Mail Merge Data File"), true))
+                           QStringLiteral("Create Mail Merge Data File"), true, QStringLiteral("dbf")))
         return;
     if (CreateMailMergeData(fileName)) {
         MsgBox(fileName + QStringLiteral(" has been created!"), MsgStyle::Information);

@@ -339,6 +339,11 @@ TEST_F(MailMergeTest, WritesOneRecordPerRowInGridOrderWithTheLookedUpTexts)
     runMerge(target);
     EXPECT_EQ(m_prompts.last().text, target + QStringLiteral(" has been created!"));
     EXPECT_TRUE(m_prompts.shown().first().text.endsWith(QStringLiteral("DATA SOURCE is 'FoxPro Files - Word via ODBC(*.dbf)'.")));
+    // A name typed without an ending gets the one the filter names.
+    const ShownPrompt dialog = m_prompts.shown().at(2);
+    EXPECT_EQ(dialog.file.title, QStringLiteral("Create Mail Merge Data File"));
+    EXPECT_EQ(dialog.file.filter, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"));
+    EXPECT_EQ(dialog.file.defaultExt, QStringLiteral("dbf"));
 
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
