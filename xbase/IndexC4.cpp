@@ -1,6 +1,7 @@
 #include "xbase/IndexC4.h"
 
 #include "xbase/Index.h"
+#include "xbase/MissingIndex.h"
 #include "xbase/c4_internal.h"
 
 #include <functional>
@@ -68,9 +69,14 @@ TAG4* d4tag(DATA4* d4, const char* name)
 {
     Index* index = Index::of(*d4);
     TAG4* tag = index && name ? index->find(name) : nullptr;
-    if (!tag && d4->engine().settings().errTagName)
-        fail(d4->engine(), Status::notFound(d4->path() + ": no tag " + (name ? name : "")), C4_ERR_TAG);
-    return tag;
+    if (tag || !d4->engine().settings().errTagName)
+        return tag;
+    // A table whose index file is missing lacks every tag: that is the
+    // fault to name, not the tag.
+    const xbase::MissingIndex* missing = xbase::MissingIndex::of(*d4);
+    fail(d4->engine(), missing ? missing->status() : Status::notFound(d4->path() + ": no tag " + (name ? name : "")),
+         C4_ERR_TAG);
+    return nullptr;
 }
 
 int d4tagSelect(DATA4* d4, TAG4* tag)
@@ -110,7 +116,11 @@ int d4seekNextDouble(DATA4* d4, double value)
 int d4reindex(DATA4* d4)
 {
     Index* index = Index::of(*d4);
-    return index ? result(d4, index->reindex()) : C4_SUCCESS;
+    if (index)
+        return result(d4, index->reindex());
+    // The tag definitions were in the file that is missing.
+    const xbase::MissingIndex* missing = xbase::MissingIndex::of(*d4);
+    return missing ? fail(d4->engine(), missing->status()) : C4_SUCCESS;
 }
 
 int i4create(DATA4* d4, const TAG4INFO* tags)
