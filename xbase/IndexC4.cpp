@@ -24,7 +24,18 @@ TAG4* selectedTag(DATA4* d4)
     return index ? index->selected() : nullptr;
 }
 
-int noTag(DATA4* d4) { return fail(d4->engine(), Status::invalidArgument(d4->path() + ": no tag selected"), C4_ERR_TAG); }
+// A table whose index file is missing lacks every tag: that is the fault to
+// name, not the tag.
+Status missingIndexOr(DATA4* d4, Status otherwise)
+{
+    const xbase::MissingIndex* missing = xbase::MissingIndex::of(*d4);
+    return missing ? missing->status() : otherwise;
+}
+
+int noTag(DATA4* d4)
+{
+    return fail(d4->engine(), missingIndexOr(d4, Status::invalidArgument(d4->path() + ": no tag selected")), C4_ERR_TAG);
+}
 
 int land(DATA4* d4, const Status& s, uint32_t recno, bool found, bool step = false)
 {
@@ -71,11 +82,7 @@ TAG4* d4tag(DATA4* d4, const char* name)
     TAG4* tag = index && name ? index->find(name) : nullptr;
     if (tag || !d4->engine().settings().errTagName)
         return tag;
-    // A table whose index file is missing lacks every tag: that is the
-    // fault to name, not the tag.
-    const xbase::MissingIndex* missing = xbase::MissingIndex::of(*d4);
-    fail(d4->engine(), missing ? missing->status() : Status::notFound(d4->path() + ": no tag " + (name ? name : "")),
-         C4_ERR_TAG);
+    fail(d4->engine(), missingIndexOr(d4, Status::notFound(d4->path() + ": no tag " + (name ? name : ""))), C4_ERR_TAG);
     return nullptr;
 }
 
@@ -119,8 +126,8 @@ int d4reindex(DATA4* d4)
     if (index)
         return result(d4, index->reindex());
     // The tag definitions were in the file that is missing.
-    const xbase::MissingIndex* missing = xbase::MissingIndex::of(*d4);
-    return missing ? fail(d4->engine(), missing->status()) : C4_SUCCESS;
+    const Status missing = missingIndexOr(d4, Status::ok());
+    return missing.isOk() ? C4_SUCCESS : fail(d4->engine(), missing);
 }
 
 int i4create(DATA4* d4, const TAG4INFO* tags)

@@ -141,7 +141,9 @@ TEST_F(MissingIndexFile, ReadsButRefusesEveryWriteNamingTheIndexFile)
 
     EXPECT_EQ(d4tag(t, "NAME"), nullptr);
     expectNamesIndex(m_engine.lastError(), m_index, "tag look-up");
+    m_engine.setErrorCode(0);
     EXPECT_LT(d4seek(t, "BETA"), 0);
+    expectNamesIndex(m_engine.lastError(), m_index, "seek");
 
     const std::pair<const char*, std::function<Status()>> writes[] = {
         {"append", [&] {
