@@ -14,12 +14,13 @@ using namespace xbase;
 namespace {
 
 // A share that drops for a moment: while armed, every look at or open of
-// the index file fails as a network file system fails it (EIO), and a plain
-// "is it there?" says no, as access() does then.
+// the files whose names end in `suffix` fails as a network file system
+// fails it (EIO), and a plain "is it there?" says no, as access() does then.
 class DroppingEnv : public EnvWrapper {
 public:
     DroppingEnv() : EnvWrapper(Env::standard()) {}
 
+    std::string suffix = ".cdx";
     bool dropLooks = false;
     bool dropOpens = false;
 
@@ -38,16 +39,19 @@ public:
     }
 
 private:
-    static bool hit(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".cdx") == 0; }
+    bool hit(const std::string& path) const
+    {
+        return path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
 };
 
-// Three rows, the third deleted, under the tags NAME and ID.
+// Three rows, the third deleted, under the tags NAME and ID, with a memo.
 class MissingIndexFile : public XbaseFixture {
 protected:
     void SetUp() override
     {
         m_engine.settings().exclusive = true;
-        Table* t = create("t.dbf", {"NAME:C:10", "ID:N:6"});
+        Table* t = create("t.dbf", {"NAME:C:10", "ID:N:6", "NOTES:M"});
         appendTexts(t, {{"NAME", "alpha"}, {"ID", "1"}});
         appendTexts(t, {{"NAME", "beta"}, {"ID", "2"}});
         appendTexts(t, {{"NAME", "gamma"}, {"ID", "3"}});
@@ -78,8 +82,9 @@ protected:
 
 // An index file that the file system cannot tell about fails the open,
 // naming it, instead of opening the table as if it had no index (where every
-// seek finds nothing and every append stores a row without its keys). Once
-// the file can be reached again, the next open finds and writes as before.
+// seek finds nothing and every append stores a row without its keys). So do
+// a memo file and a journal (which may hold a call to undo). Once the file
+// can be reached again, the next open finds and writes as before.
 TEST_F(MissingIndexFile, AnIndexThatCannotBeReachedFailsTheOpenAndTheNextOpenWorks)
 {
     DroppingEnv env;
@@ -87,13 +92,23 @@ TEST_F(MissingIndexFile, AnIndexThatCannotBeReachedFailsTheOpenAndTheNextOpenWor
     const std::string aside = m_index + ".aside";
     struct Case {
         const char* name;
+        std::string file;
         std::function<void()> drop, back;
     };
+    const auto looks = [&](const std::string& suffix) {
+        return [&env, suffix] {
+            env.suffix = suffix;
+            env.dropLooks = true;
+        };
+    };
+    const auto back = [&] { env.dropLooks = env.dropOpens = false; };
     const Case cases[] = {
-        {"the look fails", [&] { env.dropLooks = true; }, [&] { env.dropLooks = false; }},
-        {"the open fails", [&] { env.dropOpens = true; }, [&] { env.dropOpens = false; }},
+        {"the look fails", m_index, looks(".cdx"), back},
+        {"the open fails", m_index, [&] { env.suffix = ".cdx"; env.dropOpens = true; }, back},
+        {"the memo file's look fails", path("t.fpt"), looks(".fpt"), back},
+        {"the journal's look fails", path("t.dbf.jnl"), looks(".jnl"), back},
         // A real file system that cannot resolve the name: a link to itself.
-        {"the name loops",
+        {"the name loops", m_index,
          [&] {
              ASSERT_EQ(::rename(m_index.c_str(), aside.c_str()), 0);
              ASSERT_EQ(::symlink("t.cdx", m_index.c_str()), 0);
@@ -107,7 +122,7 @@ TEST_F(MissingIndexFile, AnIndexThatCannotBeReachedFailsTheOpenAndTheNextOpenWor
         Table* t = nullptr;
         const Status s = engine.openTable(path("t.dbf"), &t);
         EXPECT_TRUE(s.isIOError()) << s.toString();
-        EXPECT_NE(s.message().find(m_index), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find(c.file), std::string::npos) << s.message();
         EXPECT_EQ(t, nullptr);
         EXPECT_EQ(engine.openCount(), 0u);
         c.back();
