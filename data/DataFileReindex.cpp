@@ -4,8 +4,12 @@
 #include "common/clsSystem.h"
 #include "xbase/IndexC4.h"
 
+#include <QFile>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +48,14 @@ void restore(const QString& backup, const QString& index)
         Sys().ShowError(QStringLiteral("clsSystem_FileRename"), RunError::pathFileAccess());
 }
 
+// Whether the file system says there is no index file (not merely that it
+// could not look at it): then there is nothing to keep beside the new one.
+bool indexMissing(const QString& index)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(index).constData(), &st) != 0 && errno == ENOENT;
+}
+
 } // namespace
 
 bool ReindexTableFiles(CODE4* engine, const QString& dataPath, const clsDBFile& files, quint64 tick)
@@ -51,12 +63,17 @@ bool ReindexTableFiles(CODE4* engine, const QString& dataPath, const clsDBFile& 
     if (!engine)
         return false;
     ExclusiveAccess access(engine);
+    const bool missing = indexMissing(files.TableIndex);
     const QString backup = files.TableIndex + QString::number(tick);
-    if (!Sys().FileRename(files.TableIndex, backup))
+    if (!missing && !Sys().FileRename(files.TableIndex, backup))
         return false;
     if (Sys().FileCopyFn(files.TableIndexSource, files.TableIndex) && rebuild(engine, dataPath))
         return true;
-    restore(backup, files.TableIndex);
+    // An empty template left in place would find none of the table's rows.
+    if (missing)
+        QFile::remove(files.TableIndex);
+    else
+        restore(backup, files.TableIndex);
     return false;
 }
 

@@ -15,7 +15,9 @@
 // (shown by FileRename) and nothing changes. When the template is in place
 // but the table can't be opened exclusively or the rebuild fails, the old
 // index goes back under its own name, so that a failed re-index changes
-// nothing. The engine is back in shared access on every way out.
+// nothing. An index file that is missing has nothing to move aside: the
+// template takes its place and the rebuild fills it (a failed one removes
+// the template again). The engine is back in shared access on every way out.
 bool ReindexTableFiles(CODE4* engine, const QString& dataPath, const clsDBFile& files, quint64 tick);
 
 // Milliseconds since the system started: the number of a backup name.

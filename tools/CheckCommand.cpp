@@ -1,15 +1,12 @@
 #include "Command.h"
+#include "SchemaTags.h"
 
-#include "data/Schema.h"
 #include "xbase/Engine.h"
 #include "xbase/Index.h"
 #include "xbase/IndexCheck.h"
 #include "xbase/MemoCheck.h"
 #include "xbase/Table.h"
 
-#include <QFileInfo>
-
-#include <optional>
 #include <ostream>
 
 // bmtool check TABLE
@@ -23,28 +20,6 @@
 // only when the index and the memo file agree with the table; 1 on any
 // disagreement or when the table cannot be read. The table is opened
 // read-only and shared; writers of other processes wait while the check reads.
-
-namespace {
-
-// The tags the schema gives a table file of this name, if it is one of ours.
-std::optional<std::vector<xbase::TagDefinition>> schemaTags(const std::string& path)
-{
-    const QString name = QFileInfo(QString::fromStdString(path)).fileName();
-    const Schema::TableDef* def = nullptr;
-    for (Schema::Table t : Schema::allTables())
-        if (name.compare(Schema::dataFileName(t), Qt::CaseInsensitive) == 0)
-            def = &Schema::table(t);
-    if (name.compare(Schema::reportColumnsFileName(), Qt::CaseInsensitive) == 0)
-        def = &Schema::reportColumnsTable();
-    if (!def)
-        return std::nullopt;
-    std::vector<xbase::TagDefinition> tags;
-    for (const Schema::TagDef& t : def->tags)
-        tags.push_back({t.name, t.key, t.forExpr ? t.forExpr : ""});
-    return tags;
-}
-
-} // namespace
 
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {

@@ -1,8 +1,10 @@
 #include "Command.h"
+#include "SchemaTags.h"
 
 #include "xbase/Engine.h"
 #include "xbase/Index.h"
 #include "xbase/IndexC4.h"
+#include "xbase/MissingIndex.h"
 #include "xbase/Table.h"
 
 #include <ostream>
@@ -12,9 +14,23 @@
 // Rebuilds every tag of the table's index from its records, with the
 // table opened exclusively: the routine the Database Maintenance window
 // runs. The new index is written beside the old one and takes its place
-// only once complete. Exits 0 when the index was rebuilt (or the table has
-// none), 1 when the table cannot be opened exclusively or the rebuild
-// failed.
+// only once complete. A table of a database folder whose index file is
+// missing gets a new one with the tags of its template; for any other table
+// the tags went with the file, and the rebuild fails naming it. Exits 0 when
+// the index was rebuilt (or the table has none), 1 when the table cannot be
+// opened exclusively or the rebuild failed.
+
+namespace {
+
+xbase::Status rebuild(xbase::Table& t, const std::string& path)
+{
+    const auto tags = xbase::MissingIndex::of(t) ? schemaTags(path) : std::nullopt;
+    if (tags)
+        return xbase::Index::create(t, *tags);
+    return d4reindex(&t) == C4_SUCCESS ? xbase::Status::ok() : t.engine().lastError();
+}
+
+} // namespace
 
 int runReindex(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
@@ -30,8 +46,9 @@ int runReindex(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << "bmtool reindex: " << s.toString() << '\n';
         return kCommandFailed;
     }
-    if (d4reindex(t) != C4_SUCCESS) {
-        err << "bmtool reindex: " << engine.lastError().toString() << '\n';
+    s = rebuild(*t, args[0]);
+    if (!s.isOk()) {
+        err << "bmtool reindex: " << s.toString() << '\n';
         return kCommandFailed;
     }
     const xbase::Index* index = xbase::Index::of(*t);

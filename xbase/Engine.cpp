@@ -1,6 +1,7 @@
 #include "xbase/Engine.h"
 
 #include "xbase/LockWait.h"
+#include "xbase/MissingIndex.h"
 #include "xbase/Table.h"
 
 #include <algorithm>
@@ -77,7 +78,12 @@ Status Engine::createTable(const std::string& path, const TableDefinition& def, 
     header.recordLength = uint16_t(layout.recordLength());
     header.touch();
     XB_RETURN_IF_ERROR(Table::create(*this, path, header, layout));
-    return openTable(path, out);
+    XB_RETURN_IF_ERROR(openTable(path, out));
+    // The index of a new table is its creator's to make (Index::create, from
+    // every record written meanwhile): until then this handle writes as one
+    // of a table without an index. Other opens find the index missing.
+    MissingIndex::dropFrom(**out);
+    return Status::ok();
 }
 
 Status Engine::closeTable(Table* table)

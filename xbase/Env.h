@@ -115,6 +115,14 @@ public:
     virtual Status rename(const std::string& from, const std::string& to) = 0;
     virtual Status remove(const std::string& path) = 0;
     virtual bool exists(const std::string& path) = 0;
+    // Whether the file is there: Ok when it is, NotFound when the file
+    // system says there is no such file, and an IOError naming the path
+    // when it could not tell (a network share that dropped, a name it cannot
+    // resolve). `exists` says false in both of the last two cases.
+    virtual Status lookFor(const std::string& path)
+    {
+        return exists(path) ? Status::ok() : Status::notFound(path + ": no such file");
+    }
     virtual void sleepMillis(int ms) = 0;
 
     // The process-wide environment of the real file system.
@@ -134,6 +142,7 @@ public:
     Status remove(const std::string& path) override { return m_target->remove(path); }
     Status facts(const std::string& path, FileFacts* out) override { return m_target->facts(path, out); }
     bool exists(const std::string& path) override { return m_target->exists(path); }
+    Status lookFor(const std::string& path) override { return m_target->lookFor(path); }
     void sleepMillis(int ms) override { m_target->sleepMillis(ms); }
     Env* target() const { return m_target; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "xbase/Engine.h"
+#include "xbase/MissingIndex.h"
 #include "xbase/Table.h"
 
 #include <cctype>
@@ -74,20 +75,40 @@ Status namingFile(const std::string& path, const Status& s)
     return s;
 }
 
+// The index file of a table, in either letter case of its extension (files
+// copied from other systems differ in it); empty when the file system says
+// neither is there. A look that could not tell (a network share that drops
+// for a moment) fails, naming the file: the table must not open as if it had
+// no index, or its rows would be written without their keys.
+Status locate(Env* env, const std::string& tablePath, std::string* out)
+{
+    out->clear();
+    std::string path = Index::pathFor(tablePath);
+    for (int tries = 0; tries < 2; ++tries, path = flipExtensionCase(path)) {
+        const Status s = env->lookFor(path);
+        if (s.isOk()) {
+            *out = path;
+            return s;
+        }
+        if (!s.isNotFound())
+            return namingFile(path, s);
+    }
+    return Status::ok();
+}
+
 } // namespace
 
 Status Index::attach(Table& table)
 {
-    if (!(table.header().flags & kTableHasStructuralIndex) || of(table))
+    if (!(table.header().flags & kTableHasStructuralIndex) || of(table) || MissingIndex::of(table))
         return Status::ok();
-    Env* env = table.engine().env();
-    std::string path = pathFor(table.path());
-    if (!env->exists(path)) {
-        // Files copied from other systems may differ in the letter case of
-        // the extension; without any index file the table opens bare.
-        path = flipExtensionCase(path);
-        if (!env->exists(path))
-            return Status::ok();
+    std::string path;
+    XB_RETURN_IF_ERROR(locate(table.engine().env(), table.path(), &path));
+    if (path.empty()) {
+        auto missing = std::make_unique<MissingIndex>(pathFor(table.path()));
+        table.addObserver(missing.get());
+        table.addExtension(std::move(missing));
+        return Status::ok();
     }
     std::unique_ptr<Index> index(new Index(table, path));
     Status loaded = index->load();

@@ -1,6 +1,7 @@
 #include "xbase/IndexC4.h"
 
 #include "xbase/Index.h"
+#include "xbase/MissingIndex.h"
 #include "xbase/c4_internal.h"
 
 #include <functional>
@@ -23,7 +24,18 @@ TAG4* selectedTag(DATA4* d4)
     return index ? index->selected() : nullptr;
 }
 
-int noTag(DATA4* d4) { return fail(d4->engine(), Status::invalidArgument(d4->path() + ": no tag selected"), C4_ERR_TAG); }
+// A table whose index file is missing lacks every tag: that is the fault to
+// name, not the tag.
+Status missingIndexOr(DATA4* d4, Status otherwise)
+{
+    const xbase::MissingIndex* missing = xbase::MissingIndex::of(*d4);
+    return missing ? missing->status() : otherwise;
+}
+
+int noTag(DATA4* d4)
+{
+    return fail(d4->engine(), missingIndexOr(d4, Status::invalidArgument(d4->path() + ": no tag selected")), C4_ERR_TAG);
+}
 
 int land(DATA4* d4, const Status& s, uint32_t recno, bool found, bool step = false)
 {
@@ -68,9 +80,10 @@ TAG4* d4tag(DATA4* d4, const char* name)
 {
     Index* index = Index::of(*d4);
     TAG4* tag = index && name ? index->find(name) : nullptr;
-    if (!tag && d4->engine().settings().errTagName)
-        fail(d4->engine(), Status::notFound(d4->path() + ": no tag " + (name ? name : "")), C4_ERR_TAG);
-    return tag;
+    if (tag || !d4->engine().settings().errTagName)
+        return tag;
+    fail(d4->engine(), missingIndexOr(d4, Status::notFound(d4->path() + ": no tag " + (name ? name : ""))), C4_ERR_TAG);
+    return nullptr;
 }
 
 int d4tagSelect(DATA4* d4, TAG4* tag)
@@ -110,7 +123,11 @@ int d4seekNextDouble(DATA4* d4, double value)
 int d4reindex(DATA4* d4)
 {
     Index* index = Index::of(*d4);
-    return index ? result(d4, index->reindex()) : C4_SUCCESS;
+    if (index)
+        return result(d4, index->reindex());
+    // The tag definitions were in the file that is missing.
+    const Status missing = missingIndexOr(d4, Status::ok());
+    return missing.isOk() ? C4_SUCCESS : fail(d4->engine(), missing);
 }
 
 int i4create(DATA4* d4, const TAG4INFO* tags)

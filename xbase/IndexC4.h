@@ -35,7 +35,9 @@ int d4seekNextDouble(DATA4* d4, double value);
 
 // Rebuilds every tag of the table's index from its records (the table must
 // be open exclusively); the old index stays in place until the new one is
-// complete. A table without an index has nothing to rebuild. This is the one
+// complete. A table without an index has nothing to rebuild; one whose
+// index file is missing fails (C4_ERR_OPEN): its tag definitions went with
+// the file, and i4create or a copied template brings them back. This is the one
 // rebuild: `bmtool reindex` and the Database Maintenance window run it.
 int d4reindex(DATA4* d4);
 

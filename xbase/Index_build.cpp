@@ -2,6 +2,7 @@
 
 #include "xbase/CdxBuilder.h"
 #include "xbase/Engine.h"
+#include "xbase/MissingIndex.h"
 #include "xbase/Table.h"
 
 #include <cctype>
@@ -143,6 +144,7 @@ Status Index::create(Table& table, const std::vector<TagDefinition>& tags)
     }
     XB_RETURN_IF_ERROR(fresh->load());
     XB_RETURN_IF_ERROR(table.setStructuralIndexFlag(true));
+    MissingIndex::dropFrom(table); // the index that was missing is there now
     table.addObserver(fresh.get());
     table.addExtension(std::move(fresh));
     return Status::ok();

@@ -238,7 +238,12 @@ Status playJournal(Env* env, const std::string& folder, File& journal, bool clea
         if (t.name.empty() || t.name.find('/') != std::string::npos || t.name == "." || t.name == "..")
             return Status::corruption(journal.path() + ": names a file outside the table's folder");
         const std::string path = folder + t.name;
-        if (env->exists(path)) {
+        // A file that cannot be looked at is not taken for one that is gone:
+        // its bytes would not be put back.
+        const Status there = env->lookFor(path);
+        if (!there.isOk() && !there.isNotFound())
+            return there;
+        if (there.isOk()) {
             XB_RETURN_IF_ERROR(env->open(path, Env::OpenMode::ReadWrite, &t.file));
             if (isIndexFile(t.name))
                 XB_RETURN_IF_ERROR(readCounter(*t.file, &t.counter));
@@ -306,8 +311,11 @@ Env* Journal::env() { return m_fileEnv.get(); }
 Status Journal::recover(Env* env, const std::string& tablePath)
 {
     const std::string path = pathFor(tablePath);
-    if (!env->exists(path))
+    // A journal that cannot be looked at may hold a call to undo.
+    const Status there = env->lookFor(path);
+    if (there.isNotFound())
         return Status::ok();
+    XB_RETURN_IF_ERROR(there);
     std::unique_ptr<File> journal;
     Status s = env->open(path, Env::OpenMode::ReadOnly, &journal);
     if (s.isNotFound()) // the last handle of another process removed it

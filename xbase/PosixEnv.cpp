@@ -187,6 +187,18 @@ public:
 
     bool exists(const std::string& path) override { return ::access(path.c_str(), F_OK) == 0; }
 
+    Status lookFor(const std::string& path) override
+    {
+        if (::access(path.c_str(), F_OK) == 0)
+            return Status::ok();
+        const int err = errno;
+        // Only these say that the name leads nowhere; anything else (EIO,
+        // ESTALE, ENOTCONN, EHOSTDOWN, ELOOP, EACCES, ...) leaves it open.
+        if (err == ENOENT || err == ENOTDIR)
+            return Status::notFound(path + ": " + std::strerror(err));
+        return Status::ioError("cannot look for " + path + ": " + std::strerror(err));
+    }
+
     Status facts(const std::string& path, FileFacts* out) override
     {
         struct stat st {};

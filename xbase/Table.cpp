@@ -123,8 +123,12 @@ Status Table::openMemo()
     if (!m_layout.hasMemo())
         return Status::ok();
     const std::string memoPath = memoPathFor(m_engine.env(), m_path);
-    if (!m_engine.env()->exists(memoPath))
+    // Missing is said only when the file system says so, not when it could
+    // not tell (a share that drops for a moment).
+    const Status there = m_engine.env()->lookFor(memoPath);
+    if (there.isNotFound())
         return Status::notFound(m_path + ": memo file " + memoPath + " is missing");
+    XB_RETURN_IF_ERROR(there);
     return MemoFile::open(fileEnv(), memoPath, m_readOnly, &m_memo);
 }
 
@@ -180,6 +184,13 @@ Field* Table::field(std::string_view name)
 void Table::removeObserver(RecordObserver* observer)
 {
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void Table::removeExtension(TableExtension* extension)
+{
+    m_extensions.erase(std::remove_if(m_extensions.begin(), m_extensions.end(),
+                                      [extension](const auto& e) { return e.get() == extension; }),
+                       m_extensions.end());
 }
 
 Status Table::setStructuralIndexFlag(bool on)

@@ -157,6 +157,8 @@ public:
     void addObserver(RecordObserver* observer) { m_observers.push_back(observer); }
     void removeObserver(RecordObserver* observer);
     void addExtension(std::unique_ptr<TableExtension> extension) { m_extensions.push_back(std::move(extension)); }
+    // Destroys an extension of the table without closing it.
+    void removeExtension(TableExtension* extension);
     template <class T> T* extension() const
     {
         for (const auto& e : m_extensions)

@@ -119,6 +119,54 @@ TEST_F(ReindexTest, ReindexRepairsAnIndexOutOfStepWithItsTable)
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 
+// A table whose index file is gone keeps its rows: a save is refused naming
+// the file and writes nothing. With nothing to keep beside, the re-index
+// puts the template in place and fills it; a re-index that fails leaves the
+// file missing rather than an empty index that finds none of the rows.
+TEST_F(ReindexTest, AMissingIndexIsRebuiltAndTheTableTakesSavesAgain)
+{
+    const clsDBFile f = files(Schema::Table::Cat);
+    DATA4* cats = m_db.OpenTable(f.Table);
+    ASSERT_NE(cats, nullptr);
+    const int hardware = m_db.AddCategory(QStringLiteral("Hardware"), CatType::ProductService, cats);
+    d4close(cats);
+    ASSERT_TRUE(QFile::remove(f.TableIndex));
+    const QByteArray rows = checksum(f.Table);
+
+    cats = m_db.OpenTable(f.Table); // reading stays possible
+    ASSERT_NE(cats, nullptr);
+    EXPECT_EQ(m_db.AddCategory(QStringLiteral("Software"), CatType::ProductService, cats), -1);
+    d4close(cats);
+    EXPECT_EQ(checksum(f.Table), rows);
+    ASSERT_FALSE(shownTexts().isEmpty());
+    EXPECT_TRUE(shownTexts().last().contains(f.TableIndex + QStringLiteral(": the index file is missing")))
+        << shownTexts().last().toStdString();
+
+    QStringList before = folderFiles();
+    {
+        LockHolder other(f.Table, 0);
+        ASSERT_TRUE(other.holding());
+        EXPECT_FALSE(reindex(Schema::Table::Cat, 6060));
+    }
+    EXPECT_EQ(folderFiles(), before);
+
+    m_prompts.clear();
+    ASSERT_TRUE(reindex(Schema::Table::Cat, 6061));
+    before.append(QFileInfo(f.TableIndex).fileName());
+    before.sort();
+    EXPECT_EQ(folderFiles(), before);
+    const ToolRun run = check(f.Table);
+    EXPECT_EQ(run.exitCode, 0) << run.all().toStdString();
+    cats = m_db.OpenTable(f.Table);
+    ASSERT_NE(cats, nullptr);
+    EXPECT_EQ(m_db.CategoryExists(QStringLiteral("Hardware"), CatType::ProductService, cats), hardware);
+    const int software = m_db.AddCategory(QStringLiteral("Software"), CatType::ProductService, cats);
+    EXPECT_GT(software, hardware);
+    EXPECT_EQ(m_db.CategoryExists(QStringLiteral("Software"), CatType::ProductService, cats), software);
+    d4close(cats);
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
 TEST_F(ReindexTest, AnIndexThatCannotBeReadIsReplacedFromTheTemplate)
 {
     const clsDBFile f = files(Schema::Table::User);

@@ -555,6 +555,69 @@ TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
     }
 }
 
+// The share comes back in steps: the Apply made while the folder is gone
+// fails, and so does the next while the issues' index file still cannot be
+// looked at (here a name the file system cannot resolve, as a share that
+// reconnects answers with EIO). That one names the index file and the
+// system's reason, and writes nothing: no row without its keys, which every
+// later Apply would then miss. Once the file is back, the next Apply saves.
+TEST_F(IssueTest, AnApplyWhileTheIndexCannotBeReachedNamesItAndTheNextSaves)
+{
+    QString folder = DB().DBPath();
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QString away = folder + QStringLiteral(".away");
+    const QString index = DB().IssuesTableIndex();
+    const QString aside = index + QStringLiteral(".aside");
+    const QString unreachable = QStringLiteral("Unable to open: ") + index
+        + QStringLiteral("\r\n\r\nThe system reports: Too many levels of symbolic links.");
+    const auto shown = [this] {
+        QStringList texts;
+        for (const auto& prompt : m_prompts.shown())
+            texts.append(prompt.text);
+        return texts;
+    };
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "a stored issue" : "a new issue");
+        const qint32 id = stored ? addStoredIssue(QStringLiteral("Screen flickers")) : -1;
+        frmIssue* w = stored ? openIssue(id, -1, false) : newValidIssue();
+        ASSERT_NE(w, nullptr);
+        if (stored)
+            w->DoEditModeBtn();
+        ASSERT_TRUE(w->EM->InEditMode());
+        const QString typed = stored ? QStringLiteral("Screen goes dark") : QStringLiteral("Printer jams");
+        w->txtShortDesc->setText(typed);
+        const int rows = dumpedIssues().size();
+
+        ASSERT_TRUE(QDir().rename(folder, away));
+        m_prompts.clear();
+        w->cmdApply->click();
+        ASSERT_TRUE(QDir().rename(away, folder));
+        EXPECT_FALSE(m_prompts.shown().isEmpty());
+
+        ASSERT_TRUE(QFile::rename(index, aside));
+        ASSERT_TRUE(QFile::link(QFileInfo(index).fileName(), index));
+        m_prompts.clear();
+        w->cmdApply->click();
+        ASSERT_TRUE(QFile::remove(index));
+        ASSERT_TRUE(QFile::rename(aside, index));
+        const QStringList expected = stored ? QStringList{unreachable, kRecordGone} : QStringList{unreachable};
+        EXPECT_EQ(shown(), expected) << shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(w->EM->InEditMode());
+        EXPECT_EQ(dumpedIssues().size(), rows);
+
+        m_prompts.clear();
+        w->cmdApply->click();
+        EXPECT_EQ(shown(), QStringList()) << shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w->EM->InEditMode());
+        EXPECT_EQ(dumpedIssues().size(), stored ? rows : rows + 1);
+        EXPECT_EQ(readIssue(w->RowID).text(QStringLiteral("shortdesc")).trimmed(), typed);
+        EXPECT_EQ(issueMark(w->RowID), QStringLiteral("0|"));
+        w->CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(IssueTest, StampGoesInAtTheCaretOrReplacesTheSelection)
 {
     frmIssue* w = newValidIssue();

@@ -142,4 +142,36 @@ TEST_F(DamagedIndex, ReindexNeedsTheTableToItselfAndKeepsTheOldIndexMeanwhile)
     EXPECT_EQ(bmtest::runBmtool({QStringLiteral("reindex"), m_dir.file(QStringLiteral("none.dbf"))}).exitCode, 1);
 }
 
+// A table of a database folder whose index file is missing gets a new one
+// with the tags of its template; any other table's tags went with the file,
+// and the rebuild fails naming it.
+TEST(ReindexCommand, AMissingIndexIsRebuiltForATableOfADatabaseOnly)
+{
+    bmtest::TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("db"));
+    ASSERT_EQ(bmtest::runBmtool({QStringLiteral("mkdb"), folder}).exitCode, 0);
+    const QString users = folder + QStringLiteral("/bccuser.dbf");
+    const QString index = folder + QStringLiteral("/bccuser.cdx");
+    const bmtest::ToolRun before = bmtest::runBmtool({QStringLiteral("check"), users});
+    ASSERT_EQ(before.exitCode, 0) << before.all().toStdString();
+    ASSERT_TRUE(QFile::remove(index));
+
+    const bmtest::ToolRun rebuilt = bmtest::runBmtool({QStringLiteral("reindex"), users});
+    EXPECT_EQ(rebuilt.exitCode, 0) << rebuilt.all().toStdString();
+    const bmtest::ToolRun after = bmtest::runBmtool({QStringLiteral("check"), users});
+    EXPECT_EQ(after.exitCode, 0) << after.all().toStdString();
+    EXPECT_EQ(after.out, before.out);
+
+    const QString other = dir.file(QStringLiteral("other.dbf"));
+    ASSERT_TRUE(QFile::copy(users, other));
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/bccuser.fpt"), dir.file(QStringLiteral("other.fpt"))));
+    const bmtest::ToolRun refused = bmtest::runBmtool({QStringLiteral("reindex"), other});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("bmtool reindex: Not found: ") + dir.file(QStringLiteral("other.cdx"))
+                               + QStringLiteral(": the index file is missing; re-index the table with Database "
+                                                "Maintenance\n"));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("other.cdx"))));
+}
+
 } // namespace
+
