@@ -288,6 +288,9 @@ TEST_F(Locks, ASharedOpenWaitsForTheOpenLockAsAnyLockIsWaitedFor)
         std::unique_ptr<xbase::File> closer;
         XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &closer));
         XB_ASSERT_OK(closer->tryLock(Table::kOpenLockOffset, 1, true));
+        // The clock starts before the thread that lets go: on a busy machine
+        // that thread may run well before the open starts.
+        const steady_clock::time_point start = steady_clock::now();
         std::thread release([&closer, held] {
             std::this_thread::sleep_for(held);
             (void)closer->unlock(Table::kOpenLockOffset, 1);
@@ -296,7 +299,6 @@ TEST_F(Locks, ASharedOpenWaitsForTheOpenLockAsAnyLockIsWaitedFor)
         engine.settings().lockAttempts = c.attempts;
         engine.settings().lockDelayMs = c.delayMs;
         Table* t = nullptr;
-        const steady_clock::time_point start = steady_clock::now();
         const xbase::Status s = engine.openTable(path("t.dbf"), &t);
         const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
         release.join();
