@@ -2,6 +2,7 @@
 
 #include "common/ui/FindTarget.h"
 #include "reports/PSReportRun.h"
+#include "reports/ui/ReportWindowWork.h"
 
 #include <QWidget>
 
@@ -51,7 +52,7 @@ public:
 
     QString title() const { return m_title; }
     const PSReportFilters& filters() const { return m_filters; }
-    bool running() const { return m_running; }
+    bool running() const { return m_work.busy(); }
 
     QTableView* grd = nullptr;
     QLabel* lblCount = nullptr;
@@ -70,18 +71,12 @@ private:
     void DisplayReportData();
     // Opens the product/service of the grid row (from 0) in view mode.
     void zoomInto(int row);
-    void setCommandsEnabled(bool enabled);
-    // A run or a sort: the commands wait, heading clicks and Refresh are
-    // ignored and Close waits for its end, which endWork then carries out
-    // (true when the window closed).
-    void beginWork();
-    bool endWork();
 
     QString m_title;
     PSReportFilters m_filters;
     PSReportRun m_run;
     ReportGridModel* m_model = nullptr;
-    bool m_ownsFind = false;
-    bool m_running = false;
-    bool m_closeAfterRun = false;
+    // A run or a sort: the commands wait, heading clicks and Refresh are
+    // ignored and Close waits for its end.
+    ReportWindowWork m_work{this};
 };

@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -143,24 +142,12 @@ frmReportDisplay::frmReportDisplay(QWidget* parent)
     SetUI();
 }
 
-frmReportDisplay::~frmReportDisplay()
-{
-    if (m_ownsFind)
-        ReportGridCommands::hideFind(this, true);
-}
+frmReportDisplay::~frmReportDisplay() = default;
 
 void frmReportDisplay::closeEvent(QCloseEvent* event)
 {
-    if (m_running) {
-        // The window would be deleted under the run or the sort that served
-        // this close: it closes once they are over.
-        m_closeAfterRun = true;
-        event->ignore();
-        return;
-    }
-    if (m_ownsFind)
-        ReportGridCommands::hideFind(this, false);
-    QWidget::closeEvent(event);
+    if (!m_work.holdClose(event))
+        QWidget::closeEvent(event);
 }
 
 void frmReportDisplay::Init(qint32 RptID)
@@ -178,7 +165,7 @@ void frmReportDisplay::SetTagVariant()
 
 void frmReportDisplay::LoadData()
 {
-    if (m_running)
+    if (m_work.busy())
         return;
     WaitCursor busy;
     SetTagVariant();
@@ -211,18 +198,18 @@ void frmReportDisplay::FocusOnGrid() { SysUI().CtlSetFocus(grd); }
 void frmReportDisplay::DisplayReportData()
 {
     bool walked = false;
+    // A second run or a sort started from the events the run serves would
+    // change the grid under it.
+    m_work.begin();
     {
-        // A second run or a sort started from the events the run serves
-        // would change the grid under it.
-        QScopedValueRollback<bool> running(m_running, true);
         WaitDialog wait(QStringLiteral("Preparing Report"), QStringLiteral("Please wait..."));
         // A close asked for meanwhile ends the walk, as Cancel does.
-        WaitProgress relay(wait, &m_closeAfterRun);
+        WaitProgress relay(wait, m_work.closeAsked());
         m_model->reload();
         walked = m_run.DisplayReportData(relay);
         m_model->reload();
     }
-    if (closeIfAsked())
+    if (m_work.end())
         return;
     const ReportGrid& grid = m_run.grid();
     if (walked || m_run.visitedCount() > 0)
@@ -247,7 +234,7 @@ int frmReportDisplay::currentGridRow() const
 void frmReportDisplay::SortByColumn(int column)
 {
     ReportGrid& grid = m_run.grid();
-    if (m_running || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
+    if (m_work.busy() || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
         return;
     if (m_run.definition().GroupByFirstCol) {
         MsgBoxRequest request;
@@ -260,10 +247,10 @@ void frmReportDisplay::SortByColumn(int column)
         Prompts().messageBox(request);
         return;
     }
+    // As during a run: a second sort or a run started from the events the
+    // sort serves would change the grid under it.
+    m_work.begin();
     {
-        // As during a run: a second sort or a run started from the events
-        // the sort serves would change the grid under it.
-        QScopedValueRollback<bool> running(m_running, true);
         const WaitCursor busy;
         ServeEvents serve;
         serve.report(-1);
@@ -273,18 +260,9 @@ void frmReportDisplay::SortByColumn(int column)
         serve.report(-1);
         m_model->reload();
     }
-    if (closeIfAsked())
+    if (m_work.end())
         return;
     ReportGridCommands::selectCell(grd, 0, column);
-}
-
-bool frmReportDisplay::closeIfAsked()
-{
-    if (!m_closeAfterRun)
-        return false;
-    m_closeAfterRun = false;
-    (void)WindowRegistry::current().closeForm(this);
-    return true;
 }
 
 // --- Print and save -------------------------------------------------------
@@ -395,11 +373,7 @@ void frmReportDisplay::cmdEmail_Click()
 
 // --- Find and zoom ------------------------------------------------------------
 
-void frmReportDisplay::cmdFind_Click()
-{
-    m_ownsFind = true;
-    ReportGridCommands::showFind(this);
-}
+void frmReportDisplay::cmdFind_Click() { m_work.showFind(); }
 
 void frmReportDisplay::Find(const QString& text, bool wholePhrase, bool matchCase, bool&)
 {

@@ -3,6 +3,7 @@
 #include "app/WindowInterfaces.h"
 #include "common/ui/FindTarget.h"
 #include "reports/ReportRun.h"
+#include "reports/ui/ReportWindowWork.h"
 
 #include <QWidget>
 
@@ -75,18 +76,13 @@ private:
     // The grid row (1..n) of the view's current cell; 0 when none.
     int currentGridRow() const;
     void zoomInto(int modelRow);
-    // Closes the window when a close was asked for during a run or a sort;
-    // true when it was.
-    bool closeIfAsked();
 
     qint32 m_rptId = 0;
     ReportRun m_run;
-    // Set while a run or a sort serves the window's events: Refresh and
-    // heading clicks are ignored, and a close waits for the end.
-    bool m_running = false;
-    bool m_closeAfterRun = false;
+    // A run or a sort serving the window's events: Refresh and heading
+    // clicks are ignored, and a close waits for the end.
+    ReportWindowWork m_work{this};
     // Declared after the run whose rows it reads, so it goes first; the grid
     // view, a child destroyed after the members, has then let go of it.
     std::unique_ptr<ReportGridModel> m_model;
-    bool m_ownsFind = false;
 };
