@@ -38,14 +38,6 @@ namespace {
 constexpr int kOperRole = Qt::UserRole + 1;
 constexpr int kValueRole = Qt::UserRole + 2;
 
-template <class W>
-W* editable(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    setObjectTag(w, QStringLiteral("E"));
-    return w;
-}
-
 QString typeCaption(const QString& type)
 {
     return type == QLatin1String("C") ? QStringLiteral("Customers") : QStringLiteral("Issues");
