@@ -6,11 +6,16 @@
 #include "common/ui/PrintLayout.h"
 #include "common/ui/PrintSurface.h"
 #include "common/ui/clsSystemUI.h"
+#include "common/ui/TabChain.h"
 #include "common/ui/frmFind.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -40,6 +45,29 @@ QTableView* newGrid(QWidget* window, QAbstractItemModel* model, const QString& a
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     return grid;
+}
+
+QLabel* layOut(QWidget* window, QTableView* grid, std::initializer_list<Command> commands)
+{
+    auto* bar = new QHBoxLayout;
+    QList<QWidget*> chain{grid};
+    for (const Command& command : commands) {
+        command.button = new QPushButton(QLatin1String(command.caption), window);
+        command.button->setObjectName(QLatin1String(command.name));
+        command.button->setAutoDefault(false);
+        bar->addWidget(command.button);
+        chain.append(command.button);
+    }
+    auto* count = new QLabel(window);
+    count->setObjectName(QStringLiteral("lblCount"));
+    bar->addStretch();
+    bar->addWidget(count);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(grid, 1);
+    layout->addLayout(bar);
+    setTabChain(chain);
+    return count;
 }
 
 void selectCell(QTableView* grid, int row, int column)

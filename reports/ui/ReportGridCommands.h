@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QAbstractItemModel;
+class QLabel;
+class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -12,6 +16,20 @@ namespace ReportGridCommands {
 // The grid "grd" of a report window over `model`: one cell selected at a
 // time, read only, no row headings, headings that take clicks.
 QTableView* newGrid(QWidget* window, QAbstractItemModel* model, const QString& accessibleName);
+
+// A command button of a report window: where it is kept, its object name
+// and its caption.
+struct Command {
+    QPushButton*& button;
+    const char* name;
+    const char* caption;
+};
+
+// Makes the command buttons (none of them a default button) and the row
+// count label "lblCount", and lays the window out: the grid over a bar of
+// the buttons as listed with the count at its right end. Tab goes from the
+// grid along the bar. The count label.
+QLabel* layOut(QWidget* window, QTableView* grid, std::initializer_list<Command> commands);
 
 // Makes `cell` (row, column of the model) current and scrolls it into view.
 void selectCell(QTableView* grid, int row, int column);

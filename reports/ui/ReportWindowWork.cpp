@@ -1,10 +1,17 @@
 #include "reports/ui/ReportWindowWork.h"
 
 #include "common/ui/WindowRegistry.h"
+#include "common/ui/frmFind.h"
 #include "reports/ui/ReportGridCommands.h"
 
 #include <QCloseEvent>
 #include <QWidget>
+
+ReportWindowWork::ReportWindowWork(QWidget* window)
+    : m_window(window)
+{
+    frmFind::instance().hide();
+}
 
 ReportWindowWork::~ReportWindowWork()
 {

@@ -16,7 +16,8 @@ class QWidget;
 // lets go of it when the window goes.
 class ReportWindowWork {
 public:
-    explicit ReportWindowWork(QWidget* window) : m_window(window) {}
+    // A new report window: any window the find dialog served lets go of it.
+    explicit ReportWindowWork(QWidget* window);
     ~ReportWindowWork();
     ReportWindowWork(const ReportWindowWork&) = delete;
     ReportWindowWork& operator=(const ReportWindowWork&) = delete;

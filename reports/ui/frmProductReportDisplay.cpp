@@ -10,25 +10,19 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ServeEvents.h"
-#include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/FitColumns.h"
-#include "common/ui/frmFind.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
-
-#include <utility>
 
 frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
     : QWidget(parent)
@@ -41,23 +35,16 @@ frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
     m_model = new ReportGridModel(m_run.grid(), this);
     grd = ReportGridCommands::newGrid(this, m_model, QStringLiteral("Product/Service Report"));
 
-    cmdFind = new QPushButton(QStringLiteral("&Find"), this);
-    cmdZoomIn = new QPushButton(QStringLiteral("&Zoom In"), this);
-    cmdRefresh = new QPushButton(QStringLiteral("R&efresh"), this);
-    cmdSaveAs = new QPushButton(QStringLiteral("&Save As"), this);
-    cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    CancelButton = new QPushButton(QStringLiteral("Close"), this);
-    const std::pair<QPushButton*, const char*> buttons[] = {
-        {cmdFind, "cmdFind"},     {cmdZoomIn, "cmdZoomIn"}, {cmdRefresh, "cmdRefresh"},
-        {cmdSaveAs, "cmdSaveAs"}, {cmdPrint, "cmdPrint"},   {CancelButton, "CancelButton"},
-    };
-    for (const auto& [button, name] : buttons) {
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-    }
+    lblCount = ReportGridCommands::layOut(this, grd, {
+        {cmdFind, "cmdFind", "&Find"},
+        {cmdZoomIn, "cmdZoomIn", "&Zoom In"},
+        {cmdRefresh, "cmdRefresh", "R&efresh"},
+        {cmdSaveAs, "cmdSaveAs", "&Save As"},
+        {cmdPrint, "cmdPrint", "Print"},
+        {CancelButton, "CancelButton", "Close"},
+    });
     cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
-    lblCount = new QLabel(this);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
+    m_work.waitWith({cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint});
 
     connect(cmdFind, &QPushButton::clicked, this, &frmProductReportDisplay::cmdFind_Click);
     connect(cmdZoomIn, &QPushButton::clicked, this, &frmProductReportDisplay::cmdZoomIn_Click);
@@ -70,21 +57,6 @@ frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
         if (index.isValid() && !m_work.busy())
             zoomInto(index.row());
     });
-
-    auto* bar = new QHBoxLayout;
-    for (QPushButton* button : {cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint, CancelButton})
-        bar->addWidget(button);
-    bar->addStretch();
-    bar->addWidget(lblCount);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grd, 1);
-    layout->addLayout(bar);
-    setTabChain({grd, cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint, CancelButton});
-    m_work.waitWith({cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint});
-
-    // Any window that the find dialog served lets go of it.
-    frmFind::instance().hide();
 }
 
 frmProductReportDisplay::~frmProductReportDisplay()

@@ -9,10 +9,8 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ServeEvents.h"
-#include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
-#include "common/ui/frmFind.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
 #include "reports/MailMerge.h"
@@ -22,16 +20,12 @@
 #include "xbase/c4.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -85,28 +79,19 @@ frmReportDisplay::frmReportDisplay(QWidget* parent)
     const int screenHeight = screen() ? screen()->availableGeometry().height() : 1080;
     grd->horizontalHeader()->setResizeContentsPrecision(qMax(1, screenHeight / rowHeight));
 
-    cmdFind = new QPushButton(QStringLiteral("&Find"), this);
-    cmdZoomIn = new QPushButton(QStringLiteral("&Zoom In"), this);
-    cmdEmail = new QPushButton(QStringLiteral("E&mail"), this);
-    cmdMailMerge = new QPushButton(QStringLiteral("Mail Merge"), this);
-    cmdRefresh = new QPushButton(QStringLiteral("R&efresh"), this);
-    cmdSaveAs = new QPushButton(QStringLiteral("&Save As"), this);
-    cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    CancelButton = new QPushButton(QStringLiteral("Close"), this);
-    const std::pair<QPushButton*, const char*> buttons[] = {
-        {cmdFind, "cmdFind"},         {cmdZoomIn, "cmdZoomIn"},   {cmdEmail, "cmdEmail"},
-        {cmdMailMerge, "cmdMailMerge"}, {cmdRefresh, "cmdRefresh"}, {cmdSaveAs, "cmdSaveAs"},
-        {cmdPrint, "cmdPrint"},       {CancelButton, "CancelButton"},
-    };
-    for (const auto& [button, name] : buttons) {
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-    }
+    lblCount = ReportGridCommands::layOut(this, grd, {
+        {cmdFind, "cmdFind", "&Find"},
+        {cmdZoomIn, "cmdZoomIn", "&Zoom In"},
+        {cmdEmail, "cmdEmail", "E&mail"},
+        {cmdMailMerge, "cmdMailMerge", "Mail Merge"},
+        {cmdRefresh, "cmdRefresh", "R&efresh"},
+        {cmdSaveAs, "cmdSaveAs", "&Save As"},
+        {cmdPrint, "cmdPrint", "Print"},
+        {CancelButton, "CancelButton", "Close"},
+    });
     cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
     cmdEmail->setToolTip(QStringLiteral("Send email to displayed customers"));
     cmdMailMerge->setToolTip(QStringLiteral("Create mail merge data"));
-    lblCount = new QLabel(this);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
 
     connect(cmdFind, &QPushButton::clicked, this, &frmReportDisplay::cmdFind_Click);
     connect(cmdZoomIn, &QPushButton::clicked, this, &frmReportDisplay::cmdZoomIn_Click);
@@ -124,21 +109,6 @@ frmReportDisplay::frmReportDisplay(QWidget* parent)
         if (index.isValid())
             zoomInto(index.row());
     });
-
-    auto* bar = new QHBoxLayout;
-    for (QPushButton* button : {cmdFind, cmdZoomIn, cmdEmail, cmdMailMerge, cmdRefresh, cmdSaveAs, cmdPrint,
-                                CancelButton})
-        bar->addWidget(button);
-    bar->addStretch();
-    bar->addWidget(lblCount);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grd, 1);
-    layout->addLayout(bar);
-    setTabChain({grd, cmdFind, cmdZoomIn, cmdEmail, cmdMailMerge, cmdRefresh, cmdSaveAs, cmdPrint, CancelButton});
-
-    // Any window that the find dialog served lets go of it.
-    frmFind::instance().hide();
     SetUI();
 }
 
