@@ -17,7 +17,8 @@ class QWidget;
 // of the stored field it shows.
 namespace FieldRows {
 
-// Where a row's new field is kept: a text box or a list.
+// Where a row's new field is kept: a text box or a list. Made from the
+// member itself, so that a table row simply names it.
 class Slot {
 public:
     Slot(QLineEdit*& box) : m_box(&box) {}
@@ -40,9 +41,7 @@ struct Place {
     int span = 1;
 };
 
-// A text box not fitted to a stored field: the window limits it itself.
-constexpr const char* kNotStored = nullptr;
-
+// One row of the table: the label, its field and where they stand.
 struct Row {
     QLabel** label;        // where the label is kept; null: nowhere
     const char* labelName; // null: none
