@@ -47,27 +47,35 @@ QTableView* newGrid(QWidget* window, QAbstractItemModel* model, const QString& a
     return grid;
 }
 
-QLabel* layOut(QWidget* window, QTableView* grid, std::initializer_list<Command> commands)
+void layOut(QWidget* window, ReportControls& controls, std::initializer_list<Command> afterZoomIn)
 {
     auto* bar = new QHBoxLayout;
-    QList<QWidget*> chain{grid};
-    for (const Command& command : commands) {
+    QList<QWidget*> chain{controls.grd};
+    auto add = [&](const Command& command) {
         command.button = new QPushButton(QLatin1String(command.caption), window);
         command.button->setObjectName(QLatin1String(command.name));
         command.button->setAutoDefault(false);
         bar->addWidget(command.button);
         chain.append(command.button);
-    }
-    auto* count = new QLabel(window);
-    count->setObjectName(QStringLiteral("lblCount"));
+    };
+    add({controls.cmdFind, "cmdFind", "&Find"});
+    add({controls.cmdZoomIn, "cmdZoomIn", "&Zoom In"});
+    for (const Command& command : afterZoomIn)
+        add(command);
+    add({controls.cmdRefresh, "cmdRefresh", "R&efresh"});
+    add({controls.cmdSaveAs, "cmdSaveAs", "&Save As"});
+    add({controls.cmdPrint, "cmdPrint", "Print"});
+    add({controls.CancelButton, "CancelButton", "Close"});
+    controls.cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
+    controls.lblCount = new QLabel(window);
+    controls.lblCount->setObjectName(QStringLiteral("lblCount"));
     bar->addStretch();
-    bar->addWidget(count);
+    bar->addWidget(controls.lblCount);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grid, 1);
+    layout->addWidget(controls.grd, 1);
     layout->addLayout(bar);
     setTabChain(chain);
-    return count;
 }
 
 void selectCell(QTableView* grid, int row, int column)

@@ -10,6 +10,18 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
+// The grid, the commands and the row count of every report output window.
+struct ReportControls {
+    QTableView* grd = nullptr;
+    QLabel* lblCount = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdZoomIn = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdSaveAs = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* CancelButton = nullptr;
+};
+
 // The grid and the commands that the report output windows share.
 namespace ReportGridCommands {
 
@@ -25,11 +37,11 @@ struct Command {
     const char* caption;
 };
 
-// Makes the command buttons (none of them a default button) and the row
-// count label "lblCount", and lays the window out: the grid over a bar of
-// the buttons as listed with the count at its right end. Tab goes from the
-// grid along the bar. The count label.
-QLabel* layOut(QWidget* window, QTableView* grid, std::initializer_list<Command> commands);
+// Makes the command buttons of `controls` (none of them a default button),
+// with the window's own after Zoom In, and the row count label, and lays
+// the window out: the grid (made already) over a bar of the buttons with
+// the count at its right end. Tab goes from the grid along the bar.
+void layOut(QWidget* window, ReportControls& controls, std::initializer_list<Command> afterZoomIn = {});
 
 // Makes `cell` (row, column of the model) current and scrolls it into view.
 void selectCell(QTableView* grid, int row, int column);

@@ -35,15 +35,7 @@ frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
     m_model = new ReportGridModel(m_run.grid(), this);
     grd = ReportGridCommands::newGrid(this, m_model, QStringLiteral("Product/Service Report"));
 
-    lblCount = ReportGridCommands::layOut(this, grd, {
-        {cmdFind, "cmdFind", "&Find"},
-        {cmdZoomIn, "cmdZoomIn", "&Zoom In"},
-        {cmdRefresh, "cmdRefresh", "R&efresh"},
-        {cmdSaveAs, "cmdSaveAs", "&Save As"},
-        {cmdPrint, "cmdPrint", "Print"},
-        {CancelButton, "CancelButton", "Close"},
-    });
-    cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
+    ReportGridCommands::layOut(this, *this);
     m_work.waitWith({cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint});
 
     connect(cmdFind, &QPushButton::clicked, this, &frmProductReportDisplay::cmdFind_Click);

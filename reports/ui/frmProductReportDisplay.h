@@ -2,13 +2,11 @@
 
 #include "common/ui/FindTarget.h"
 #include "reports/PSReportRun.h"
+#include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportWindowWork.h"
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-class QTableView;
 class ReportGridModel;
 
 // The product/service report: the bcccust_ps rows that pass the filters
@@ -21,7 +19,7 @@ class ReportGridModel;
 // the user: its commands wait (Refresh and heading clicks are ignored), and
 // Close ends the run after the row in hand, or lets the sort finish, and then
 // closes the window.
-class frmProductReportDisplay : public QWidget, public FindTarget {
+class frmProductReportDisplay : public QWidget, public FindTarget, public ReportControls {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 1410;
@@ -53,15 +51,6 @@ public:
     QString title() const { return m_title; }
     const PSReportFilters& filters() const { return m_filters; }
     bool running() const { return m_work.busy(); }
-
-    QTableView* grd = nullptr;
-    QLabel* lblCount = nullptr;
-    QPushButton* cmdFind = nullptr;
-    QPushButton* cmdZoomIn = nullptr;
-    QPushButton* cmdRefresh = nullptr;
-    QPushButton* cmdSaveAs = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

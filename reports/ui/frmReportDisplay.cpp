@@ -79,17 +79,8 @@ frmReportDisplay::frmReportDisplay(QWidget* parent)
     const int screenHeight = screen() ? screen()->availableGeometry().height() : 1080;
     grd->horizontalHeader()->setResizeContentsPrecision(qMax(1, screenHeight / rowHeight));
 
-    lblCount = ReportGridCommands::layOut(this, grd, {
-        {cmdFind, "cmdFind", "&Find"},
-        {cmdZoomIn, "cmdZoomIn", "&Zoom In"},
-        {cmdEmail, "cmdEmail", "E&mail"},
-        {cmdMailMerge, "cmdMailMerge", "Mail Merge"},
-        {cmdRefresh, "cmdRefresh", "R&efresh"},
-        {cmdSaveAs, "cmdSaveAs", "&Save As"},
-        {cmdPrint, "cmdPrint", "Print"},
-        {CancelButton, "CancelButton", "Close"},
-    });
-    cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
+    ReportGridCommands::layOut(this, *this,
+                               {{cmdEmail, "cmdEmail", "E&mail"}, {cmdMailMerge, "cmdMailMerge", "Mail Merge"}});
     cmdEmail->setToolTip(QStringLiteral("Send email to displayed customers"));
     cmdMailMerge->setToolTip(QStringLiteral("Create mail merge data"));
 

@@ -3,15 +3,14 @@
 #include "app/WindowInterfaces.h"
 #include "common/ui/FindTarget.h"
 #include "reports/ReportRun.h"
+#include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportWindowWork.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QLabel;
 class QPushButton;
-class QTableView;
 class ReportGridModel;
 
 // The output of one stored report: its rows in a grid with a row count,
@@ -19,7 +18,7 @@ class ReportGridModel;
 // shown (find, open a row's record, e-mail and mail merge for customer
 // reports, refresh, save as comma-separated text, print). One window per
 // report (tag "REPORTDISPLAY" and the report's identifier).
-class frmReportDisplay : public QWidget, public ReportDisplayWindow, public FindTarget {
+class frmReportDisplay : public QWidget, public ReportDisplayWindow, public FindTarget, public ReportControls {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 1410;
@@ -57,16 +56,8 @@ public:
     const ReportRun& run() const { return m_run; }
     QString title() const { return m_run.title(); }
 
-    QTableView* grd = nullptr;
-    QLabel* lblCount = nullptr;
-    QPushButton* cmdFind = nullptr;
-    QPushButton* cmdZoomIn = nullptr;
     QPushButton* cmdEmail = nullptr;
     QPushButton* cmdMailMerge = nullptr;
-    QPushButton* cmdRefresh = nullptr;
-    QPushButton* cmdSaveAs = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
