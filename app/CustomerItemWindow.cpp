@@ -1,18 +1,12 @@
 #include "app/CustomerItemWindow.h"
 
+#include "app/MainWindow.h"
 #include "app/frmMain.h"
-#include "common/ui/WindowRegistry.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
 
 #include <QEvent>
 #include <QLabel>
-
-namespace {
-
-frmMain* mainWindow() { return qobject_cast<frmMain*>(WindowRegistry::current().mainForm()); }
-
-} // namespace
 
 void CustomerItemWindow::makeCustomerLink(QLabel* label)
 {

@@ -6,6 +6,7 @@
 #include "data/CategoryTypes.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
+#include "data/ui/FieldRows.h"
 #include "data/ui/clsDBUI.h"
 
 #include <QComboBox>
@@ -28,14 +29,7 @@ inline QLabel* fieldLabel(QWidget* parent, const char* name, const QString& capt
     return label;
 }
 
-// A control that changes only in edit mode.
-template <class W>
-W* editable(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    setObjectTag(w, QStringLiteral("E"));
-    return w;
-}
+using ::editable;
 
 inline QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& tip = QString())
 {
@@ -82,14 +76,7 @@ inline QPushButton* calendarButton(QWidget* parent, const char* name, const QStr
 }
 
 // A field with its button on the right.
-inline QHBoxLayout* row(QWidget* a, QWidget* b)
-{
-    auto* box = new QHBoxLayout;
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(a, 1);
-    box->addWidget(b);
-    return box;
-}
+inline QHBoxLayout* row(QWidget* a, QWidget* b) { return FieldRows::besideField(a, b); }
 
 // Loads a combo from one category type, with nothing selected.
 inline void loadCategories(QComboBox* cbo, CatType::Kind type, bool blank)

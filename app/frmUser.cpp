@@ -11,6 +11,7 @@
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
+#include "data/ui/FieldRows.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,17 +48,6 @@ constexpr int kLoginMax = 20;
 // Names and department are kept shorter than their fields.
 constexpr int kNameMax = 25;
 constexpr int kDeptMax = 30;
-
-// A box of a field of the user table; `cap` where the box is kept narrower
-// than its field.
-QLineEdit* lineEdit(QWidget* parent, const char* name, const char* field, int cap = 0)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    FieldBox::fit(box, Schema::Table::User, field, cap);
-    setObjectTag(box, QStringLiteral("E"));
-    return box;
-}
 
 } // namespace
 
@@ -134,30 +124,17 @@ QWidget* frmUser::buildLoginTab()
 {
     auto* tab = new QWidget(this);
     Frame2 = new QGroupBox(QStringLiteral("User Information"), tab);
-    txtLogin = lineEdit(Frame2, "txtLogin", "login", kLoginMax);
-    txtFirstname = lineEdit(Frame2, "txtFirstname", "firstname", kNameMax);
-    txtLastname = lineEdit(Frame2, "txtLastname", "lastname", kNameMax);
-    txtDept = lineEdit(Frame2, "txtDept", "dept", kDeptMax);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    chkActive = new QCheckBox(QStringLiteral("Active"), Frame2);
-    chkActive->setObjectName(QStringLiteral("chkActive"));
-    setObjectTag(chkActive, QStringLiteral("E"));
     auto* info = new QGridLayout(Frame2);
-    const std::pair<const char*, QLineEdit*> fields[] = {
-        {"Login Name:", txtLogin},
-        {"First Name:", txtFirstname},
-        {"Last Name:", txtLastname},
-        {"Department:", txtDept},
-    };
-    int row = 0;
-    for (const auto& [caption, box] : fields) {
-        auto* label = new QLabel(QLatin1String(caption), Frame2);
-        label->setBuddy(box);
-        info->addWidget(label, row, 0);
-        info->addWidget(box, row, 1);
-        ++row;
-    }
-    info->addWidget(chkActive, row, 1);
+    // Caption, field, place (row), stored field and the box's cap.
+    FieldRows::build(Frame2, info, Schema::Table::User, {
+        {nullptr, nullptr, "Login Name:", nullptr, txtLogin, "txtLogin", {0}, nullptr, "login", kLoginMax},
+        {nullptr, nullptr, "First Name:", nullptr, txtFirstname, "txtFirstname", {1}, nullptr, "firstname", kNameMax},
+        {nullptr, nullptr, "Last Name:", nullptr, txtLastname, "txtLastname", {2}, nullptr, "lastname", kNameMax},
+        {nullptr, nullptr, "Department:", nullptr, txtDept, "txtDept", {3}, nullptr, "dept", kDeptMax},
+    });
+    chkActive = editable(new QCheckBox(QStringLiteral("Active"), Frame2), "chkActive");
+    info->addWidget(chkActive, 4, 1);
 
     Frame1 = new QGroupBox(QStringLiteral("Roles && Permissions"), tab);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -42,20 +42,6 @@ using namespace RecordControls;
 
 constexpr int kContactRows = 50;
 
-// Every text control of the first tab takes the width of its field.
-void fitToFields(frmCustomer& w)
-{
-    const std::pair<QLineEdit*, const char*> boxes[] = {
-        {w.txtCustNo, "custno"},       {w.txtFname, "firstname"},      {w.txtLname, "lastname"},
-        {w.txtCoName, "company"},      {w.txtTitle, "title"},          {w.txtAddress1, "address1"},
-        {w.txtAddress2, "address2"},   {w.txtCity, "city"},            {w.txtPostalCode, "postalcode"},
-        {w.txtWorkPhone, "workphone"}, {w.txtHomePhone, "homephone"},  {w.txtMobilePhone, "mobilphone"},
-        {w.txtFaxphone, "faxphone"},   {w.txtEmailName, "emailname"},  {w.txtEmailName2, "emailname2"}};
-    for (const auto& [box, field] : boxes)
-        FieldBox::fit(box, Schema::Table::Cust, field);
-    FieldBox::fit(w.cboSalutation, Schema::Table::Cust, "salutation");
-}
-
 } // namespace
 
 std::function<void(qint32)>& frmCustomer::customListEditor()
@@ -138,146 +124,49 @@ frmCustomer::~frmCustomer() = default;
 
 void frmCustomer::buildTab0(QWidget* page)
 {
-    lblCustNo = fieldLabel(page, "lblCustNo", QStringLiteral("Customer Number:"), QStringLiteral("custno"));
-    txtCustNo = editable(new QLineEdit(page), "txtCustNo");
-    lblCustomerID = fieldLabel(page, "lblCustomerID", QString(), QString());
-    cboSalutation = editable(new QComboBox(page), "cboSalutation");
-    cboSalutation->setEditable(true);
-    cboSalutation->addItems({QStringLiteral("Mr."), QStringLiteral("Miss."), QStringLiteral("Ms."),
-                             QStringLiteral("Mrs."), QStringLiteral("Dr."), QStringLiteral("Rev."),
-                             QStringLiteral("Prof.")});
-    cboSalutation->setCurrentIndex(-1);
-    cboSalutation->setMinimumContentsLength(5);
-    cboSalutation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboSalutation->setAccessibleName(QStringLiteral("Salutation"));
-    AccessibleNames::nameTextOfCombo(cboSalutation);
-    lblFN = fieldLabel(page, "lblFN", QStringLiteral("First Name:"), QStringLiteral("firstname"));
-    txtFname = editable(new QLineEdit(page), "txtFname");
-    lblLN = fieldLabel(page, "lblLN", QStringLiteral("Last Name:"), QStringLiteral("lastname"));
-    txtLname = editable(new QLineEdit(page), "txtLname");
-    lblCo = fieldLabel(page, "lblCo", QStringLiteral("Company:"), QStringLiteral("company"));
-    txtCoName = editable(new QLineEdit(page), "txtCoName");
-    lblTitle = fieldLabel(page, "lblTitle", QStringLiteral("Title:"), QStringLiteral("title"));
-    txtTitle = editable(new QLineEdit(page), "txtTitle");
-    lblAddr1 = fieldLabel(page, "lblAddr1", QStringLiteral("Address (line 1):"), QStringLiteral("address1"));
-    txtAddress1 = editable(new QLineEdit(page), "txtAddress1");
-    lblAddr2 = fieldLabel(page, "lblAddr2", QStringLiteral("Address (line 2):"), QStringLiteral("address2"));
-    txtAddress2 = editable(new QLineEdit(page), "txtAddress2");
-    lblCity = fieldLabel(page, "lblCity", QStringLiteral("City:"), QStringLiteral("city"));
-    txtCity = editable(new QLineEdit(page), "txtCity");
-    lblState = fieldLabel(page, "lblState", QStringLiteral("State:"), QStringLiteral("state"));
-    cboStates = editable(new QComboBox(page), "cboStates");
     cmdCatStates = listButton(page, "cmdCatStates", QStringLiteral("states"));
-    lblPostalCode = fieldLabel(page, "lblPostalCode", QStringLiteral("Postal Code:"), QStringLiteral("postalcode"));
-    txtPostalCode = editable(new QLineEdit(page), "txtPostalCode");
-    lblCountry = fieldLabel(page, "lblCountry", QStringLiteral("Country:"), QStringLiteral("country"));
-    cboCountry = editable(new QComboBox(page), "cboCountry");
     cboCatCountry = listButton(page, "cboCatCountry", QStringLiteral("countries"));
-    lblWPh = fieldLabel(page, "lblWPh", QStringLiteral("Work Phone:"), QStringLiteral("workphone"));
-    txtWorkPhone = editable(new QLineEdit(page), "txtWorkPhone");
-    lblHPh = fieldLabel(page, "lblHPh", QStringLiteral("Home Phone:"), QStringLiteral("homephone"));
-    txtHomePhone = editable(new QLineEdit(page), "txtHomePhone");
-    lblMPh = fieldLabel(page, "lblMPh", QStringLiteral("Mobile Phone:"), QStringLiteral("mobilphone"));
-    txtMobilePhone = editable(new QLineEdit(page), "txtMobilePhone");
-    lblFaxP = fieldLabel(page, "lblFaxP", QStringLiteral("Fax Phone:"), QStringLiteral("faxphone"));
-    txtFaxphone = editable(new QLineEdit(page), "txtFaxphone");
-    lblDefEmail = fieldLabel(page, "lblDefEmail", QStringLiteral("Default Email:"), QStringLiteral("emailname"));
-    txtEmailName = editable(new QLineEdit(page), "txtEmailName");
-    cmdSendEmail = button(page, "cmdSendEmail", QStringLiteral("Write Email"), QStringLiteral("Send email to this customer"));
-    lblAltEmail = fieldLabel(page, "lblAltEmail", QStringLiteral("Alternate Email:"), QStringLiteral("emailname2"));
-    txtEmailName2 = editable(new QLineEdit(page), "txtEmailName2");
-    cmdSendEmail2 = button(page, "cmdSendEmail2", QStringLiteral("Write Email"), QStringLiteral("Send email to this customer"));
-    lblCat = fieldLabel(page, "lblCat", QStringLiteral("Category:"), QStringLiteral("custcat"));
-    cboCategory = editable(new QComboBox(page), "cboCategory");
+    const QString emailTip = QStringLiteral("Send email to this customer");
+    cmdSendEmail = button(page, "cmdSendEmail", QStringLiteral("Write Email"), emailTip);
+    cmdSendEmail2 = button(page, "cmdSendEmail2", QStringLiteral("Write Email"), emailTip);
     cboCatCategory = listButton(page, "cboCatCategory", QStringLiteral("customer categories"));
-    customField(page, Schema::Table::Cust, 1, &lblCustom1, &txtCust1, &cmdCust1Cat);
-    customField(page, Schema::Table::Cust, 2, &lblCustom2, &txtCust2, &cmdCust2Cat);
-    fitToFields(*this);
-    lblNewCust = fieldLabel(page, "lblNewCust",
-                            QStringLiteral("Press Apply button to save this customer and to access Product/Services "
-                                           "and Issues tabs"),
-                            QString());
-    lblNewCust->setWordWrap(true);
-    lblMsg = fieldLabel(page, "lblMsg",
-                        QStringLiteral("Additional contacts for this customer can be entered under the 'Notes' tab."),
-                        QString());
-    lblMsg->setWordWrap(true);
-
-    const std::pair<QLabel*, QWidget*> buddies[] = {
-        {lblCustNo, txtCustNo}, {lblFN, txtFname}, {lblLN, txtLname}, {lblCo, txtCoName},
-        {lblTitle, txtTitle}, {lblAddr1, txtAddress1}, {lblAddr2, txtAddress2}, {lblCity, txtCity},
-        {lblState, cboStates}, {lblPostalCode, txtPostalCode}, {lblCountry, cboCountry},
-        {lblWPh, txtWorkPhone}, {lblHPh, txtHomePhone}, {lblMPh, txtMobilePhone}, {lblFaxP, txtFaxphone},
-        {lblDefEmail, txtEmailName}, {lblAltEmail, txtEmailName2}, {lblCat, cboCategory},
-        {lblCustom1, txtCust1}, {lblCustom2, txtCust2}};
-    for (const auto& [label, field] : buddies)
-        label->setBuddy(field);
 
     auto* grid = new QGridLayout(page);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 0);
-    int r = 0;
-    grid->addWidget(lblCustNo, r, 0);
-    grid->addWidget(txtCustNo, r, 1);
-    grid->addWidget(lblCustomerID, r, 3);
-    ++r;
-    auto* salutationName = new QHBoxLayout;
-    salutationName->addWidget(cboSalutation);
-    salutationName->addWidget(txtFname, 1);
-    grid->addWidget(lblFN, r, 0);
-    grid->addLayout(salutationName, r, 1);
-    grid->addWidget(lblLN, r, 2);
-    grid->addWidget(txtLname, r, 3);
-    ++r;
-    grid->addWidget(lblCo, r, 0);
-    grid->addWidget(txtCoName, r, 1);
-    grid->addWidget(lblTitle, r, 2);
-    grid->addWidget(txtTitle, r, 3);
-    ++r;
-    grid->addWidget(lblAddr1, r, 0);
-    grid->addWidget(txtAddress1, r, 1, 1, 3);
-    ++r;
-    grid->addWidget(lblAddr2, r, 0);
-    grid->addWidget(txtAddress2, r, 1, 1, 3);
-    ++r;
-    grid->addWidget(lblCity, r, 0);
-    grid->addWidget(txtCity, r, 1);
-    grid->addWidget(lblState, r, 2);
-    grid->addLayout(row(cboStates, cmdCatStates), r, 3);
-    ++r;
-    grid->addWidget(lblPostalCode, r, 0);
-    grid->addWidget(txtPostalCode, r, 1);
-    grid->addWidget(lblCountry, r, 2);
-    grid->addLayout(row(cboCountry, cboCatCountry), r, 3);
-    ++r;
-    grid->addWidget(lblWPh, r, 0);
-    grid->addWidget(txtWorkPhone, r, 1);
-    grid->addWidget(lblHPh, r, 2);
-    grid->addWidget(txtHomePhone, r, 3);
-    ++r;
-    grid->addWidget(lblMPh, r, 0);
-    grid->addWidget(txtMobilePhone, r, 1);
-    grid->addWidget(lblFaxP, r, 2);
-    grid->addWidget(txtFaxphone, r, 3);
-    ++r;
-    grid->addWidget(lblDefEmail, r, 0);
-    grid->addLayout(row(txtEmailName, cmdSendEmail), r, 1);
-    grid->addWidget(lblAltEmail, r, 2);
-    grid->addLayout(row(txtEmailName2, cmdSendEmail2), r, 3);
-    ++r;
-    grid->addWidget(lblCat, r, 0);
-    grid->addLayout(row(cboCategory, cboCatCategory), r, 1);
-    ++r;
-    grid->addWidget(lblCustom1, r, 0);
-    grid->addLayout(row(txtCust1, cmdCust1Cat), r, 1);
-    grid->addWidget(lblCustom2, r, 2);
-    grid->addLayout(row(txtCust2, cmdCust2Cat), r, 3);
-    ++r;
-    grid->addWidget(lblMsg, r, 0, 1, 4);
-    ++r;
-    grid->addWidget(lblNewCust, r, 0, 1, 4);
-    grid->setRowStretch(r + 1, 1);
+    // Label, tag, field, place (row, column, span), button, stored field.
+    FieldRows::build(page, grid, Schema::Table::Cust, {
+        {&lblCustNo, "lblCustNo", "Customer Number:", "custno", txtCustNo, "txtCustNo", {0}, nullptr, "custno"},
+        {&lblFN, "lblFN", "First Name:", "firstname", txtFname, "txtFname", {1, 0, 0}, nullptr, "firstname"},
+        {&lblLN, "lblLN", "Last Name:", "lastname", txtLname, "txtLname", {1, 2}, nullptr, "lastname"},
+        {&lblCo, "lblCo", "Company:", "company", txtCoName, "txtCoName", {2}, nullptr, "company"},
+        {&lblTitle, "lblTitle", "Title:", "title", txtTitle, "txtTitle", {2, 2}, nullptr, "title"},
+        {&lblAddr1, "lblAddr1", "Address (line 1):", "address1", txtAddress1, "txtAddress1", {3, 0, 3}, nullptr,
+         "address1"},
+        {&lblAddr2, "lblAddr2", "Address (line 2):", "address2", txtAddress2, "txtAddress2", {4, 0, 3}, nullptr,
+         "address2"},
+        {&lblCity, "lblCity", "City:", "city", txtCity, "txtCity", {5}, nullptr, "city"},
+        {&lblState, "lblState", "State:", "state", cboStates, "cboStates", {5, 2}, cmdCatStates},
+        {&lblPostalCode, "lblPostalCode", "Postal Code:", "postalcode", txtPostalCode, "txtPostalCode", {6}, nullptr,
+         "postalcode"},
+        {&lblCountry, "lblCountry", "Country:", "country", cboCountry, "cboCountry", {6, 2}, cboCatCountry},
+        {&lblWPh, "lblWPh", "Work Phone:", "workphone", txtWorkPhone, "txtWorkPhone", {7}, nullptr, "workphone"},
+        {&lblHPh, "lblHPh", "Home Phone:", "homephone", txtHomePhone, "txtHomePhone", {7, 2}, nullptr, "homephone"},
+        {&lblMPh, "lblMPh", "Mobile Phone:", "mobilphone", txtMobilePhone, "txtMobilePhone", {8}, nullptr,
+         "mobilphone"},
+        {&lblFaxP, "lblFaxP", "Fax Phone:", "faxphone", txtFaxphone, "txtFaxphone", {8, 2}, nullptr, "faxphone"},
+        {&lblDefEmail, "lblDefEmail", "Default Email:", "emailname", txtEmailName, "txtEmailName", {9}, cmdSendEmail,
+         "emailname"},
+        {&lblAltEmail, "lblAltEmail", "Alternate Email:", "emailname2", txtEmailName2, "txtEmailName2", {9, 2},
+         cmdSendEmail2, "emailname2"},
+        {&lblCat, "lblCat", "Category:", "custcat", cboCategory, "cboCategory", {10}, cboCatCategory},
+    });
+    customField(page, Schema::Table::Cust, 1, &lblCustom1, &txtCust1, &cmdCust1Cat);
+    customField(page, Schema::Table::Cust, 2, &lblCustom2, &txtCust2, &cmdCust2Cat);
+    FieldRows::place(grid, lblCustom1, txtCust1, cmdCust1Cat, {11});
+    FieldRows::place(grid, lblCustom2, txtCust2, cmdCust2Cat, {11, 2});
+    buildTab0Rest(page, grid);
 
     setTabChain({txtCustNo, cboSalutation, txtFname, txtLname, txtCoName, txtTitle, txtAddress1, txtAddress2, txtCity,
                  cboStates, cmdCatStates, txtPostalCode, cboCountry, cboCatCountry, txtWorkPhone, txtHomePhone,
@@ -291,6 +180,40 @@ void frmCustomer::buildTab0(QWidget* page)
     connect(cmdCust2Cat, &QPushButton::clicked, this, [this] { cmdCustomList_Click(txtCust2, CatType::CustomerCustom2); });
     connect(cmdSendEmail, &QPushButton::clicked, this, [this] { writeEmail(txtEmailName->text()); });
     connect(cmdSendEmail2, &QPushButton::clicked, this, [this] { writeEmail(txtEmailName2->text()); });
+}
+
+void frmCustomer::buildTab0Rest(QWidget* page, QGridLayout* grid)
+{
+    lblCustomerID = fieldLabel(page, "lblCustomerID", QString(), QString());
+    grid->addWidget(lblCustomerID, 0, 3);
+    cboSalutation = editable(new QComboBox(page), "cboSalutation");
+    cboSalutation->setEditable(true);
+    cboSalutation->addItems({QStringLiteral("Mr."), QStringLiteral("Miss."), QStringLiteral("Ms."),
+                             QStringLiteral("Mrs."), QStringLiteral("Dr."), QStringLiteral("Rev."),
+                             QStringLiteral("Prof.")});
+    cboSalutation->setCurrentIndex(-1);
+    cboSalutation->setMinimumContentsLength(5);
+    cboSalutation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboSalutation->setAccessibleName(QStringLiteral("Salutation"));
+    AccessibleNames::nameTextOfCombo(cboSalutation);
+    FieldBox::fit(cboSalutation, Schema::Table::Cust, "salutation");
+    auto* salutationName = new QHBoxLayout;
+    salutationName->addWidget(cboSalutation);
+    salutationName->addWidget(txtFname, 1);
+    grid->addLayout(salutationName, 1, 1);
+
+    lblMsg = fieldLabel(page, "lblMsg",
+                        QStringLiteral("Additional contacts for this customer can be entered under the 'Notes' tab."),
+                        QString());
+    lblMsg->setWordWrap(true);
+    grid->addWidget(lblMsg, 12, 0, 1, 4);
+    lblNewCust = fieldLabel(page, "lblNewCust",
+                            QStringLiteral("Press Apply button to save this customer and to access Product/Services "
+                                           "and Issues tabs"),
+                            QString());
+    lblNewCust->setWordWrap(true);
+    grid->addWidget(lblNewCust, 13, 0, 1, 4);
+    grid->setRowStretch(14, 1);
 }
 
 void frmCustomer::buildTab1(QWidget* page)

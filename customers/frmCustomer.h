@@ -10,6 +10,7 @@
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -127,6 +128,9 @@ protected:
 
 private:
     void buildTab0(QWidget* page);
+    // What the first tab's rows leave: the customer identifier, the
+    // salutation before the first name and the notes under the fields.
+    void buildTab0Rest(QWidget* page, QGridLayout* grid);
     void buildTab1(QWidget* page);
     QWidget* buildListTab(QTreeWidget*& lv, QLabel*& count, QPushButton*& newButton, QPushButton*& properties,
                           QPushButton*& print, const QString& newTip);

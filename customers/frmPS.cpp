@@ -105,75 +105,37 @@ frmPS::~frmPS() = default;
 
 void frmPS::buildTab0(QWidget* page)
 {
-    Label2 = fieldLabel(page, "Label2", QStringLiteral("Customer Name:"));
-    makeCustomerLink(fieldLabel(page, "lblCustomer", QString()));
-    Label1 = fieldLabel(page, "Label1", QStringLiteral("Product/Service:"));
-    cboPS = editable(new QComboBox(page), "cboPS");
     cmdCatPS = listButton(page, "cmdCatPS", QStringLiteral("products/services"));
-    lblShortDesc = fieldLabel(page, "lblShortDesc", QStringLiteral("Short Description:"), QStringLiteral("shortdesc"));
-    txtShortDesc = editable(new QLineEdit(page), "txtShortDesc");
-    FieldBox::fit(txtShortDesc, Schema::Table::CustPs, "shortdesc");
-    lblDateInit = fieldLabel(page, "lblDateInit", QStringLiteral("Date Initiated:"), QStringLiteral("dateinit"));
-    txtDateInitiated = editable(new QLineEdit(page), "txtDateInitiated");
-    txtDateInitiated->setMaxLength(18);
     cmdCalendar0 = calendarButton(page, "cmdCalendar0", QStringLiteral("date initiated"));
-    lblDateTerm = fieldLabel(page, "lblDateTerm", QStringLiteral("Date Terminated:"), QStringLiteral("dateterm"));
-    txtDateTerminated = editable(new QLineEdit(page), "txtDateTerminated");
-    txtDateTerminated->setMaxLength(18);
     cmdCalendar1 = calendarButton(page, "cmdCalendar1", QStringLiteral("date terminated"));
-    lblActive = fieldLabel(page, "lblActive", QString());
-    lblContPN = fieldLabel(page, "lblContPN", QStringLiteral("Contract or Part Number:"), QStringLiteral("contno"));
-    txtContractNumber = editable(new QLineEdit(page), "txtContractNumber");
-    FieldBox::fit(txtContractNumber, Schema::Table::CustPs, "contno", kNumberBoxWidth);
-    lblTrackingNo = fieldLabel(page, "lblTrackingNo", QStringLiteral("Tracking Number:"), QStringLiteral("trackno"));
-    txtTrackNo = editable(new QLineEdit(page), "txtTrackNo");
-    FieldBox::fit(txtTrackNo, Schema::Table::CustPs, "trackno", kNumberBoxWidth);
-    lblContractType = fieldLabel(page, "lblContractType", QStringLiteral("Contract Type:"), QStringLiteral("conttype"));
-    cboContractType = editable(new QComboBox(page), "cboContractType");
     cmdCatContractType = listButton(page, "cmdCatContractType", QStringLiteral("contract types"));
-    lblContractDur = fieldLabel(page, "lblContractDur", QStringLiteral("Contract Duration:"), QStringLiteral("contdur"));
-    cboContractDuration = editable(new QComboBox(page), "cboContractDuration");
     cmdCatContractDuration = listButton(page, "cmdCatContractDuration", QStringLiteral("contract durations"));
-    customField(page, Schema::Table::CustPs, 1, &lblCustom1, &txtCust1, &cmdCust1Cat);
-    customField(page, Schema::Table::CustPs, 2, &lblCustom2, &txtCust2, &cmdCust2Cat);
-    lblNewPS = fieldLabel(page, "lblNewPS",
-                          QStringLiteral("Press Apply button to save this record and to access Attachments tabs"));
-    lblNewPS->setWordWrap(true);
-
-    const std::pair<QLabel*, QWidget*> buddies[] = {
-        {Label1, cboPS}, {lblShortDesc, txtShortDesc}, {lblDateInit, txtDateInitiated},
-        {lblDateTerm, txtDateTerminated}, {lblContPN, txtContractNumber}, {lblTrackingNo, txtTrackNo},
-        {lblContractType, cboContractType}, {lblContractDur, cboContractDuration}, {lblCustom1, txtCust1},
-        {lblCustom2, txtCust2}};
-    for (const auto& [label, field] : buddies)
-        label->setBuddy(field);
 
     auto* grid = new QGridLayout(page);
     grid->setColumnStretch(1, 1);
-    int r = 0;
-    auto add = [&](QWidget* label, QLayout* field) {
-        grid->addWidget(label, r, 0);
-        grid->addLayout(field, r++, 1);
-    };
-    grid->addWidget(Label2, r, 0);
-    grid->addWidget(lblCustomer, r++, 1);
-    add(Label1, row(cboPS, cmdCatPS));
-    grid->addWidget(lblShortDesc, r, 0);
-    grid->addWidget(txtShortDesc, r++, 1);
-    add(lblDateInit, row(txtDateInitiated, cmdCalendar0));
-    auto* term = row(txtDateTerminated, cmdCalendar1);
-    term->addWidget(lblActive);
-    add(lblDateTerm, term);
-    grid->addWidget(lblContPN, r, 0);
-    grid->addWidget(txtContractNumber, r++, 1);
-    grid->addWidget(lblTrackingNo, r, 0);
-    grid->addWidget(txtTrackNo, r++, 1);
-    add(lblContractType, row(cboContractType, cmdCatContractType));
-    add(lblContractDur, row(cboContractDuration, cmdCatContractDuration));
-    add(lblCustom1, row(txtCust1, cmdCust1Cat));
-    add(lblCustom2, row(txtCust2, cmdCust2Cat));
-    grid->addWidget(lblNewPS, r++, 0, 1, 2);
-    grid->setRowStretch(r, 1);
+    // Label, tag, field, place (row), button, stored field and its cap.
+    FieldRows::build(page, grid, Schema::Table::CustPs, {
+        {&Label1, "Label1", "Product/Service:", nullptr, cboPS, "cboPS", {1}, cmdCatPS},
+        {&lblShortDesc, "lblShortDesc", "Short Description:", "shortdesc", txtShortDesc, "txtShortDesc", {2}, nullptr,
+         "shortdesc"},
+        {&lblDateInit, "lblDateInit", "Date Initiated:", "dateinit", txtDateInitiated, "txtDateInitiated", {3},
+         cmdCalendar0},
+        {&lblDateTerm, "lblDateTerm", "Date Terminated:", "dateterm", txtDateTerminated, "txtDateTerminated",
+         {4, 0, 0}},
+        {&lblContPN, "lblContPN", "Contract or Part Number:", "contno", txtContractNumber, "txtContractNumber", {5},
+         nullptr, "contno", kNumberBoxWidth},
+        {&lblTrackingNo, "lblTrackingNo", "Tracking Number:", "trackno", txtTrackNo, "txtTrackNo", {6}, nullptr,
+         "trackno", kNumberBoxWidth},
+        {&lblContractType, "lblContractType", "Contract Type:", "conttype", cboContractType, "cboContractType", {7},
+         cmdCatContractType},
+        {&lblContractDur, "lblContractDur", "Contract Duration:", "contdur", cboContractDuration,
+         "cboContractDuration", {8}, cmdCatContractDuration},
+    });
+    customField(page, Schema::Table::CustPs, 1, &lblCustom1, &txtCust1, &cmdCust1Cat);
+    customField(page, Schema::Table::CustPs, 2, &lblCustom2, &txtCust2, &cmdCust2Cat);
+    FieldRows::place(grid, lblCustom1, txtCust1, cmdCust1Cat, {9});
+    FieldRows::place(grid, lblCustom2, txtCust2, cmdCust2Cat, {10});
+    buildTab0Rest(page, grid);
 
     setTabChain({cboPS, cmdCatPS, txtShortDesc, txtDateInitiated, cmdCalendar0, txtDateTerminated, cmdCalendar1,
                  txtContractNumber, txtTrackNo, cboContractType, cmdCatContractType, cboContractDuration,
@@ -186,6 +148,26 @@ void frmPS::buildTab0(QWidget* page)
     connect(cmdCatContractDuration, &QPushButton::clicked, this, [this] { cmdCatList_Click(cboContractDuration); });
     connect(cmdCust1Cat, &QPushButton::clicked, this, [this] { cmdCustomList_Click(txtCust1, CatType::PSCustom1); });
     connect(cmdCust2Cat, &QPushButton::clicked, this, [this] { cmdCustomList_Click(txtCust2, CatType::PSCustom2); });
+}
+
+void frmPS::buildTab0Rest(QWidget* page, QGridLayout* grid)
+{
+    Label2 = fieldLabel(page, "Label2", QStringLiteral("Customer Name:"));
+    makeCustomerLink(fieldLabel(page, "lblCustomer", QString()));
+    grid->addWidget(Label2, 0, 0);
+    grid->addWidget(lblCustomer, 0, 1);
+    // The dates are typed in any of the forms a date is read from.
+    txtDateInitiated->setMaxLength(18);
+    txtDateTerminated->setMaxLength(18);
+    lblActive = fieldLabel(page, "lblActive", QString());
+    auto* term = row(txtDateTerminated, cmdCalendar1);
+    term->addWidget(lblActive);
+    grid->addLayout(term, 4, 1);
+    lblNewPS = fieldLabel(page, "lblNewPS",
+                          QStringLiteral("Press Apply button to save this record and to access Attachments tabs"));
+    lblNewPS->setWordWrap(true);
+    grid->addWidget(lblNewPS, 11, 0, 1, 2);
+    grid->setRowStretch(12, 1);
 }
 
 void frmPS::buildButtonBar()

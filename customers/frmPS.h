@@ -11,6 +11,7 @@
 
 class AttachmentsCtl;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -77,6 +78,10 @@ protected:
 
 private:
     void buildTab0(QWidget* page);
+    // What the first tab's rows leave: the customer's name, the dates' limit,
+    // the active mark beside the termination date and the note under the
+    // fields.
+    void buildTab0Rest(QWidget* page, QGridLayout* grid);
     void buildButtonBar();
     // The notes with the line breaks they are stored with.
     QString notesText() const;

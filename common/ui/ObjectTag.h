@@ -15,3 +15,12 @@ inline QString objectTag(const QObject* object)
 {
     return object ? object->property("tag").toString() : QString();
 }
+
+// Names a control that changes only in edit mode and tags it so.
+template <class W>
+W* editable(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    setObjectTag(w, QStringLiteral("E"));
+    return w;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTabBar>
+#include <QList>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -18,7 +19,7 @@ inline QWidget* tabStop(QWidget* w)
 
 // Sets the Tab order of `widgets` as listed: each one passes the focus on to
 // the next.
-inline void setTabChain(std::initializer_list<QWidget*> widgets)
+inline void setTabChain(const QList<QWidget*>& widgets)
 {
     QWidget* previous = nullptr;
     for (QWidget* w : widgets) {
@@ -27,3 +28,5 @@ inline void setTabChain(std::initializer_list<QWidget*> widgets)
         previous = w;
     }
 }
+
+inline void setTabChain(std::initializer_list<QWidget*> widgets) { setTabChain(QList<QWidget*>(widgets)); }

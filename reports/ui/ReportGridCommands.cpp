@@ -6,11 +6,16 @@
 #include "common/ui/PrintLayout.h"
 #include "common/ui/PrintSurface.h"
 #include "common/ui/clsSystemUI.h"
+#include "common/ui/TabChain.h"
 #include "common/ui/frmFind.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -40,6 +45,37 @@ QTableView* newGrid(QWidget* window, QAbstractItemModel* model, const QString& a
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     return grid;
+}
+
+void layOut(QWidget* window, ReportControls& controls, std::initializer_list<Command> afterZoomIn)
+{
+    auto* bar = new QHBoxLayout;
+    QList<QWidget*> chain{controls.grd};
+    auto add = [&](const Command& command) {
+        command.button = new QPushButton(QLatin1String(command.caption), window);
+        command.button->setObjectName(QLatin1String(command.name));
+        command.button->setAutoDefault(false);
+        bar->addWidget(command.button);
+        chain.append(command.button);
+    };
+    add({controls.cmdFind, "cmdFind", "&Find"});
+    add({controls.cmdZoomIn, "cmdZoomIn", "&Zoom In"});
+    for (const Command& command : afterZoomIn)
+        add(command);
+    add({controls.cmdRefresh, "cmdRefresh", "R&efresh"});
+    add({controls.cmdSaveAs, "cmdSaveAs", "&Save As"});
+    add({controls.cmdPrint, "cmdPrint", "Print"});
+    add({controls.CancelButton, "CancelButton", "Close"});
+    controls.cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
+    controls.lblCount = new QLabel(window);
+    controls.lblCount->setObjectName(QStringLiteral("lblCount"));
+    bar->addStretch();
+    bar->addWidget(controls.lblCount);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(controls.grd, 1);
+    layout->addLayout(bar);
+    setTabChain(chain);
 }
 
 void selectCell(QTableView* grid, int row, int column)

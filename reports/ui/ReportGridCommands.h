@@ -2,9 +2,25 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QAbstractItemModel;
+class QLabel;
+class QPushButton;
 class QTableView;
 class QWidget;
+
+// The grid, the commands and the row count of every report output window.
+struct ReportControls {
+    QTableView* grd = nullptr;
+    QLabel* lblCount = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdZoomIn = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdSaveAs = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* CancelButton = nullptr;
+};
 
 // The grid and the commands that the report output windows share.
 namespace ReportGridCommands {
@@ -12,6 +28,20 @@ namespace ReportGridCommands {
 // The grid "grd" of a report window over `model`: one cell selected at a
 // time, read only, no row headings, headings that take clicks.
 QTableView* newGrid(QWidget* window, QAbstractItemModel* model, const QString& accessibleName);
+
+// A command button of a report window: where it is kept, its object name
+// and its caption.
+struct Command {
+    QPushButton*& button;
+    const char* name;
+    const char* caption;
+};
+
+// Makes the command buttons of `controls` (none of them a default button),
+// with the window's own after Zoom In, and the row count label, and lays
+// the window out: the grid (made already) over a bar of the buttons with
+// the count at its right end. Tab goes from the grid along the bar.
+void layOut(QWidget* window, ReportControls& controls, std::initializer_list<Command> afterZoomIn = {});
 
 // Makes `cell` (row, column of the model) current and scrolls it into view.
 void selectCell(QTableView* grid, int row, int column);

@@ -10,25 +10,19 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ServeEvents.h"
-#include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/FitColumns.h"
-#include "common/ui/frmFind.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
-
-#include <utility>
 
 frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
     : QWidget(parent)
@@ -41,23 +35,8 @@ frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
     m_model = new ReportGridModel(m_run.grid(), this);
     grd = ReportGridCommands::newGrid(this, m_model, QStringLiteral("Product/Service Report"));
 
-    cmdFind = new QPushButton(QStringLiteral("&Find"), this);
-    cmdZoomIn = new QPushButton(QStringLiteral("&Zoom In"), this);
-    cmdRefresh = new QPushButton(QStringLiteral("R&efresh"), this);
-    cmdSaveAs = new QPushButton(QStringLiteral("&Save As"), this);
-    cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    CancelButton = new QPushButton(QStringLiteral("Close"), this);
-    const std::pair<QPushButton*, const char*> buttons[] = {
-        {cmdFind, "cmdFind"},     {cmdZoomIn, "cmdZoomIn"}, {cmdRefresh, "cmdRefresh"},
-        {cmdSaveAs, "cmdSaveAs"}, {cmdPrint, "cmdPrint"},   {CancelButton, "CancelButton"},
-    };
-    for (const auto& [button, name] : buttons) {
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-    }
-    cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
-    lblCount = new QLabel(this);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
+    ReportGridCommands::layOut(this, *this);
+    m_work.waitWith({cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint});
 
     connect(cmdFind, &QPushButton::clicked, this, &frmProductReportDisplay::cmdFind_Click);
     connect(cmdZoomIn, &QPushButton::clicked, this, &frmProductReportDisplay::cmdZoomIn_Click);
@@ -67,29 +46,13 @@ frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, [this] { WindowRegistry::current().closeForm(this); });
     connect(grd->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmProductReportDisplay::SortByColumn);
     connect(grd, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_running)
+        if (index.isValid() && !m_work.busy())
             zoomInto(index.row());
     });
-
-    auto* bar = new QHBoxLayout;
-    for (QPushButton* button : {cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint, CancelButton})
-        bar->addWidget(button);
-    bar->addStretch();
-    bar->addWidget(lblCount);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grd, 1);
-    layout->addLayout(bar);
-    setTabChain({grd, cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint, CancelButton});
-
-    // Any window that the find dialog served lets go of it.
-    frmFind::instance().hide();
 }
 
 frmProductReportDisplay::~frmProductReportDisplay()
 {
-    if (m_ownsFind)
-        ReportGridCommands::hideFind(this, true);
     // The grid goes before the rows its model reads: a window still shown
     // hides its children after its own members are gone.
     delete grd;
@@ -98,15 +61,9 @@ frmProductReportDisplay::~frmProductReportDisplay()
 
 void frmProductReportDisplay::closeEvent(QCloseEvent* event)
 {
-    if (m_running) {
-        // The run lets go of the tables first; the window closes after it.
-        m_closeAfterRun = true;
-        event->ignore();
-        return;
-    }
-    if (m_ownsFind)
-        ReportGridCommands::hideFind(this, false);
-    QWidget::closeEvent(event);
+    // During a run it lets go of the tables first; the window closes after it.
+    if (!m_work.holdClose(event))
+        QWidget::closeEvent(event);
 }
 
 // Esc anywhere in the window that no control takes for itself is Close.
@@ -136,7 +93,7 @@ void frmProductReportDisplay::FocusOnGrid() { SysUI().CtlSetFocus(grd); }
 
 void frmProductReportDisplay::LoadData()
 {
-    if (m_running)
+    if (m_work.busy())
         return;
     WaitCursor busy;
     SetTagVariant();
@@ -145,38 +102,16 @@ void frmProductReportDisplay::LoadData()
     DisplayReportData();
 }
 
-void frmProductReportDisplay::setCommandsEnabled(bool enabled)
-{
-    for (QPushButton* button : {cmdFind, cmdZoomIn, cmdRefresh, cmdSaveAs, cmdPrint})
-        button->setEnabled(enabled);
-}
-
-void frmProductReportDisplay::beginWork()
-{
-    m_running = true;
-    setCommandsEnabled(false);
-}
-
-bool frmProductReportDisplay::endWork()
-{
-    m_running = false;
-    setCommandsEnabled(true);
-    if (!m_closeAfterRun)
-        return false;
-    WindowRegistry::current().closeForm(this);
-    return true;
-}
-
 void frmProductReportDisplay::DisplayReportData()
 {
     QStringList labels;
     for (const QString& field : PSReportRun::labelledFields())
         labels.append(CustomLabels().GetPSLabelName(field, false));
-    beginWork();
+    m_work.begin();
     WaitCursor busy;
     m_run.InitGrid(labels);
     m_model->reload();
-    ServeEvents yield(&m_closeAfterRun);
+    ServeEvents yield(m_work.closeAsked());
     yield.report(-1);
     (void)m_run.DisplayRowData(m_filters, Clock::today(), yield);
     yield.report(-1);
@@ -186,7 +121,7 @@ void frmProductReportDisplay::DisplayReportData()
     yield.report(-1);
     m_model->reload();
     busy.done();
-    if (endWork())
+    if (m_work.end())
         return;
     // Sized first, so that the first cell is scrolled into view at its
     // final width; to the rows in view, as a hundred thousand rows would
@@ -202,12 +137,12 @@ void frmProductReportDisplay::DisplayReportData()
 void frmProductReportDisplay::SortByColumn(int column)
 {
     ReportGrid& grid = m_run.grid();
-    if (m_running || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
+    if (m_work.busy() || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
         return;
     // As during a run; the sort itself, once begun, finishes.
-    beginWork();
+    m_work.begin();
     WaitCursor busy;
-    ServeEvents yield(&m_closeAfterRun);
+    ServeEvents yield(m_work.closeAsked());
     yield.report(-1);
     grid.sortBy(column, &yield);
     // The sorted rows reach the view after a turn of the event loop, so
@@ -215,20 +150,16 @@ void frmProductReportDisplay::SortByColumn(int column)
     yield.report(-1);
     m_model->reload();
     busy.done();
-    if (endWork())
+    if (m_work.end())
         return;
     ReportGridCommands::selectCell(grd, 0, column);
 }
 
-void frmProductReportDisplay::cmdFind_Click()
-{
-    m_ownsFind = true;
-    ReportGridCommands::showFind(this);
-}
+void frmProductReportDisplay::cmdFind_Click() { m_work.showFind(); }
 
 void frmProductReportDisplay::Find(const QString& text, bool wholePhrase, bool matchCase, bool&)
 {
-    if (!m_running)
+    if (!m_work.busy())
         ReportGridCommands::find(grd, text, wholePhrase, matchCase);
 }
 

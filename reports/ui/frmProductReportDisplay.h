@@ -2,12 +2,11 @@
 
 #include "common/ui/FindTarget.h"
 #include "reports/PSReportRun.h"
+#include "reports/ui/ReportGridCommands.h"
+#include "reports/ui/ReportWindowWork.h"
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-class QTableView;
 class ReportGridModel;
 
 // The product/service report: the bcccust_ps rows that pass the filters
@@ -20,7 +19,7 @@ class ReportGridModel;
 // the user: its commands wait (Refresh and heading clicks are ignored), and
 // Close ends the run after the row in hand, or lets the sort finish, and then
 // closes the window.
-class frmProductReportDisplay : public QWidget, public FindTarget {
+class frmProductReportDisplay : public QWidget, public FindTarget, public ReportControls {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 1410;
@@ -51,16 +50,7 @@ public:
 
     QString title() const { return m_title; }
     const PSReportFilters& filters() const { return m_filters; }
-    bool running() const { return m_running; }
-
-    QTableView* grd = nullptr;
-    QLabel* lblCount = nullptr;
-    QPushButton* cmdFind = nullptr;
-    QPushButton* cmdZoomIn = nullptr;
-    QPushButton* cmdRefresh = nullptr;
-    QPushButton* cmdSaveAs = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* CancelButton = nullptr;
+    bool running() const { return m_work.busy(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -70,18 +60,12 @@ private:
     void DisplayReportData();
     // Opens the product/service of the grid row (from 0) in view mode.
     void zoomInto(int row);
-    void setCommandsEnabled(bool enabled);
-    // A run or a sort: the commands wait, heading clicks and Refresh are
-    // ignored and Close waits for its end, which endWork then carries out
-    // (true when the window closed).
-    void beginWork();
-    bool endWork();
 
     QString m_title;
     PSReportFilters m_filters;
     PSReportRun m_run;
     ReportGridModel* m_model = nullptr;
-    bool m_ownsFind = false;
-    bool m_running = false;
-    bool m_closeAfterRun = false;
+    // A run or a sort: the commands wait, heading clicks and Refresh are
+    // ignored and Close waits for its end.
+    ReportWindowWork m_work{this};
 };

@@ -38,14 +38,6 @@ namespace {
 constexpr int kOperRole = Qt::UserRole + 1;
 constexpr int kValueRole = Qt::UserRole + 2;
 
-template <class W>
-W* editable(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    setObjectTag(w, QStringLiteral("E"));
-    return w;
-}
-
 QString typeCaption(const QString& type)
 {
     return type == QLatin1String("C") ? QStringLiteral("Customers") : QStringLiteral("Issues");
@@ -63,104 +55,11 @@ frmReportDef::frmReportDef(QWidget* parent)
     HelpContext::set(this, kHelpContext);
     showPicker = [](QDialog& dialog) { Prompts().execDialog(&dialog); };
 
-    auto button = [this](const char* name, const QString& caption) {
-        return editable(new QPushButton(caption, this), name);
-    };
-    OKButton = button("OKButton", QStringLiteral("OK"));
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    cmdApplyButton = button("cmdApply", QStringLiteral("Apply"));
-    cmdDeleteButton = button("cmdDelete", QStringLiteral("&Delete"));
-    cmdRefreshButton = new QPushButton(QStringLiteral("R&efresh"), this);
-    cmdRefreshButton->setObjectName(QStringLiteral("cmdRefresh"));
-    cmdOK = OKButton;
-    cmdApply = cmdApplyButton;
-    cmdDelete = cmdDeleteButton;
-    cmdRefresh = cmdRefreshButton;
-
+    makeCommandButtons();
     TabCtl = new QTabWidget(this);
     TabCtl->setObjectName(QStringLiteral("TabCtl"));
-    auto* defTab = new QWidget;
-    auto* label8 = new QLabel(QStringLiteral("Report Type:"), defTab);
-    lblReportType = new QLabel(defTab);
-    lblReportType->setObjectName(QStringLiteral("lblReportType"));
-    auto* frame2 = new QGroupBox(QStringLiteral("Report Title"), defTab);
-    txtRptTitle = editable(new QLineEdit(frame2), "txtRptTitle");
-    txtRptTitle->setAccessibleName(QStringLiteral("Report Title"));
-    FieldBox::fit(txtRptTitle, Schema::Table::Rep, "title");
-    (new QVBoxLayout(frame2))->addWidget(txtRptTitle);
-
-    auto* frame3 = new QGroupBox(QStringLiteral("Data Selection"), defTab);
-    auto* label4 = new QLabel(QStringLiteral("Display Columns:"), frame3);
-    lstColumns = editable(new QListWidget(frame3), "lstColumns");
-    AccessibleNames::nameByLabel(lstColumns, label4);
-    cmdDisplayCols = button("cmdDisplayCols", QStringLiteral("Add"));
-    cmdDelDispCol = button("cmdDelDispCol", QStringLiteral("Del"));
-    cmdDispColUp = button("cmdDispColUp", QStringLiteral("Up"));
-    cmdDispColDown = button("cmdDispColDown", QStringLiteral("Down"));
-    auto* label5 = new QLabel(QStringLiteral("Criteria:"), frame3);
-    lstFilters = editable(new QListWidget(frame3), "lstFilters");
-    AccessibleNames::nameByLabel(lstFilters, label5);
-    cmdAddFilter = button("cmdAddFilter", QStringLiteral("Add"));
-    cmdDelFilter = button("cmdDelFilter", QStringLiteral("Del"));
-    cmdDisplayCols->setAccessibleName(QStringLiteral("Add display column"));
-    cmdDelDispCol->setAccessibleName(QStringLiteral("Delete display column"));
-    cmdAddFilter->setAccessibleName(QStringLiteral("Add criterion"));
-    cmdDelFilter->setAccessibleName(QStringLiteral("Delete criterion"));
-    auto* selection = new QGridLayout(frame3);
-    selection->addWidget(label4, 0, 0);
-    selection->addWidget(lstColumns, 1, 0);
-    auto* colButtons = new QVBoxLayout;
-    for (QPushButton* b : {cmdDisplayCols, cmdDelDispCol, cmdDispColUp, cmdDispColDown})
-        colButtons->addWidget(b);
-    colButtons->addStretch();
-    selection->addLayout(colButtons, 1, 1);
-    selection->addWidget(label5, 2, 0);
-    selection->addWidget(lstFilters, 3, 0);
-    auto* filterButtons = new QVBoxLayout;
-    filterButtons->addWidget(cmdAddFilter);
-    filterButtons->addWidget(cmdDelFilter);
-    filterButtons->addStretch();
-    selection->addLayout(filterButtons, 3, 1);
-
-    auto* frame4 = new QGroupBox(QStringLiteral("Options"), defTab);
-    auto* label1 = new QLabel(QStringLiteral("Printed Page Orientation:"), frame4);
-    optPortrait = editable(new QRadioButton(QStringLiteral("Potrait"), frame4), "optOrientation1");
-    optLandscape = editable(new QRadioButton(QStringLiteral("Landscape"), frame4), "optOrientation0");
-    label1->setBuddy(optPortrait);
-    ckShowRowNum = editable(new QCheckBox(QStringLiteral("Show Row Numbers"), frame4), "ckShowRowNum");
-    ckGroupByFirstCol =
-        editable(new QCheckBox(QStringLiteral("Suppress repeating values (first column)"), frame4), "ckGroupByFirstCol");
-    auto* options = new QVBoxLayout(frame4);
-    auto* orientation = new QHBoxLayout;
-    orientation->addWidget(label1);
-    orientation->addWidget(optPortrait);
-    orientation->addWidget(optLandscape);
-    orientation->addStretch();
-    options->addLayout(orientation);
-    options->addWidget(ckShowRowNum);
-    options->addWidget(ckGroupByFirstCol);
-
-    auto* defLayout = new QVBoxLayout(defTab);
-    auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(label8);
-    typeRow->addWidget(lblReportType);
-    typeRow->addStretch();
-    defLayout->addLayout(typeRow);
-    defLayout->addWidget(frame2);
-    defLayout->addWidget(frame3, 1);
-    defLayout->addWidget(frame4);
-    TabCtl->addTab(defTab, QStringLiteral("&Report Definition"));
-
-    auto* notesTab = new QWidget;
-    cmdDTStamp_Notes = button("cmdDTStamp_Notes", QStringLiteral("Date-Time Sta&mp"));
-    txtNote = editable(FieldBox::textBox(notesTab, Schema::Table::Rep, "notes"), "txtNote");
-    txtNote->setAccessibleName(QStringLiteral("Notes"));
-    auto* notesLayout = new QVBoxLayout(notesTab);
-    notesLayout->addWidget(cmdDTStamp_Notes, 0, Qt::AlignLeft);
-    notesLayout->addWidget(txtNote, 1);
-    TabCtl->addTab(notesTab, QStringLiteral("&Notes"));
-
+    TabCtl->addTab(buildDefinitionTab(), QStringLiteral("&Report Definition"));
+    TabCtl->addTab(buildNotesTab(), QStringLiteral("&Notes"));
     auto* editTab = new QWidget;
     auto* editLayout = new QVBoxLayout(editTab);
     editLayout->addWidget(LE);
@@ -183,7 +82,127 @@ frmReportDef::frmReportDef(QWidget* parent)
     setTabChain({lblEdit, TabCtl, txtRptTitle, lstColumns, cmdDisplayCols, cmdDelDispCol, cmdDispColUp, cmdDispColDown,
                  lstFilters, cmdAddFilter, cmdDelFilter, optPortrait, optLandscape, ckShowRowNum, ckGroupByFirstCol,
                  cmdDTStamp_Notes, txtNote, OKButton, CancelButton, cmdApplyButton, cmdDeleteButton, cmdRefreshButton});
+    connectCommands();
+    InitControls();
+}
 
+QPushButton* frmReportDef::editButton(const char* name, const QString& caption)
+{
+    return editable(new QPushButton(caption, this), name);
+}
+
+void frmReportDef::makeCommandButtons()
+{
+    OKButton = editButton("OKButton", QStringLiteral("OK"));
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    cmdApplyButton = editButton("cmdApply", QStringLiteral("Apply"));
+    cmdDeleteButton = editButton("cmdDelete", QStringLiteral("&Delete"));
+    cmdRefreshButton = new QPushButton(QStringLiteral("R&efresh"), this);
+    cmdRefreshButton->setObjectName(QStringLiteral("cmdRefresh"));
+    cmdOK = OKButton;
+    cmdApply = cmdApplyButton;
+    cmdDelete = cmdDeleteButton;
+    cmdRefresh = cmdRefreshButton;
+}
+
+QWidget* frmReportDef::buildDefinitionTab()
+{
+    auto* defTab = new QWidget;
+    auto* label8 = new QLabel(QStringLiteral("Report Type:"), defTab);
+    lblReportType = new QLabel(defTab);
+    lblReportType->setObjectName(QStringLiteral("lblReportType"));
+    auto* frame2 = new QGroupBox(QStringLiteral("Report Title"), defTab);
+    txtRptTitle = editable(new QLineEdit(frame2), "txtRptTitle");
+    txtRptTitle->setAccessibleName(QStringLiteral("Report Title"));
+    FieldBox::fit(txtRptTitle, Schema::Table::Rep, "title");
+    (new QVBoxLayout(frame2))->addWidget(txtRptTitle);
+
+    auto* defLayout = new QVBoxLayout(defTab);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(label8);
+    typeRow->addWidget(lblReportType);
+    typeRow->addStretch();
+    defLayout->addLayout(typeRow);
+    defLayout->addWidget(frame2);
+    defLayout->addWidget(buildSelection(defTab), 1);
+    defLayout->addWidget(buildOptions(defTab));
+    return defTab;
+}
+
+QGroupBox* frmReportDef::buildSelection(QWidget* tab)
+{
+    auto* frame3 = new QGroupBox(QStringLiteral("Data Selection"), tab);
+    auto* label4 = new QLabel(QStringLiteral("Display Columns:"), frame3);
+    lstColumns = editable(new QListWidget(frame3), "lstColumns");
+    AccessibleNames::nameByLabel(lstColumns, label4);
+    cmdDisplayCols = editButton("cmdDisplayCols", QStringLiteral("Add"));
+    cmdDelDispCol = editButton("cmdDelDispCol", QStringLiteral("Del"));
+    cmdDispColUp = editButton("cmdDispColUp", QStringLiteral("Up"));
+    cmdDispColDown = editButton("cmdDispColDown", QStringLiteral("Down"));
+    auto* label5 = new QLabel(QStringLiteral("Criteria:"), frame3);
+    lstFilters = editable(new QListWidget(frame3), "lstFilters");
+    AccessibleNames::nameByLabel(lstFilters, label5);
+    cmdAddFilter = editButton("cmdAddFilter", QStringLiteral("Add"));
+    cmdDelFilter = editButton("cmdDelFilter", QStringLiteral("Del"));
+    cmdDisplayCols->setAccessibleName(QStringLiteral("Add display column"));
+    cmdDelDispCol->setAccessibleName(QStringLiteral("Delete display column"));
+    cmdAddFilter->setAccessibleName(QStringLiteral("Add criterion"));
+    cmdDelFilter->setAccessibleName(QStringLiteral("Delete criterion"));
+    auto* selection = new QGridLayout(frame3);
+    selection->addWidget(label4, 0, 0);
+    selection->addWidget(lstColumns, 1, 0);
+    auto* colButtons = new QVBoxLayout;
+    for (QPushButton* b : {cmdDisplayCols, cmdDelDispCol, cmdDispColUp, cmdDispColDown})
+        colButtons->addWidget(b);
+    colButtons->addStretch();
+    selection->addLayout(colButtons, 1, 1);
+    selection->addWidget(label5, 2, 0);
+    selection->addWidget(lstFilters, 3, 0);
+    auto* filterButtons = new QVBoxLayout;
+    filterButtons->addWidget(cmdAddFilter);
+    filterButtons->addWidget(cmdDelFilter);
+    filterButtons->addStretch();
+    selection->addLayout(filterButtons, 3, 1);
+    return frame3;
+}
+
+QGroupBox* frmReportDef::buildOptions(QWidget* tab)
+{
+    auto* frame4 = new QGroupBox(QStringLiteral("Options"), tab);
+    auto* label1 = new QLabel(QStringLiteral("Printed Page Orientation:"), frame4);
+    optPortrait = editable(new QRadioButton(QStringLiteral("Potrait"), frame4), "optOrientation1");
+    optLandscape = editable(new QRadioButton(QStringLiteral("Landscape"), frame4), "optOrientation0");
+    label1->setBuddy(optPortrait);
+    ckShowRowNum = editable(new QCheckBox(QStringLiteral("Show Row Numbers"), frame4), "ckShowRowNum");
+    ckGroupByFirstCol =
+        editable(new QCheckBox(QStringLiteral("Suppress repeating values (first column)"), frame4), "ckGroupByFirstCol");
+    auto* options = new QVBoxLayout(frame4);
+    auto* orientation = new QHBoxLayout;
+    orientation->addWidget(label1);
+    orientation->addWidget(optPortrait);
+    orientation->addWidget(optLandscape);
+    orientation->addStretch();
+    options->addLayout(orientation);
+    options->addWidget(ckShowRowNum);
+    options->addWidget(ckGroupByFirstCol);
+    return frame4;
+}
+
+QWidget* frmReportDef::buildNotesTab()
+{
+    auto* notesTab = new QWidget;
+    cmdDTStamp_Notes = editButton("cmdDTStamp_Notes", QStringLiteral("Date-Time Sta&mp"));
+    txtNote = editable(FieldBox::textBox(notesTab, Schema::Table::Rep, "notes"), "txtNote");
+    txtNote->setAccessibleName(QStringLiteral("Notes"));
+    auto* notesLayout = new QVBoxLayout(notesTab);
+    notesLayout->addWidget(cmdDTStamp_Notes, 0, Qt::AlignLeft);
+    notesLayout->addWidget(txtNote, 1);
+    return notesTab;
+}
+
+void frmReportDef::connectCommands()
+{
     connect(OKButton, &QPushButton::clicked, this, &frmReportDef::cmdOK_Click);
     connect(cmdApplyButton, &QPushButton::clicked, this, &frmReportDef::cmdApply_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmReportDef::cmdCancel_Click);
@@ -200,7 +219,6 @@ frmReportDef::frmReportDef(QWidget* parent)
         if (index == 1 && txtNote->isVisible())
             txtNote->setFocus();
     });
-    InitControls();
 }
 
 void frmReportDef::SetTagVariant() { setObjectTag(this, WindowTag()); }

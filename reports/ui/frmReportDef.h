@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -132,6 +133,15 @@ public:
     QPushButton* cmdRefreshButton = nullptr;
 
 private:
+    // The window's parts, built once.
+    QPushButton* editButton(const char* name, const QString& caption);
+    void makeCommandButtons();
+    QWidget* buildDefinitionTab();
+    QGroupBox* buildSelection(QWidget* tab);
+    QGroupBox* buildOptions(QWidget* tab);
+    QWidget* buildNotesTab();
+    void connectCommands();
+
     // Adds a criterion entry; the column, operator and value go with it, so
     // a save never reads them back from the shown text.
     void addFilterEntry(qint32 colId, const QString& oper, const QString& value, const QString& text);

@@ -9,10 +9,8 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ServeEvents.h"
-#include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
-#include "common/ui/frmFind.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
 #include "reports/MailMerge.h"
@@ -22,17 +20,12 @@
 #include "xbase/c4.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
-#include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -86,28 +79,10 @@ frmReportDisplay::frmReportDisplay(QWidget* parent)
     const int screenHeight = screen() ? screen()->availableGeometry().height() : 1080;
     grd->horizontalHeader()->setResizeContentsPrecision(qMax(1, screenHeight / rowHeight));
 
-    cmdFind = new QPushButton(QStringLiteral("&Find"), this);
-    cmdZoomIn = new QPushButton(QStringLiteral("&Zoom In"), this);
-    cmdEmail = new QPushButton(QStringLiteral("E&mail"), this);
-    cmdMailMerge = new QPushButton(QStringLiteral("Mail Merge"), this);
-    cmdRefresh = new QPushButton(QStringLiteral("R&efresh"), this);
-    cmdSaveAs = new QPushButton(QStringLiteral("&Save As"), this);
-    cmdPrint = new QPushButton(QStringLiteral("Print"), this);
-    CancelButton = new QPushButton(QStringLiteral("Close"), this);
-    const std::pair<QPushButton*, const char*> buttons[] = {
-        {cmdFind, "cmdFind"},         {cmdZoomIn, "cmdZoomIn"},   {cmdEmail, "cmdEmail"},
-        {cmdMailMerge, "cmdMailMerge"}, {cmdRefresh, "cmdRefresh"}, {cmdSaveAs, "cmdSaveAs"},
-        {cmdPrint, "cmdPrint"},       {CancelButton, "CancelButton"},
-    };
-    for (const auto& [button, name] : buttons) {
-        button->setObjectName(QLatin1String(name));
-        button->setAutoDefault(false);
-    }
-    cmdZoomIn->setToolTip(QStringLiteral("Open selected record"));
+    ReportGridCommands::layOut(this, *this,
+                               {{cmdEmail, "cmdEmail", "E&mail"}, {cmdMailMerge, "cmdMailMerge", "Mail Merge"}});
     cmdEmail->setToolTip(QStringLiteral("Send email to displayed customers"));
     cmdMailMerge->setToolTip(QStringLiteral("Create mail merge data"));
-    lblCount = new QLabel(this);
-    lblCount->setObjectName(QStringLiteral("lblCount"));
 
     connect(cmdFind, &QPushButton::clicked, this, &frmReportDisplay::cmdFind_Click);
     connect(cmdZoomIn, &QPushButton::clicked, this, &frmReportDisplay::cmdZoomIn_Click);
@@ -125,42 +100,15 @@ frmReportDisplay::frmReportDisplay(QWidget* parent)
         if (index.isValid())
             zoomInto(index.row());
     });
-
-    auto* bar = new QHBoxLayout;
-    for (QPushButton* button : {cmdFind, cmdZoomIn, cmdEmail, cmdMailMerge, cmdRefresh, cmdSaveAs, cmdPrint,
-                                CancelButton})
-        bar->addWidget(button);
-    bar->addStretch();
-    bar->addWidget(lblCount);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(grd, 1);
-    layout->addLayout(bar);
-    setTabChain({grd, cmdFind, cmdZoomIn, cmdEmail, cmdMailMerge, cmdRefresh, cmdSaveAs, cmdPrint, CancelButton});
-
-    // Any window that the find dialog served lets go of it.
-    frmFind::instance().hide();
     SetUI();
 }
 
-frmReportDisplay::~frmReportDisplay()
-{
-    if (m_ownsFind)
-        ReportGridCommands::hideFind(this, true);
-}
+frmReportDisplay::~frmReportDisplay() = default;
 
 void frmReportDisplay::closeEvent(QCloseEvent* event)
 {
-    if (m_running) {
-        // The window would be deleted under the run or the sort that served
-        // this close: it closes once they are over.
-        m_closeAfterRun = true;
-        event->ignore();
-        return;
-    }
-    if (m_ownsFind)
-        ReportGridCommands::hideFind(this, false);
-    QWidget::closeEvent(event);
+    if (!m_work.holdClose(event))
+        QWidget::closeEvent(event);
 }
 
 void frmReportDisplay::Init(qint32 RptID)
@@ -178,7 +126,7 @@ void frmReportDisplay::SetTagVariant()
 
 void frmReportDisplay::LoadData()
 {
-    if (m_running)
+    if (m_work.busy())
         return;
     WaitCursor busy;
     SetTagVariant();
@@ -211,18 +159,18 @@ void frmReportDisplay::FocusOnGrid() { SysUI().CtlSetFocus(grd); }
 void frmReportDisplay::DisplayReportData()
 {
     bool walked = false;
+    // A second run or a sort started from the events the run serves would
+    // change the grid under it.
+    m_work.begin();
     {
-        // A second run or a sort started from the events the run serves
-        // would change the grid under it.
-        QScopedValueRollback<bool> running(m_running, true);
         WaitDialog wait(QStringLiteral("Preparing Report"), QStringLiteral("Please wait..."));
         // A close asked for meanwhile ends the walk, as Cancel does.
-        WaitProgress relay(wait, &m_closeAfterRun);
+        WaitProgress relay(wait, m_work.closeAsked());
         m_model->reload();
         walked = m_run.DisplayReportData(relay);
         m_model->reload();
     }
-    if (closeIfAsked())
+    if (m_work.end())
         return;
     const ReportGrid& grid = m_run.grid();
     if (walked || m_run.visitedCount() > 0)
@@ -247,7 +195,7 @@ int frmReportDisplay::currentGridRow() const
 void frmReportDisplay::SortByColumn(int column)
 {
     ReportGrid& grid = m_run.grid();
-    if (m_running || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
+    if (m_work.busy() || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
         return;
     if (m_run.definition().GroupByFirstCol) {
         MsgBoxRequest request;
@@ -260,10 +208,10 @@ void frmReportDisplay::SortByColumn(int column)
         Prompts().messageBox(request);
         return;
     }
+    // As during a run: a second sort or a run started from the events the
+    // sort serves would change the grid under it.
+    m_work.begin();
     {
-        // As during a run: a second sort or a run started from the events
-        // the sort serves would change the grid under it.
-        QScopedValueRollback<bool> running(m_running, true);
         const WaitCursor busy;
         ServeEvents serve;
         serve.report(-1);
@@ -273,18 +221,9 @@ void frmReportDisplay::SortByColumn(int column)
         serve.report(-1);
         m_model->reload();
     }
-    if (closeIfAsked())
+    if (m_work.end())
         return;
     ReportGridCommands::selectCell(grd, 0, column);
-}
-
-bool frmReportDisplay::closeIfAsked()
-{
-    if (!m_closeAfterRun)
-        return false;
-    m_closeAfterRun = false;
-    (void)WindowRegistry::current().closeForm(this);
-    return true;
 }
 
 // --- Print and save -------------------------------------------------------
@@ -395,11 +334,7 @@ void frmReportDisplay::cmdEmail_Click()
 
 // --- Find and zoom ------------------------------------------------------------
 
-void frmReportDisplay::cmdFind_Click()
-{
-    m_ownsFind = true;
-    ReportGridCommands::showFind(this);
-}
+void frmReportDisplay::cmdFind_Click() { m_work.showFind(); }
 
 void frmReportDisplay::Find(const QString& text, bool wholePhrase, bool matchCase, bool&)
 {

@@ -3,14 +3,14 @@
 #include "app/WindowInterfaces.h"
 #include "common/ui/FindTarget.h"
 #include "reports/ReportRun.h"
+#include "reports/ui/ReportGridCommands.h"
+#include "reports/ui/ReportWindowWork.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class QLabel;
 class QPushButton;
-class QTableView;
 class ReportGridModel;
 
 // The output of one stored report: its rows in a grid with a row count,
@@ -18,7 +18,7 @@ class ReportGridModel;
 // shown (find, open a row's record, e-mail and mail merge for customer
 // reports, refresh, save as comma-separated text, print). One window per
 // report (tag "REPORTDISPLAY" and the report's identifier).
-class frmReportDisplay : public QWidget, public ReportDisplayWindow, public FindTarget {
+class frmReportDisplay : public QWidget, public ReportDisplayWindow, public FindTarget, public ReportControls {
     Q_OBJECT
 public:
     static constexpr int kHelpContext = 1410;
@@ -56,16 +56,8 @@ public:
     const ReportRun& run() const { return m_run; }
     QString title() const { return m_run.title(); }
 
-    QTableView* grd = nullptr;
-    QLabel* lblCount = nullptr;
-    QPushButton* cmdFind = nullptr;
-    QPushButton* cmdZoomIn = nullptr;
     QPushButton* cmdEmail = nullptr;
     QPushButton* cmdMailMerge = nullptr;
-    QPushButton* cmdRefresh = nullptr;
-    QPushButton* cmdSaveAs = nullptr;
-    QPushButton* cmdPrint = nullptr;
-    QPushButton* CancelButton = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,18 +67,13 @@ private:
     // The grid row (1..n) of the view's current cell; 0 when none.
     int currentGridRow() const;
     void zoomInto(int modelRow);
-    // Closes the window when a close was asked for during a run or a sort;
-    // true when it was.
-    bool closeIfAsked();
 
     qint32 m_rptId = 0;
     ReportRun m_run;
-    // Set while a run or a sort serves the window's events: Refresh and
-    // heading clicks are ignored, and a close waits for the end.
-    bool m_running = false;
-    bool m_closeAfterRun = false;
+    // A run or a sort serving the window's events: Refresh and heading
+    // clicks are ignored, and a close waits for the end.
+    ReportWindowWork m_work{this};
     // Declared after the run whose rows it reads, so it goes first; the grid
     // view, a child destroyed after the members, has then let go of it.
     std::unique_ptr<ReportGridModel> m_model;
-    bool m_ownsFind = false;
 };

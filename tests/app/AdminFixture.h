@@ -1,11 +1,10 @@
 #pragma once
 
 #include "AppFixture.h"
+#include "BlankRow.h"
 #include "ModalScript.h"
 
 #include "app/frmMain.h"
-#include "data/RecColl.h"
-#include "data/Schema.h"
 #include "data/clsDB.h"
 
 #include <QList>
@@ -20,15 +19,7 @@ protected:
     // A new row of the record type, its other fields blank; its identifier.
     static qint32 addRow(const QString& path, const char* rectype, const QList<std::pair<const char*, QVariant>>& fields)
     {
-        const QString type = QString::fromLatin1(rectype);
-        RecColl coll(path, -1, type);
-        for (const Schema::KindField& f : Schema::recordType(type)->writes)
-            coll.add(QLatin1String(f.name), f.kind == Schema::fkWhole ? QVariant(0) : QVariant(QString()));
-        for (const auto& [name, value] : fields)
-            coll.set(QString::fromLatin1(name), value);
-        if (!DB().SaveRecord(coll, false))
-            return -1;
-        return coll.value(QStringLiteral("_rowid")).toInt();
+        return bmtest::saveBlankRow(path, QString::fromLatin1(rectype), fields);
     }
 
     // Logs in again as a new user "clerk" holding the default permissions.

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "BlankRow.h"
 #include "IdleForm.h"
 
 #include "app/WindowCreators.h"
@@ -7,8 +8,6 @@
 #include "app/frmMain.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/frmCalendar.h"
-#include "data/RecColl.h"
-#include "data/Schema.h"
 #include "data/clsDB.h"
 
 #include <QAction>
@@ -178,14 +177,9 @@ protected:
     // given; its identifier.
     qint32 addRow(const QString& path, const char* rectype, const QList<std::pair<const char*, QString>>& fields = {})
     {
-        const QString type = QString::fromLatin1(rectype);
-        RecColl coll(path, -1, type);
-        for (const Schema::KindField& f : Schema::recordType(type)->writes)
-            coll.add(QLatin1String(f.name), QString());
-        for (const auto& [name, value] : fields)
-            coll.set(QLatin1String(name), value);
-        EXPECT_TRUE(DB().SaveRecord(coll, false));
-        return coll.value(QStringLiteral("_rowid")).toInt();
+        const qint32 id = bmtest::saveBlankRow(path, QString::fromLatin1(rectype), fields);
+        EXPECT_NE(id, -1);
+        return id;
     }
 
     qint32 addCustomer() { return addRow(DB().CustomerTable(), "_customer"); }

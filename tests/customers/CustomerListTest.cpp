@@ -1,3 +1,4 @@
+#include "BlankRow.h"
 #include "CustomerTestSupport.h"
 
 #include "common/ui/HelpContext.h"
@@ -51,11 +52,9 @@ protected:
         DATA4* table = DB().OpenTable(DB().CustomerTable());
         ASSERT_NE(table, nullptr);
         for (int i = 0; i < count; ++i) {
-            RecColl coll(DB().CustomerTable(), -1, QStringLiteral("_customer"));
-            for (const Schema::KindField& f : Schema::recordType(QStringLiteral("_customer"))->writes)
-                coll.add(QLatin1String(f.name), QString());
-            coll.set(QStringLiteral("lastname"), QStringLiteral("Name%1").arg(i, 4, 10, QLatin1Char('0')));
-            ASSERT_TRUE(DB().SaveRecord(coll, false, table));
+            const QList<std::pair<const char*, QString>> fields{
+                {"lastname", QStringLiteral("Name%1").arg(i, 4, 10, QLatin1Char('0'))}};
+            ASSERT_NE(bmtest::saveBlankRow(DB().CustomerTable(), QStringLiteral("_customer"), fields, table), -1);
         }
         d4close(table);
     }

@@ -1,5 +1,7 @@
 #include "CustomerTestSupport.h"
 
+#include "BlankRow.h"
+
 #include "customers/CustomerWindows.h"
 
 CustomerSearchFixture::CustomerSearchFixture()
@@ -19,14 +21,9 @@ CustomerSearchFixture::~CustomerSearchFixture()
 
 qint32 CustomerSearchFixture::addCustomer(const QList<std::pair<const char*, QString>>& fields)
 {
-    const QString type = QStringLiteral("_customer");
-    RecColl coll(DB().CustomerTable(), -1, type);
-    for (const Schema::KindField& f : Schema::recordType(type)->writes)
-        coll.add(QLatin1String(f.name), QString());
-    for (const auto& [name, value] : fields)
-        coll.set(QLatin1String(name), value);
-    EXPECT_TRUE(DB().SaveRecord(coll, false));
-    return coll.value(QStringLiteral("_rowid")).toInt();
+    const qint32 id = bmtest::saveBlankRow(DB().CustomerTable(), QStringLiteral("_customer"), fields);
+    EXPECT_NE(id, -1);
+    return id;
 }
 
 void CustomerSearchFixture::deleteCustomer(qint32 id) { EXPECT_TRUE(DB().DeleteRecord(id, DB().CustomerTable())); }

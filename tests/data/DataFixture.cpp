@@ -97,22 +97,13 @@ void DataTest::TearDown()
 
 RecColl DataTest::newColl(const QString& path, const QString& rectype, int rowid)
 {
-    RecColl coll(path, rowid, rectype);
-    if (const Schema::RecordType* rt = Schema::recordType(rectype))
-        for (const Schema::KindField& f : rt->writes)
-            coll.add(QLatin1String(f.name), QString());
-    return coll;
+    return blankRow(path, rectype, rowid);
 }
 
 int DataTest::saveNew(const QString& path, const QString& rectype,
                       const QList<std::pair<QString, QString>>& fields)
 {
-    RecColl coll = newColl(path, rectype);
-    for (const auto& [name, value] : fields)
-        coll.set(name, value);
-    if (!m_db.SaveRecord(coll, false))
-        return -1;
-    return coll.value(QStringLiteral("_rowid")).toInt();
+    return saveBlankRow(path, rectype, fields);
 }
 
 RecColl DataTest::read(const QString& path, int rowid, const QString& rectype)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BlankRow.h"
 #include "TestSupport.h"
 #include "common/ScriptedPrompts.h"
 #include "data/RecColl.h"
