@@ -245,7 +245,7 @@ void frmPurgeIssues::LoadLV()
 {
     if (m_fill->running())
         return;
-    DATA4* issues = DB().OpenTable(DB().IssuesTable());
+    HeldTable issues(DB().IssuesTable());
     if (!issues)
         return;
     m_fill->begin();
@@ -256,22 +256,21 @@ void frmPurgeIssues::LoadLV()
     m_model->sort(0, Qt::AscendingOrder);
     lv->header()->setSortIndicatorShown(true);
     lv->header()->setSortIndicator(0, Qt::AscendingOrder);
-    if (m_fill->tablesStillOpen())
-        d4close(issues);
+    issues.close();
     m_fill->end();
     if (m_fill->closeAfterFill())
         CancelButton_Click();
 }
 
-void frmPurgeIssues::LoadIssues(DATA4* issues)
+void frmPurgeIssues::LoadIssues(const HeldTable& issues)
 {
     lblNumIssues->setText(QString());
     const QString cutoff = Sys().CBDateFormat(txtDateSubmit->text());
     const qint32 status = SysUI().cboGetItemID(cboStatus);
     const QString statusText = cboStatus->currentText();
     m_fill->run(QStringLiteral("Displaying issues that meet the criteria. Please wait..."), false,
-                QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const IssueWalk::Yield& yield) {
-        return PurgeCore::LoadIssues(issues, status, statusText, cutoff, *m_model, yield).error;
+                QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const WalkYield& yield) {
+        return PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
     });
 }
 

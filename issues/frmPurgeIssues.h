@@ -1,12 +1,12 @@
 #pragma once
 
 #include "issues/core/PurgeCore.h"
-#include "xbase/c4.h"
 
 #include <QWidget>
 
 #include <array>
 
+class HeldTable;
 class IssueListFill;
 class IssueListModel;
 class QComboBox;
@@ -74,7 +74,7 @@ private:
     QGroupBox* buildCriteriaStep();
     QGroupBox* buildPreviewStep();
     void Form_Load();
-    void LoadIssues(DATA4* issues);
+    void LoadIssues(const HeldTable& issues);
 
     int m_step = 0;
     IssueListModel* m_model = nullptr;

@@ -1,6 +1,7 @@
 #include "issues/core/PurgeCore.h"
 
 #include "data/FieldText.h"
+#include "data/TableWalk.h"
 #include "data/clsDB.h"
 #include "xbase/IndexC4.h"
 
@@ -11,8 +12,8 @@
 
 namespace PurgeCore {
 
-using IssueWalk::check;
-using IssueWalk::field;
+using TableWalk::check;
+using TableWalk::field;
 using Source = IssueListModel::Source;
 
 QStringList headings()
@@ -24,11 +25,11 @@ QStringList headings()
 QList<Source> columns() { return {Source::RowId, Source::Shared, Source::Fixed, Source::Own}; }
 
 Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const QString& cutoff,
-                  IssueListModel& model, const IssueWalk::Yield& yield)
+                  IssueListModel& model, const WalkYield& yield)
 {
     Result result;
     try {
-        IssueWalk::selectTag(issues, "status");
+        TableWalk::selectTag(issues, "status");
         check(issues, d4top(issues));
         FIELD4* rowid = field(issues, "rowid");
         FIELD4* submitdt = field(issues, "submitdt");
@@ -53,7 +54,7 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
         // last rows are shown and sorted.
         model.prepareSort(kIssueNoColumn, Qt::AscendingOrder);
         yield();
-    } catch (const IssueWalk::Fault& fault) {
+    } catch (const TableFault& fault) {
         result.error = fault.error;
     }
     return result;

@@ -3,7 +3,7 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
-#include "customers/CustomerListModel.h"
+#include "customers/core/CustomerListModel.h"
 #include "customers/frmCustomerList.h"
 
 #include <QFile>
