@@ -94,7 +94,8 @@ using MakeRow = std::function<QTreeWidgetItem*(qint32 rowId, const QStringList& 
 // the rows are added. Then sorted by the first column, counted
 // ("<n><countSuffix>") and a row selected. A table that can't be opened (its
 // opener has said so) leaves the list empty; a table without the fields or
-// the index, and an engine failure while reading, are reported as errors.
+// the index, and an engine failure while reading, are reported as errors
+// and leave the count empty.
 void fillList(QTreeWidget* lv, QLabel* count, const QString& countSuffix, const QString& path,
               std::initializer_list<CustomerItemsWalk::Column> columns, const QString& errorLabel, qint32 custId,
               qint32 rowId, const MakeRow& makeRow)
@@ -119,7 +120,9 @@ void fillList(QTreeWidget* lv, QLabel* count, const QString& countSuffix, const 
         walkError([&] { return CustomerItemsWalk::walk(table.get(), categories.get(), custId, columns, addRow); });
     table.close();
     categories.close();
+    // A list that a failure cut short shows no count.
     if (error.isError()) {
+        count->clear();
         Sys().ShowError(errorLabel, error);
         return;
     }
