@@ -3,9 +3,8 @@
 #include "common/Win1252.h"
 #include "data/clsDB.h"
 
-#include <vector>
-
 #include <utility>
+#include <vector>
 
 namespace TableWalk {
 
@@ -46,7 +45,8 @@ bool prepare(DATA4* table, const char* tag, std::span<const char* const> names, 
     bool complete = order && d4tagSelect(table, order) >= 0;
     for (const char* name : names) {
         *found = d4field(table, name);
-        complete = complete && *found++;
+        complete = complete && *found;
+        ++found;
     }
     if (!complete)
         code4errorCode(&table->engine(), 0);
@@ -74,40 +74,3 @@ void eachTextRow(xbase::Table* table, const char* tag, std::span<const char* con
 }
 
 RunError missingTableLayout() { return RunError::make(3265, QStringLiteral("Item not found in this collection.")); }
-
-HeldTable::HeldTable(const QString& path)
-    : m_table(DB().OpenTable(path))
-    , m_owned(true)
-    , m_engine(DB().CBEngine())
-{
-}
-
-HeldTable::~HeldTable() { close(); }
-
-HeldTable::HeldTable(HeldTable&& other) noexcept
-    : m_table(std::exchange(other.m_table, nullptr))
-    , m_owned(other.m_owned)
-    , m_engine(other.m_engine)
-{
-}
-
-HeldTable& HeldTable::operator=(HeldTable&& other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_table = std::exchange(other.m_table, nullptr);
-        m_owned = other.m_owned;
-        m_engine = other.m_engine;
-    }
-    return *this;
-}
-
-bool HeldTable::stillOpen() const { return !m_engine || (DB().IsOpen() && DB().CBEngine() == m_engine); }
-
-int HeldTable::close()
-{
-    DATA4* table = std::exchange(m_table, nullptr);
-    if (!table || !m_owned || !stillOpen())
-        return 0;
-    return d4close(table);
-}
