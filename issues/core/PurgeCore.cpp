@@ -64,19 +64,17 @@ Deletion DeleteIssues(const QList<qint32>& ids, Progress& progress)
 {
     Deletion deletion;
     clsDB& db = DB();
-    DATA4* issues = db.OpenTable(db.IssuesTable());
+    const HeldTable issues(db.IssuesTable());
     if (!issues)
         return deletion;
-    DATA4* actions = db.OpenTable(db.IssuesActionsTable());
-    if (!actions) {
-        d4close(issues);
+    const HeldTable actions(db.IssuesActionsTable());
+    if (!actions)
         return deletion;
-    }
     deletion.ran = true;
     const qsizetype count = ids.size();
     for (qsizetype i = 0; i < count; ++i) {
         const qint32 id = ids.at(i);
-        if (db.deleteIssueWithActions(id, issues, actions)) {
+        if (db.deleteIssueWithActions(id, issues.get(), actions.get())) {
             ++deletion.deleted;
             db.DeleteAttachments(id, QStringLiteral("_i"));
         } else {
@@ -84,8 +82,6 @@ Deletion DeleteIssues(const QList<qint32>& ids, Progress& progress)
         }
         (void)progress.report(int(std::lround(double(i + 1) / double(count) * 100.0)));
     }
-    d4close(issues);
-    d4close(actions);
     return deletion;
 }
 
