@@ -11,9 +11,10 @@ namespace CustomerItemsWalk {
 bool walk(xbase::Table* table, xbase::Table* categories, qint32 custId, std::initializer_list<Column> columns,
           const Row& row)
 {
+    if (columns.size() > size_t(kMostColumns))
+        return false;
     std::array<const char*, kMostColumns + 1> names{"ROWID"};
     std::array<FIELD4*, kMostColumns + 1> fields{};
-    Q_ASSERT(columns.size() <= size_t(kMostColumns));
     size_t count = 1;
     for (const Column& column : columns)
         names[count++] = column.field;
