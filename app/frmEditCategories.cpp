@@ -7,6 +7,7 @@
 #include "common/ui/ListRenameDelegate.h"
 #include "common/ui/NamedControls.h"
 #include "common/ui/clsSystemUI.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
@@ -147,7 +148,8 @@ qint32 frmEditCategories::AddUpdateItem(qint32 rowid, const QString& text)
 {
     if (text.isEmpty())
         return -1;
-    DATA4* table = DB().OpenTable(m_tablePath);
+    const HeldTable held(m_tablePath);
+    xbase::Table* table = held.get();
     if (!table)
         return -1;
     qint32 result = -1;
@@ -157,7 +159,6 @@ qint32 frmEditCategories::AddUpdateItem(qint32 rowid, const QString& text)
                                       QStringLiteral("frmEditCategories_AddUpdateItem"))) {
         result = rowid;
     }
-    (void)d4close(table);
     return result;
 }
 

@@ -5,16 +5,14 @@
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/WaitCursor.h"
-#include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "common/ui/EnterInList.h"
 #include "common/ui/FirstSize.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/TabChain.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,8 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -116,41 +113,23 @@ void frmUsers::SetUI()
     cmdResetPassword->setEnabled(selected);
 }
 
-int frmUsers::fillRows(DATA4* table)
-{
-    TAG4* tag = d4tag(table, "login");
-    int rc = tag ? d4tagSelect(table, tag) : C4_ERR_TAG;
-    if (rc < 0)
-        return rc;
-    FIELD4* rowid = d4field(table, "rowid");
-    const char* const names[] = {"login", "firstname", "lastname", "usertype", "useractive"};
-    FIELD4* fields[std::size(names)] = {};
-    for (size_t i = 0; i < std::size(names); ++i)
-        fields[i] = d4field(table, names[i]);
-    if (!rowid || std::find(std::begin(fields), std::end(fields), nullptr) != std::end(fields))
-        return C4_ERR_ARGUMENT;
-    const auto text = [](FIELD4* field) { return fromWin1252(f4ptr(field), f4len_v(field)).trimmed(); };
-    lv->clear();
-    for (rc = d4top(table); rc == 0; rc = d4skip(table, 1)) {
-        const QString name = Sys().MakeFullName(text(fields[1]), text(fields[2]));
-        SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(f4long(rowid)),
-                          {text(fields[0]), name, DB().GetUserTypeStr(text(fields[3])),
-                           DB().TorF2Str(text(fields[4]))});
-    }
-    return rc;
-}
-
 void frmUsers::LoadData(qint32 SelectID)
 {
     WaitCursor busy;
     const QString remembered = SysUI().LvGetSelectedItemKey(lv);
-    DATA4* table = DB().OpenTable(DB().UserTable());
-    if (!table) {
+    HeldTable table(DB().UserTable());
+    if (!table)
         return;
-    }
-    const int rc = fillRows(table);
-    const RunError error = rc < 0 ? DB().TakeEngineError(rc) : RunError{};
-    d4close(table);
+    constexpr const char* kFields[] = {"login", "firstname", "lastname", "usertype", "useractive"};
+    lv->clear();
+    const RunError error = walkError([&] {
+        eachTextRow(table.get(), "login", kFields, [this](qint32 rowId, const QStringList& t) {
+            SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
+                              {t[0], Sys().MakeFullName(t[1], t[2]), DB().GetUserTypeStr(t[3]), DB().TorF2Str(t[4])});
+        });
+        return true;
+    });
+    table.close();
     if (error.isError()) {
         busy.done();
         Sys().ShowError(QStringLiteral("frmUsers_LoadData"), error);

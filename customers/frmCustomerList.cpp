@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 #include "app/clsCustomLabels.h"
 #include "app/frmMain.h"
-#include "common/Module1.h"
 #include "common/Product.h"
 #include "common/RunError.h"
 #include "common/Win1252.h"
@@ -13,9 +12,10 @@
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
-#include "customers/CustomerListModel.h"
+#include "customers/core/CustomerListModel.h"
+#include "customers/core/CustomerListWalk.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
-#include "xbase/IndexC4.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,47 +23,9 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include <string>
-
 namespace {
 
-constexpr int kRowsBetweenYields = 100;
 constexpr int kTwipsPerPixel = 15;
-
-// An engine failure inside a search, for ShowError.
-struct EngineFault {
-    RunError error;
-};
-
-int check(DATA4* table, int code)
-{
-    if (code >= 0)
-        return code;
-    const xbase::Status& status = table->engine().lastError();
-    const QString text = status.isOk() ? QStringLiteral("Database engine error")
-                                       : QString::fromStdString(status.toString());
-    code4errorCode(&table->engine(), 0);
-    throw EngineFault{RunError::make(code, text)};
-}
-
-FIELD4* field(DATA4* table, const char* name)
-{
-    FIELD4* f = d4field(table, name);
-    if (!f)
-        throw EngineFault{RunError::make(C4_ERR_ARGUMENT, QStringLiteral("No field '%1'").arg(QLatin1String(name)))};
-    return f;
-}
-
-void selectTag(DATA4* table, const QString& name)
-{
-    const std::string bytes = name.toStdString();
-    TAG4* tag = d4tag(table, bytes.c_str());
-    if (!tag)
-        throw EngineFault{RunError::make(C4_ERR_TAG, QStringLiteral("No index tag '%1'").arg(name))};
-    check(table, d4tagSelect(table, tag));
-}
-
-QString trimmedField(FIELD4* f) { return Sys().trimBlanks(Module1::FieldStr(f)); }
 
 } // namespace
 
@@ -105,10 +67,10 @@ void frmCustomerList::LoadData()
     if (m_filling)
         return;
     const QString keptKey = SysUI().LvGetSelectedItemKey(lv);
-    DATA4* table = DB().OpenTable(DB().CustomerTable());
+    HeldTable table(DB().CustomerTable());
     if (!table)
         return;
-    m_engine = DB().CBEngine();
+    m_table = &table;
     m_filling = true;
     setCommandsEnabled(false);
     m_model->clear();
@@ -126,8 +88,8 @@ void frmCustomerList::LoadData()
         }
     }
     // A database closed meanwhile took the table with it.
-    if (tableStillOpen())
-        d4close(table);
+    table.close();
+    m_table = nullptr;
     // The selection below lays every row out at once: the events that came
     // while the wait window went and the table closed are served first.
     QCoreApplication::processEvents();
@@ -146,10 +108,8 @@ bool frmCustomerList::yieldToUser(frmProgress* wait)
 {
     m_model->flush();
     QCoreApplication::processEvents();
-    return !wait->m_bCancel && !m_closeAfterFill && tableStillOpen();
+    return !wait->m_bCancel && !m_closeAfterFill && m_table->stillOpen();
 }
-
-bool frmCustomerList::tableStillOpen() const { return DB().IsOpen() && DB().CBEngine() == m_engine; }
 
 bool frmCustomerList::runFill(const QString& message, const QString& errorLabel,
                               const std::function<void(frmProgress*)>& walk)
@@ -160,7 +120,7 @@ bool frmCustomerList::runFill(const QString& message, const QString& errorLabel,
     RunError failure;
     try {
         walk(wait);
-    } catch (const EngineFault& fault) {
+    } catch (const TableFault& fault) {
         failure = fault.error;
     }
     m_model->flush();
@@ -173,62 +133,26 @@ bool frmCustomerList::runFill(const QString& message, const QString& errorLabel,
     return true;
 }
 
-void frmCustomerList::LoadCustomersWithTag(const QString& tagName, DATA4* table)
+void frmCustomerList::LoadCustomersWithTag(const QString& tagName, const HeldTable& table)
 {
     if (Sys().trimBlanks(tagName).isEmpty())
         return;
     const bool done = runFill(QStringLiteral("Searching Customers. Please wait..."),
                               QStringLiteral("frmCustomerList_LoadCustomersWithTag"), [&](frmProgress* wait) {
-        selectTag(table, tagName);
-        check(table, d4top(table));
-        FIELD4* rowid = field(table, "rowid");
-        FIELD4* lastname = field(table, "lastname");
-        FIELD4* firstname = field(table, "firstname");
-        FIELD4* company = field(table, "company");
-        FIELD4* city = field(table, "city");
-        FIELD4* workphone = field(table, "workphone");
-        FIELD4* custno = field(table, "custno");
-        bool going = yieldToUser(wait);
-        const std::string key = toWin1252(m_searchStr);
-        long count = 0;
-        int rc = going ? check(table, d4seek(table, key.c_str())) : C4_EOF;
-        while (going && rc == 0) {
-            AddLvItem(rowid, firstname, lastname, company, city, workphone, custno);
-            if (++count % kRowsBetweenYields == 0)
-                going = yieldToUser(wait);
-            if (going)
-                rc = check(table, d4seekNext(table, key.c_str()));
-        }
+        CustomerListWalk::withTag(table.get(), tagName.toLatin1().constData(), m_searchStr, *m_model,
+                                  [&] { return yieldToUser(wait); });
     });
     if (done)
         setWindowTitle(QStringLiteral("Customers (") + tagName + QStringLiteral("='") + m_searchStr
                        + QStringLiteral("') @") + Sys().CurrTimeAMPM());
 }
 
-void frmCustomerList::LoadAllCustomers(DATA4* table, int searchType)
+void frmCustomerList::LoadAllCustomers(const HeldTable& table, int searchType)
 {
     const bool done = runFill(QStringLiteral("Listing Customers. Please wait..."),
                               QStringLiteral("frmCustomerList_LoadAllCustomers"), [&](frmProgress* wait) {
-        selectTag(table, QStringLiteral("lastname"));
-        int rc = check(table, d4top(table));
-        FIELD4* rowid = field(table, "rowid");
-        FIELD4* lastname = field(table, "lastname");
-        FIELD4* firstname = field(table, "firstname");
-        FIELD4* company = field(table, "company");
-        FIELD4* city = field(table, "city");
-        FIELD4* custno = field(table, "custno");
-        const ContainsFields fields{field(table, "address1"),  field(table, "address2"),  city,
-                                    field(table, "postalcode"), field(table, "workphone"), field(table, "homephone"),
-                                    field(table, "mobilphone"), field(table, "faxphone")};
-        bool going = true;
-        long count = 0;
-        while (going && rc == 0) {
-            if (searchType != 6 || CustomerMeetsCriteria(fields))
-                AddLvItem(rowid, firstname, lastname, company, city, fields[4], custno);
-            rc = check(table, d4skip(table, 1));
-            if (++count % kRowsBetweenYields == 0)
-                going = yieldToUser(wait);
-        }
+        CustomerListWalk::all(table.get(), searchType == 6 ? &m_searchStr : nullptr, *m_model,
+                              [&] { return yieldToUser(wait); });
     });
     if (!done)
         return;
@@ -236,36 +160,6 @@ void frmCustomerList::LoadAllCustomers(DATA4* table, int searchType)
     setWindowTitle(searchType == 6 ? QStringLiteral("Customers (Address contains '") + m_searchStr
                                              + QStringLiteral("')") + at
                                    : QStringLiteral("All Customers") + at);
-}
-
-bool frmCustomerList::CustomerMeetsCriteria(const ContainsFields& fields) const
-{
-    for (FIELD4* f : fields) {
-        if (FieldContainsSearchStr(f))
-            return true;
-    }
-    return false;
-}
-
-bool frmCustomerList::FieldContainsSearchStr(FIELD4* field) const
-{
-    const QString value = GetUCaseStringValue(field);
-    return !value.isEmpty() && value.contains(m_searchStr, Qt::CaseInsensitive);
-}
-
-QString frmCustomerList::GetUCaseStringValue(FIELD4* field) { return upperWin1252(trimmedField(field)); }
-
-void frmCustomerList::AddLvItem(FIELD4* rowid, FIELD4* firstname, FIELD4* lastname, FIELD4* company, FIELD4* city,
-                                FIELD4* workphone, FIELD4* custno)
-{
-    CustomerListModel::Row row;
-    row.id = qint32(f4long(rowid));
-    row.name = Sys().MakeFullName(trimmedField(firstname), trimmedField(lastname));
-    row.company = trimmedField(company);
-    row.custno = trimmedField(custno);
-    row.workphone = trimmedField(workphone);
-    row.city = trimmedField(city);
-    m_model->add(std::move(row));
 }
 
 void frmCustomerList::DisplayResultCnt()

@@ -4,7 +4,6 @@
 #include "app/clsCustomLabels.h"
 #include "app/frmMain.h"
 #include "common/Clock.h"
-#include "common/Module1.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
@@ -12,9 +11,9 @@
 #include "common/clsSystem.h"
 #include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
+#include "customers/core/CustomerItemsWalk.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
 
 #include <QIcon>
 #include <QHeaderView>
@@ -41,8 +40,6 @@ public:
         return QTreeWidgetItem::operator<(other);
     }
 };
-
-QString trimmedField(FIELD4* field) { return Module1::FieldStr(field).trimmed(); }
 
 // "NO" once the stored end date has passed, "Yes" otherwise (no date, or
 // one that is no date, included).
@@ -88,48 +85,47 @@ QIcon listIcon(const frmMain* main, int index)
     return main && main->SysImageList.size() > index ? main->SysImageList.at(index) : QIcon();
 }
 
+// Makes the list's row of one of the customer's rows: its identifier and the
+// texts of the list's columns.
+using MakeRow = std::function<QTreeWidgetItem*(qint32 rowId, const QStringList& texts)>;
+
 // Refills the list with the customer's rows of the table, each made by
-// makeRow from the open category table and the handles of `fields` (in that
-// order). Other events run now and then while the rows are added. Then
-// sorted by the first column, counted ("<n><countSuffix>") and a row
-// selected. A table that can't be opened (its opener has said so) leaves
-// the list empty; a table without the fields or the index is reported as
-// an error.
+// makeRow from the texts of `columns`. Other events run now and then while
+// the rows are added. Then sorted by the first column, counted
+// ("<n><countSuffix>") and a row selected. A table that can't be opened (its
+// opener has said so) leaves the list empty; a table without the fields or
+// the index, and an engine failure while reading, are reported as errors
+// and leave the count empty.
 void fillList(QTreeWidget* lv, QLabel* count, const QString& countSuffix, const QString& path,
-              std::initializer_list<const char*> fields, const QString& errorLabel, qint32 custId, qint32 rowId,
-              const std::function<QTreeWidgetItem*(DATA4*, const QList<FIELD4*>&)>& makeRow)
+              std::initializer_list<CustomerItemsWalk::Column> columns, const QString& errorLabel, qint32 custId,
+              qint32 rowId, const MakeRow& makeRow)
 {
     FillScope scope(lv);
     const QString keptKey = SysUI().LvGetSelectedItemKey(lv);
     lv->clear();
-    DATA4* categories = DB().OpenTable(DB().CategoryTable());
+    HeldTable categories(DB().CategoryTable());
     if (!categories)
         return;
-    DATA4* table = DB().OpenTable(path);
-    if (!table) {
-        d4close(categories);
+    HeldTable table(path);
+    if (!table)
         return;
-    }
-    d4tagSelect(table, d4tag(table, "CUSTID"));
-    d4top(table);
-    QList<FIELD4*> handles;
-    for (const char* name : fields)
-        handles.append(d4field(table, name));
-    if (handles.contains(nullptr) || !d4tagSelected(table)) {
-        d4close(table);
-        d4close(categories);
-        Sys().ShowError(errorLabel, RunError::make(3265, QStringLiteral("Item not found in this collection.")));
-        return;
-    }
     QPointer<QTreeWidget> guard(lv);
     YieldPacer pacer;
-    for (int found = d4seekDouble(table, double(custId)); found == 0 && guard;
-         found = d4seekNextDouble(table, double(custId))) {
-        lv->addTopLevelItem(makeRow(categories, handles));
+    const auto addRow = [&](qint32 id, const QStringList& texts) {
+        lv->addTopLevelItem(makeRow(id, texts));
         pacer.yieldIfDue();
+        return !guard.isNull();
+    };
+    const RunError error =
+        walkError([&] { return CustomerItemsWalk::walk(table.get(), categories.get(), custId, columns, addRow); });
+    table.close();
+    categories.close();
+    // A list that a failure cut short shows no count.
+    if (error.isError()) {
+        count->clear();
+        Sys().ShowError(errorLabel, error);
+        return;
     }
-    d4close(table);
-    d4close(categories);
     if (!guard)
         return;
     lv->sortItems(0, Qt::AscendingOrder);
@@ -205,15 +201,14 @@ void frmCustomer::fillPS(qint32 rowId)
 {
     const QIcon icon = listIcon(mainWindow(), 2);
     fillList(lvPS, lblPS, QStringLiteral(" products/services"), DB().Customers2PSTable(),
-             {"ROWID", "PSID", "SHORTDESC", "DATEINIT", "DATETERM"}, QStringLiteral("frmCustomer_LV_LoadPS"),
-             CustID(), rowId, [&icon](DATA4* categories, const QList<FIELD4*>& f) {
-                 const QString init = trimmedField(f[3]);
-                 const QString term = trimmedField(f[4]);
+             {{"PSID", true}, {"SHORTDESC"}, {"DATEINIT"}, {"DATETERM"}}, QStringLiteral("frmCustomer_LV_LoadPS"),
+             CustID(), rowId, [&icon](qint32 id, const QStringList& t) {
+                 const QString& init = t[2];
+                 const QString& term = t[3];
                  auto* item = new QTreeWidgetItem(QStringList{
-                     DB().GetCategoryDesc(qint32(f4long(f[1])), categories), trimmedField(f[2]),
-                     Sys().DBDateToDislayDate(init, QStringLiteral("Short Date")),
+                     t[0], t[1], Sys().DBDateToDislayDate(init, QStringLiteral("Short Date")),
                      Sys().DBDateToDislayDate(term, QStringLiteral("Short Date")), activeText(term), init, term});
-                 clsSystemUI::lvSetItemKey(item, QStringLiteral("N") + QString::number(f4long(f[0])));
+                 clsSystemUI::lvSetItemKey(item, QStringLiteral("N") + QString::number(id));
                  item->setIcon(0, icon);
                  item->setTextAlignment(4, Qt::AlignCenter);
                  return item;
@@ -225,16 +220,14 @@ void frmCustomer::fillIssues(qint32 rowId)
 {
     const QIcon icon = listIcon(mainWindow(), 4);
     fillList(lvIssues, lblIssues, QStringLiteral(" issues"), DB().IssuesTable(),
-             {"ROWID", "SUBMITDT", "PSID", "SHORTDESC", "STATUS"}, QStringLiteral("frmCustomer_LV_LoadIssues"),
-             CustID(), rowId, [&icon](DATA4* categories, const QList<FIELD4*>& f) {
-                 const qint32 id = qint32(f4long(f[0]));
-                 const QString submit = trimmedField(f[1]);
+             {{"SUBMITDT"}, {"PSID", true}, {"SHORTDESC"}, {"STATUS", true}},
+             QStringLiteral("frmCustomer_LV_LoadIssues"), CustID(), rowId, [&icon](qint32 id, const QStringList& t) {
+                 const QString& submit = t[0];
                  // Padded to six characters on the left; a longer
                  // identifier is shown whole.
                  const QString number = QString::number(id);
                  auto* item = new IssueRow(QStringList{
-                     number.rightJustified(6, QLatin1Char(' ')), DB().GetCategoryDesc(qint32(f4long(f[4])), categories),
-                     trimmedField(f[3]), DB().GetCategoryDesc(qint32(f4long(f[2])), categories),
+                     number.rightJustified(6, QLatin1Char(' ')), t[3], t[2], t[1],
                      Sys().DBDateToDislayDate(submit, QStringLiteral("Short Date")), submit});
                  clsSystemUI::lvSetItemKey(item, QStringLiteral("N") + number);
                  item->setData(0, kNumberRole, qlonglong(id));

@@ -12,14 +12,6 @@ void raise(long number, const QString& description)
     throw Fault{RunError::make(number, description)};
 }
 
-RunError engineError(CODE4* engine, int code)
-{
-    QString text = QStringLiteral("Database engine error");
-    if (engine && !engine->lastError().isOk())
-        text = QString::fromStdString(engine->lastError().toString());
-    return RunError::make(code, text);
-}
-
 void raiseEngine(CODE4* engine, int code)
 {
     throw Fault{engineError(engine, code)};
@@ -91,14 +83,6 @@ void addEntry(RecColl& coll, const QString& key, const QVariant& value)
         raise(457, QStringLiteral("This key is already associated with an element of this collection: ") + key);
 }
 
-FIELD4* needField(DATA4* table, const char* name)
-{
-    FIELD4* f = d4field(table, name);
-    if (!f)
-        raiseEngine(&table->engine(), C4_ERR_ARGUMENT);
-    return f;
-}
-
 FIELD4* needField(DATA4* table, const QString& name)
 {
     return needField(table, name.toLatin1().constData());
@@ -141,20 +125,6 @@ LockAttempts::~LockAttempts()
     code4lockAttempts(m_engine, m_before);
 }
 
-TableUse::~TableUse()
-{
-    close();
-}
-
-int TableUse::close()
-{
-    if (!m_owned || !m_table)
-        return 0;
-    DATA4* table = m_table;
-    m_table = nullptr;
-    return d4close(table);
-}
-
 } // namespace dbdetail
 
 namespace dbdetail {
@@ -175,14 +145,6 @@ void AppendLock::release()
 } // namespace dbdetail
 
 namespace dbdetail {
-
-void selectTag(DATA4* table, const char* name)
-{
-    TAG4* tag = d4tag(table, name);
-    if (!tag)
-        raiseEngine(&table->engine(), C4_ERR_TAG);
-    check(&table->engine(), d4tagSelect(table, tag));
-}
 
 void selectTag(DATA4* table, const QString& name)
 {

@@ -4,8 +4,7 @@
 
 #include "common/RunError.h"
 #include "data/RecColl.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
+#include "data/TableWalk.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,19 +16,16 @@ struct RecordType;
 namespace dbdetail {
 
 // A run-time error inside a member of clsDB: the member's trap catches it,
-// cleans up and shows it with its own label.
-struct Fault {
-    RunError error;
-};
+// cleans up and shows it with its own label. The walk calls throw it too.
+using Fault = TableFault;
 
 // A fault that the member where it arose has shown already: the traps it
 // passes undo what their call began and show nothing more.
 struct ShownFault {};
 
 [[noreturn]] void raise(long number, const QString& description);
-// The engine's last error (after a negative result code) as a run-time
-// error, and raised as a fault.
-RunError engineError(CODE4* engine, int code);
+// The engine's last error (after a negative result code) raised as a fault.
+using TableWalk::engineError;
 [[noreturn]] void raiseEngine(CODE4* engine, int code);
 // Raises when `code` is an engine error (negative); returns it otherwise.
 int check(CODE4* engine, int code);
@@ -46,7 +42,7 @@ const QStringList& writeKeys(const Schema::RecordType& rt);
 void addEntry(RecColl& coll, const QString& key, const QVariant& value);
 
 // The named field; raises when the table has none.
-FIELD4* needField(DATA4* table, const char* name);
+inline FIELD4* needField(DATA4* table, const char* name) { return TableWalk::field(table, name); }
 FIELD4* needField(DATA4* table, const QString& name);
 
 // Field text as stored (whole raw contents, Windows-1252) and memo text of
@@ -75,23 +71,7 @@ private:
 
 // A table that the current call opened itself (or borrowed from the caller):
 // closed on every way out when owned.
-class TableUse {
-public:
-    TableUse(DATA4* callerHandle, DATA4* opened) : m_table(callerHandle ? callerHandle : opened), m_owned(!callerHandle) {}
-    ~TableUse();
-    TableUse(const TableUse&) = delete;
-    TableUse& operator=(const TableUse&) = delete;
-
-    DATA4* get() const { return m_table; }
-    bool owned() const { return m_owned; }
-    explicit operator bool() const { return m_table != nullptr; }
-    // Closes an owned table now; the result of d4close (0 when nothing to do).
-    int close();
-
-private:
-    DATA4* m_table;
-    bool m_owned;
-};
+using TableUse = HeldTable;
 
 } // namespace dbdetail
 
@@ -99,7 +79,7 @@ namespace dbdetail {
 
 // Selects the named tag as the table's order; raises when the index has no
 // such tag.
-void selectTag(DATA4* table, const char* name);
+using TableWalk::selectTag;
 void selectTag(DATA4* table, const QString& name);
 // A text seek that counts only a key equal to `key` (trailing blanks of the
 // key aside), not one that merely begins with it: 0 when found.

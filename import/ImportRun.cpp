@@ -15,17 +15,17 @@ ImportRun::ImportRun(const QString& targetKey, const QStringList& headings)
 {
 }
 
-ImportRun::~ImportRun() { closeTables(); }
+ImportRun::~ImportRun() = default;
 
 bool ImportRun::openTables(QString& failure)
 {
     closeTables();
-    m_customers = DB().OpenTable(DB().CustomerTable());
+    m_customers = HeldTable(DB().CustomerTable());
     if (!m_customers) {
         failure = QStringLiteral("Unable to open Customer table!");
         return false;
     }
-    m_categories = DB().OpenTable(DB().CategoryTable());
+    m_categories = HeldTable(DB().CategoryTable());
     if (!m_categories) {
         closeTables();
         failure = QStringLiteral("Unable to open Category table!");
@@ -36,12 +36,8 @@ bool ImportRun::openTables(QString& failure)
 
 void ImportRun::closeTables()
 {
-    if (m_customers)
-        d4close(m_customers);
-    if (m_categories)
-        d4close(m_categories);
-    m_customers = nullptr;
-    m_categories = nullptr;
+    m_customers.close();
+    m_categories.close();
 }
 
 bool ImportRun::importFile(const QString& fileName, qint32& rowCount, Progress& progress)
@@ -111,7 +107,7 @@ bool ImportRun::AddCustomer(const QStringList& fields)
     }
     if (coll.text(QStringLiteral("lastname")).isEmpty() && coll.text(QStringLiteral("company")).isEmpty())
         coll.set(QStringLiteral("lastname"), QStringLiteral("Un-named"));
-    return DB().SaveRecord(coll, false, m_customers);
+    return DB().SaveRecord(coll, false, m_customers.get());
 }
 
 bool ImportRun::AddCategory(const QStringList& fields)
@@ -125,8 +121,8 @@ qint32 ImportRun::LookupOrAddCategory(const QString& description, qint32 type)
 {
     if (description.isEmpty())
         return 0;
-    const qint32 id = DB().CategoryExists(description, type, m_categories);
+    const qint32 id = DB().CategoryExists(description, type, m_categories.get());
     if (id >= 0)
         return id;
-    return DB().AddCategory(description, type, m_categories);
+    return DB().AddCategory(description, type, m_categories.get());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/HeldTable.h"
 #include "data/RecColl.h"
-#include "xbase/c4.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,7 +44,7 @@ public:
 private:
     QString m_targetKey;
     QStringList m_headings;
-    DATA4* m_customers = nullptr;
-    DATA4* m_categories = nullptr;
+    HeldTable m_customers;
+    HeldTable m_categories;
     RecColl m_blankCustomer;
 };

@@ -5,16 +5,16 @@
 #include "issues/frmIssueAction.h"
 
 #include "app/ModalWindows.h"
-#include "common/Module1.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
+#include "common/RunError.h"
 #include "common/clsSystem.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
+#include "issues/core/IssueActionsWalk.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -36,10 +36,7 @@ constexpr int kColumnShare[] = {15, 20, 15, 35, 15};
 
 QString durationText(double value) { return QLocale().toString(value, 'f', 2); }
 
-QString shortDate(FIELD4* field)
-{
-    return Sys().DBDateToDislayDate(Module1::FieldStr(field).trimmed(), QStringLiteral("Short Date"));
-}
+QString shortDate(const QString& stored) { return Sys().DBDateToDislayDate(stored, QStringLiteral("Short Date")); }
 
 const QString kLight = QStringLiteral("QTreeWidget { background-color: #FFFFC0; }");
 const QString kWhite = QStringLiteral("QTreeWidget { background-color: #FFFFFF; }");
@@ -135,48 +132,41 @@ void IssueActionsCtl::LoadLV()
     const WaitCursor busy;
     const QString keptKey = SysUI().LvGetSelectedItemKey(lv);
     lv->clear();
-    DATA4* categories = DB().OpenTable(DB().CategoryTable());
-    if (!categories) {
+    HeldTable categories(DB().CategoryTable());
+    if (!categories)
         return;
-    }
-    DATA4* table = DB().OpenTable(DB().IssuesActionsTable());
-    if (!table) {
-        d4close(categories);
+    HeldTable table(DB().IssuesActionsTable());
+    if (!table)
         return;
-    }
     // Whole ten-thousandths, so that many durations add up without drift.
     qint64 total = 0;
-    FIELD4 *rowid, *date, *desc, *action, *perfby, *duration;
-    if (!IssueControls::prepareTable(table, "issueid",
-                                     {{&rowid, "rowid"}, {&date, "date"}, {&desc, "desc"}, {&action, "action"},
-                                      {&perfby, "perfby"}, {&duration, "duration"}},
-                                     QStringLiteral("IssueActionsCtl_LoadLV"))) {
-        d4close(table);
-        d4close(categories);
-        return;
-    }
     QPointer<QTreeWidget> guard(lv);
     m_loading = true;
     lv->setUpdatesEnabled(false);
-    const double key = double(m_issueId);
     YieldPacer pacer;
-    for (int found = d4seekDouble(table, key); found == 0 && guard; found = d4seekNextDouble(table, key)) {
-        const double value = f4double(duration);
-        total += std::llround(value * 10000.0);
+    const auto addRow = [&](const IssueActionsWalk::Action& a) {
+        total += std::llround(a.duration * 10000.0);
         QTreeWidgetItem* item = SysUI().lvAddItem(
-            lv, QStringLiteral("N") + QString::number(f4long(rowid)),
-            {shortDate(date), DB().GetCategoryDesc(qint32(f4long(action)), categories),
-             DB().GetUsername(qint32(f4long(perfby))), Module1::FieldStr(desc).trimmed(), durationText(value)});
+            lv, QStringLiteral("N") + QString::number(a.rowId),
+            {shortDate(a.date), DB().GetCategoryDesc(a.action, categories.get()), DB().GetUsername(a.perfby), a.desc,
+             durationText(a.duration)});
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         pacer.yieldIfDue();
-    }
-    d4close(table);
-    d4close(categories);
-    if (!guard) {
+        return !guard.isNull();
+    };
+    const RunError error = walkError([&] { return IssueActionsWalk::eachAction(table.get(), m_issueId, addRow); });
+    table.close();
+    categories.close();
+    if (!guard)
         return;
-    }
     m_loading = false;
     lv->setUpdatesEnabled(true);
+    // A list that a failure cut short shows no total.
+    if (error.isError()) {
+        lblTotalDuration->setText(QStringLiteral("Total Duration:"));
+        Sys().ShowError(QStringLiteral("IssueActionsCtl_LoadLV"), error);
+        return;
+    }
     lblTotalDuration->setText(QStringLiteral("Total Duration = ") + durationText(double(total) / 10000.0));
     SysUI().LvSelectFirstItem(lv);
     if (!keptKey.isEmpty())
@@ -190,22 +180,21 @@ QString IssueActionsCtl::content()
 
 QString IssueActionsCtl::NotesContent()
 {
-    DATA4* table = DB().OpenTable(DB().IssuesActionsTable());
+    HeldTable table(DB().IssuesActionsTable());
     if (!table)
         return QString();
-    FIELD4 *date, *notes;
-    if (!IssueControls::prepareTable(table, "issueid", {{&date, "date"}, {&notes, "notes"}},
-                                     QStringLiteral("IssueActionsCtl_NotesContent"))) {
-        d4close(table);
+    QString text;
+    const auto addNote = [&](const IssueActionsWalk::Action& a) {
+        text += Sys().CRLF(2) + QStringLiteral("=== ") + shortDate(a.date) + QStringLiteral(" ===") + Sys().CRLF(1)
+                + a.notes;
+        return true;
+    };
+    const RunError error = walkError([&] { return IssueActionsWalk::eachNote(table.get(), m_issueId, addNote); });
+    table.close();
+    if (error.isError()) {
+        Sys().ShowError(QStringLiteral("IssueActionsCtl_NotesContent"), error);
         return QString();
     }
-    QString text;
-    const double key = double(m_issueId);
-    for (int found = d4seekDouble(table, key); found == 0; found = d4seekNextDouble(table, key)) {
-        text += Sys().CRLF(2) + QStringLiteral("=== ") + shortDate(date) + QStringLiteral(" ===") + Sys().CRLF(1)
-                + Module1::MemoFieldStr(notes).trimmed();
-    }
-    d4close(table);
     return text + Sys().CRLF(1);
 }
 

@@ -2,13 +2,9 @@
 
 #include "app/RecordControls.h"
 #include "app/RecordFrame.h"
-#include "common/RunError.h"
-#include "common/clsSystem.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QPlainTextEdit>
+
+#include <utility>
 
 namespace IssueControls {
 
@@ -116,21 +114,6 @@ QString storedText(const QPlainTextEdit* box)
     QString text = box->toPlainText();
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
-}
-
-bool prepareTable(DATA4* table, const char* tag, std::initializer_list<std::pair<FIELD4**, const char*>> fields,
-                  const QString& errorLabel)
-{
-    d4tagSelect(table, d4tag(table, tag));
-    d4top(table);
-    bool complete = d4tagSelected(table) != nullptr;
-    for (const auto& [handle, name] : fields) {
-        *handle = d4field(table, name);
-        complete = complete && *handle;
-    }
-    if (!complete)
-        Sys().ShowError(errorLabel, RunError::make(3265, QStringLiteral("Item not found in this collection.")));
-    return complete;
 }
 
 } // namespace IssueControls

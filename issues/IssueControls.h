@@ -2,12 +2,9 @@
 
 #include "data/CategoryTypes.h"
 #include "data/Schema.h"
-#include "xbase/c4.h"
 
 #include <QString>
 
-#include <initializer_list>
-#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -61,11 +58,5 @@ QPlainTextEdit* textTab(QTabWidget* tabs, const QString& caption, Schema::Table 
 
 // A text box's text with the line breaks it is stored with (CR LF).
 QString storedText(const QPlainTextEdit* box);
-
-// Selects the tag of an open table, goes to its top and fetches the named
-// fields. When the tag or a field is missing the error is shown under
-// `errorLabel` and the result is false (the caller closes the table).
-bool prepareTable(DATA4* table, const char* tag, std::initializer_list<std::pair<FIELD4**, const char*>> fields,
-                  const QString& errorLabel);
 
 } // namespace IssueControls

@@ -88,22 +88,19 @@ bool IssueListFill::putOffClose(QCloseEvent* event)
 
 bool IssueListTables::open()
 {
-    issues = DB().OpenTable(DB().IssuesTable());
-    customers = issues ? DB().OpenTable(DB().CustomerTable()) : nullptr;
-    categories = customers ? DB().OpenTable(DB().CategoryTable()) : nullptr;
+    issues = HeldTable(DB().IssuesTable());
+    if (issues)
+        customers = HeldTable(DB().CustomerTable());
+    if (customers)
+        categories = HeldTable(DB().CategoryTable());
     if (categories)
         return true;
-    for (DATA4* table : {issues, customers})
-        if (table)
-            d4close(table);
-    issues = customers = nullptr;
+    close();
     return false;
 }
 
-void IssueListTables::close(const IssueListFill& fill)
+void IssueListTables::close()
 {
-    if (fill.tablesStillOpen())
-        for (DATA4* table : {issues, customers, categories})
-            d4close(table);
-    issues = customers = categories = nullptr;
+    for (HeldTable* table : {&issues, &customers, &categories})
+        table->close();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "common/ui/YieldPacer.h"
-#include "issues/core/IssueWalk.h"
+#include "common/RunError.h"
+#include "data/HeldTable.h"
 
 #include <QString>
 
@@ -21,15 +22,16 @@ int listColumnsWidth(const QTreeView* lv, int windowWidth);
 
 class IssueListFill;
 
-// The tables an issue list's fill reads: all three open, or none.
+// The tables an issue list's fill reads: all three open, or none. Each is
+// closed with the object, unless a database closed during the fill took it
+// along.
 struct IssueListTables {
-    DATA4* issues = nullptr;
-    DATA4* customers = nullptr;
-    DATA4* categories = nullptr;
+    HeldTable issues;
+    HeldTable customers;
+    HeldTable categories;
     // False, with nothing left open, when one of them can't be opened.
     bool open();
-    // Closes them, unless a database closed during the fill took them along.
-    void close(const IssueListFill& fill);
+    void close();
 };
 
 // One fill of an issue list window at a time. While a walk yields to the
@@ -55,7 +57,7 @@ public:
     // Unless `quiet`, the wait dialog shows `message` with a Cancel button.
     // An engine fault in the walk is shown under `errorLabel`. True when the
     // walk ran to its end or was stopped, false after a fault.
-    using Walk = std::function<RunError(const IssueWalk::Yield&)>;
+    using Walk = std::function<RunError(const WalkYield&)>;
     bool run(const QString& message, bool quiet, const QString& errorLabel, const Walk& walk);
     // False once the database that the fill read was closed.
     bool tablesStillOpen() const;

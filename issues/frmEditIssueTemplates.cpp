@@ -11,6 +11,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/ParamFlags.h"
 #include "data/Schema.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 
@@ -124,7 +125,8 @@ void frmEditIssueTemplates::UpdateDesc(qint32 ID, const QString& Name) { (void)A
 
 qint32 frmEditIssueTemplates::AddUpdateItem(qint32 ID, const QString& Name)
 {
-    DATA4* table = DB().OpenTable(DB().IssuesTemplatesTable());
+    const HeldTable held(DB().IssuesTemplatesTable());
+    xbase::Table* table = held.get();
     if (!table)
         return -1;
     qint32 newId = -1;
@@ -134,7 +136,6 @@ qint32 frmEditIssueTemplates::AddUpdateItem(qint32 ID, const QString& Name)
                                       QStringLiteral("frmEditIssueTemplates_AddUpdateItem"))) {
         newId = ID;
     }
-    (void)d4close(table);
     return newId;
 }
 

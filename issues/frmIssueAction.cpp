@@ -15,11 +15,11 @@
 #include "data/FieldNumber.h"
 #include "data/RecColl.h"
 #include "data/Schema.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
+#include "issues/core/IssueActionsWalk.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -165,31 +165,28 @@ void frmIssueAction::InitCtls()
 void frmIssueAction::ReadData()
 {
     const WaitCursor busy;
-    DATA4* table = DB().OpenTable(DB().IssuesActionsTable());
-    if (!table) {
+    HeldTable table(DB().IssuesActionsTable());
+    if (!table)
+        return;
+    std::optional<IssueActionsWalk::Action> found;
+    const RunError error = walkError([&] { return IssueActionsWalk::readAction(table.get(), m_actionId, found); });
+    table.close();
+    if (error.isError()) {
+        Sys().ShowError(QStringLiteral("frmIssueAction_ReadData"), error);
         return;
     }
-    FIELD4 *issueid, *date, *desc, *action, *perfby, *duration, *notes;
-    if (!IssueControls::prepareTable(table, "rowid",
-                                     {{&issueid, "issueid"}, {&date, "date"}, {&desc, "desc"}, {&action, "action"},
-                                      {&perfby, "perfby"}, {&duration, "duration"}, {&notes, "notes"}},
-                                     QStringLiteral("frmIssueAction_ReadData"))) {
-        d4close(table);
+    if (!found)
         return;
-    }
-    if (d4seekDouble(table, double(m_actionId)) == 0) {
-        m_issueId = qint32(f4long(issueid));
-        txtDate->setText(Sys().DBDateToDislayDate(Module1::FieldStr(date).trimmed(), QStringLiteral("Short Date")));
-        txtDesc->setPlainText(Module1::FieldStr(desc).trimmed());
-        SysUI().cboSelectAtID(cboAction, qint32(f4long(action)));
-        // The stored performer, also one no longer active (listed for this
-        // action), so that a save keeps him; none when the row names nobody.
-        cboAssignedTo->setCurrentIndex(-1);
-        IssueControls::selectUser(cboAssignedTo, qint32(f4long(perfby)));
-        txtDuration->setText(QLocale().toString(f4double(duration), 'f', 2));
-        txtNote->setPlainText(Module1::MemoFieldStr(notes).trimmed());
-    }
-    d4close(table);
+    m_issueId = found->issueId;
+    txtDate->setText(Sys().DBDateToDislayDate(found->date, QStringLiteral("Short Date")));
+    txtDesc->setPlainText(found->desc);
+    SysUI().cboSelectAtID(cboAction, found->action);
+    // The stored performer, also one no longer active (listed for this
+    // action), so that a save keeps him; none when the row names nobody.
+    cboAssignedTo->setCurrentIndex(-1);
+    IssueControls::selectUser(cboAssignedTo, found->perfby);
+    txtDuration->setText(QLocale().toString(found->duration, 'f', 2));
+    txtNote->setPlainText(found->notes);
 }
 
 void frmIssueAction::SetUI()

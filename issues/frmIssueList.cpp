@@ -79,9 +79,9 @@ void frmIssueList::LoadData()
     m_model->clear();
     QCoreApplication::processEvents();
     if (!m_fill->closeAfterFill() && m_fill->tablesStillOpen())
-        LoadIssues(tables.issues, tables.customers, tables.categories);
+        LoadIssues(tables);
     SysUI().LvSetSortKey(lv, 0, Qt::AscendingOrder);
-    tables.close(*m_fill);
+    tables.close();
     SysUI().LvSelectFirstItem(lv);
     SysUI().LvSelectItem(lv, keptKey);
     DisplayResultCnt();
@@ -92,7 +92,7 @@ void frmIssueList::LoadData()
         CancelButton_Click();
 }
 
-void frmIssueList::LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories)
+void frmIssueList::LoadIssues(const IssueListTables& tables)
 {
     IssueSearchCore::Search search;
     search.text = m_searchStr;
@@ -102,8 +102,8 @@ void frmIssueList::LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories
     search.desc = SearchDesc;
     search.resolution = SearchResolution;
     const bool done = m_fill->run(QStringLiteral("Searching Issues. Please wait..."), false,
-                                  QStringLiteral("frmIssueList_LoadIssues"), [&](const IssueWalk::Yield& yield) {
-        return IssueSearchCore::LoadIssues(issues, customers, categories, search, *m_model, yield).error;
+                                  QStringLiteral("frmIssueList_LoadIssues"), [&](const WalkYield& yield) {
+        return IssueSearchCore::LoadIssues(tables.issues.get(), tables.customers.get(), tables.categories.get(), search, *m_model, yield).error;
     });
     if (done)
         setWindowTitle(QStringLiteral("Issues (Search ='") + m_searchStr + QStringLiteral("') @")

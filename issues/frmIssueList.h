@@ -2,9 +2,9 @@
 
 #include "app/ListWindow.h"
 #include "app/WindowInterfaces.h"
-#include "xbase/c4.h"
 
 class IssueListFill;
+struct IssueListTables;
 class IssueListModel;
 
 // The result of one issue search: the issues whose searched texts hold the
@@ -41,7 +41,7 @@ protected:
     void Form_Resize() override;
 
 private:
-    void LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories);
+    void LoadIssues(const IssueListTables& tables);
 
     IssueListModel* m_model = nullptr;
     IssueListFill* m_fill = nullptr;

@@ -134,9 +134,9 @@ void frmMyIssues::LoadData(bool Quiet)
     m_fill->begin();
     setCommandsEnabled(false);
     m_model->clear();
-    LoadIssues(tables.issues, tables.customers, tables.categories, Quiet);
+    LoadIssues(tables, Quiet);
     m_lastSortedColumn = -1;
-    tables.close(*m_fill);
+    tables.close();
     if (lv->header()->isSortIndicatorShown())
         m_model->sort(lv->header()->sortIndicatorSection(), lv->header()->sortIndicatorOrder());
     SysUI().LvSelectFirstItem(lv);
@@ -153,13 +153,13 @@ void frmMyIssues::LoadData(bool Quiet)
     }
 }
 
-void frmMyIssues::LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, bool Quiet)
+void frmMyIssues::LoadIssues(const IssueListTables& tables, bool Quiet)
 {
     const qint32 assignedTo = SysUI().cboGetItemID(cboAssignedTo);
     const qint32 status = SysUI().cboGetItemID(cboStatus);
     const bool done = m_fill->run(QStringLiteral("Displaying My Issues. Please wait..."), Quiet,
-                                  QStringLiteral("frmMyIssues_LoadIssues"), [&](const IssueWalk::Yield& yield) {
-        return MyIssuesCore::LoadIssues(issues, customers, categories, assignedTo, status, *m_model, yield).error;
+                                  QStringLiteral("frmMyIssues_LoadIssues"), [&](const WalkYield& yield) {
+        return MyIssuesCore::LoadIssues(tables.issues.get(), tables.customers.get(), tables.categories.get(), assignedTo, status, *m_model, yield).error;
     });
     if (done)
         setWindowTitle(QStringLiteral("My Issues (Assigned to: ") + cboAssignedTo->currentText()

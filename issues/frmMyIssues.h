@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/ListWindow.h"
-#include "xbase/c4.h"
 
 class IssueListFill;
+struct IssueListTables;
 class IssueListModel;
 class QCheckBox;
 class QComboBox;
@@ -56,7 +56,7 @@ private:
     void buildControls();
     void Form_Load();
     void combo_Click();
-    void LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, bool Quiet);
+    void LoadIssues(const IssueListTables& tables, bool Quiet);
 
     IssueListModel* m_model = nullptr;
     IssueListFill* m_fill = nullptr;

@@ -216,8 +216,8 @@ void frmPurgeIssues::DisplayFrame()
         lblCriteria->setText(QStringLiteral("Issues submitted on or before ") + txtDateSubmit->text()
                              + QStringLiteral(" with an issue status of '") + cboStatus->currentText()
                              + QLatin1Char('\''));
-        LoadLV();
-        lblNumIssues->setText(QString::number(m_model->rowCount()) + QStringLiteral(" issue(s)"));
+        if (LoadLV())
+            lblNumIssues->setText(QString::number(m_model->rowCount()) + QStringLiteral(" issue(s)"));
     }
     cmdPrevious->setEnabled(m_step != 0);
 }
@@ -241,37 +241,37 @@ bool frmPurgeIssues::Validate()
     return false;
 }
 
-void frmPurgeIssues::LoadLV()
+bool frmPurgeIssues::LoadLV()
 {
     if (m_fill->running())
-        return;
-    DATA4* issues = DB().OpenTable(DB().IssuesTable());
+        return true;
+    HeldTable issues(DB().IssuesTable());
     if (!issues)
-        return;
+        return true;
     m_fill->begin();
     m_model->clear();
     lv->header()->setSortIndicatorShown(false);
-    LoadIssues(issues);
+    const bool whole = LoadIssues(issues);
     // Sorted once at the end: the issue numbers in text order.
     m_model->sort(0, Qt::AscendingOrder);
     lv->header()->setSortIndicatorShown(true);
     lv->header()->setSortIndicator(0, Qt::AscendingOrder);
-    if (m_fill->tablesStillOpen())
-        d4close(issues);
+    issues.close();
     m_fill->end();
     if (m_fill->closeAfterFill())
         CancelButton_Click();
+    return whole;
 }
 
-void frmPurgeIssues::LoadIssues(DATA4* issues)
+bool frmPurgeIssues::LoadIssues(const HeldTable& issues)
 {
     lblNumIssues->setText(QString());
     const QString cutoff = Sys().CBDateFormat(txtDateSubmit->text());
     const qint32 status = SysUI().cboGetItemID(cboStatus);
     const QString statusText = cboStatus->currentText();
-    m_fill->run(QStringLiteral("Displaying issues that meet the criteria. Please wait..."), false,
-                QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const IssueWalk::Yield& yield) {
-        return PurgeCore::LoadIssues(issues, status, statusText, cutoff, *m_model, yield).error;
+    return m_fill->run(QStringLiteral("Displaying issues that meet the criteria. Please wait..."), false,
+                       QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const WalkYield& yield) {
+        return PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
     });
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "issues/core/PurgeCore.h"
-#include "xbase/c4.h"
 
 #include <QWidget>
 
 #include <array>
 
+class HeldTable;
 class IssueListFill;
 class IssueListModel;
 class QComboBox;
@@ -35,7 +35,9 @@ public:
     void DeleteIssues();
     bool Validate();
     void DisplayFrame();
-    void LoadLV();
+    // Fills the preview; false when a read failed (said so) and the rows
+    // shown are not all that meet the criteria.
+    bool LoadLV();
 
     void cmdNext_Click();
     void cmdPrevious_Click();
@@ -74,7 +76,7 @@ private:
     QGroupBox* buildCriteriaStep();
     QGroupBox* buildPreviewStep();
     void Form_Load();
-    void LoadIssues(DATA4* issues);
+    bool LoadIssues(const HeldTable& issues);
 
     int m_step = 0;
     IssueListModel* m_model = nullptr;

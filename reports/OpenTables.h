@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/clsDB.h"
-#include "xbase/c4.h"
+#include "data/HeldTable.h"
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // The tables a command opens, closed when it ends however it ends.
@@ -13,21 +13,17 @@ public:
     OpenTables() = default;
     OpenTables(const OpenTables&) = delete;
     OpenTables& operator=(const OpenTables&) = delete;
-    ~OpenTables()
-    {
-        for (DATA4* table : m_tables)
-            d4close(table);
-    }
 
     // The table at `path`, or null after the opener's message.
-    DATA4* open(const QString& path)
+    xbase::Table* open(const QString& path)
     {
-        DATA4* table = DB().OpenTable(path);
-        if (table)
-            m_tables.push_back(table);
-        return table;
+        HeldTable table(path);
+        xbase::Table* handle = table.get();
+        if (handle)
+            m_tables.push_back(std::move(table));
+        return handle;
     }
 
 private:
-    std::vector<DATA4*> m_tables;
+    std::vector<HeldTable> m_tables;
 };

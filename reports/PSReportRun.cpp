@@ -5,6 +5,7 @@
 #include "common/clsSystem.h"
 #include "data/ParamFlags.h"
 #include "data/clsDB.h"
+#include "reports/OpenTables.h"
 #include "xbase/IndexC4.h"
 #include "xbase/c4.h"
 
@@ -33,20 +34,12 @@ constexpr std::array<const char*, FieldCount> kFieldNames{"rowid",   "psid",    
 class WalkTables {
 public:
     WalkTables() : m_engine(DB().CBEngine()) {}
-    ~WalkTables()
-    {
-        if (!databaseStillOpen())
-            return;
-        for (DATA4* table : {customerPs, categories, customers})
-            if (table)
-                d4close(table);
-    }
     bool open()
     {
         clsDB& db = DB();
-        categories = db.OpenTable(db.CategoryTable());
-        customers = categories ? db.OpenTable(db.CustomerTable()) : nullptr;
-        customerPs = customers ? db.OpenTable(db.Customers2PSTable()) : nullptr;
+        categories = m_held.open(db.CategoryTable());
+        customers = categories ? m_held.open(db.CustomerTable()) : nullptr;
+        customerPs = customers ? m_held.open(db.Customers2PSTable()) : nullptr;
         return customerPs != nullptr;
     }
     bool databaseStillOpen() const { return DB().IsOpen() && DB().CBEngine() == m_engine; }
@@ -56,6 +49,7 @@ public:
     DATA4* customerPs = nullptr;
 
 private:
+    OpenTables m_held;
     CODE4* m_engine = nullptr;
 };
 

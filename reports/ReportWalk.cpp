@@ -38,12 +38,7 @@ ReportWalk::ReportWalk(const clsRepDefParser& definition, ReportGrid& grid) : m_
 {
 }
 
-ReportWalk::~ReportWalk()
-{
-    for (DATA4* table : {m_issues, m_customers, m_users, m_categories, m_customerPs})
-        if (table)
-            d4close(table);
-}
+ReportWalk::~ReportWalk() = default;
 
 bool ReportWalk::open(const QString& reportType)
 {
@@ -54,7 +49,7 @@ bool ReportWalk::open(const QString& reportType)
         {&m_users, db.UserTable()},        {&m_categories, db.CategoryTable()},
         {&m_customerPs, db.Customers2PSTable()}};
     for (const auto& [handle, path] : tables) {
-        *handle = db.OpenTable(path);
+        *handle = m_open.open(path);
         if (!*handle)
             return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Progress.h"
+#include "reports/OpenTables.h"
 #include "reports/ReportGrid.h"
 #include "reports/clsRepDefParser.h"
 #include "xbase/IndexC4.h"
@@ -66,6 +67,7 @@ private:
 
     const clsRepDefParser& m_definition;
     ReportGrid& m_grid;
+    OpenTables m_open; // closes the tables below
     DATA4* m_issues = nullptr;
     DATA4* m_customers = nullptr;
     DATA4* m_users = nullptr;

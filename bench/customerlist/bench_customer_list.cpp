@@ -17,7 +17,7 @@
 #include "common/Module1.h"
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
-#include "customers/CustomerListModel.h"
+#include "customers/core/CustomerListModel.h"
 #include "customers/frmCustomerList.h"
 #include "data/clsDB.h"
 #include "xbase/IndexC4.h"

@@ -3,6 +3,7 @@
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "data/FieldText.h"
+#include "data/TableWalk.h"
 #include "xbase/IndexC4.h"
 #include "xbase/LetterCase.h"
 
@@ -11,8 +12,8 @@
 
 namespace IssueSearchCore {
 
-using IssueWalk::check;
-using IssueWalk::field;
+using TableWalk::check;
+using TableWalk::field;
 using Source = IssueListModel::Source;
 
 QStringList headings()
@@ -102,14 +103,14 @@ bool memoMatched(const WordMatcher& matcher, FIELD4* memo)
 } // namespace
 
 Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Search& search, IssueListModel& model,
-                  const IssueWalk::Yield& yield)
+                  const WalkYield& yield)
 {
     Result result;
     IssueWalk::Lookups lookups(model, categories, customers);
     bool stopped = false;
     const WordMatcher matcher(search.text, search.type);
     try {
-        IssueWalk::selectTag(issues, "PSID");
+        TableWalk::selectTag(issues, "PSID");
         int rc = check(issues, d4top(issues));
         FIELD4* rowid = field(issues, "rowid");
         FIELD4* shortdesc = field(issues, "shortdesc");
@@ -139,11 +140,11 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Sear
             rc = search.psid < 1 ? check(issues, d4skip(issues, 1))
                                  : check(issues, d4seekNextDouble(issues, search.psid));
         }
-    } catch (const IssueWalk::Fault& fault) {
+    } catch (const TableFault& fault) {
         result.error = fault.error;
     }
     // The customers' names of the rows listed, even after a stop or a fault.
-    lookups.finish(stopped ? IssueWalk::Yield() : yield);
+    lookups.finish(stopped ? WalkYield() : yield);
     return result;
 }
 

@@ -2,7 +2,6 @@
 
 #include "issues/core/IssueListModel.h"
 #include "issues/core/IssueWalk.h"
-#include "xbase/c4.h"
 
 #include <QString>
 #include <QStringList>
@@ -58,7 +57,7 @@ struct Result {
 
 // Adds the matching rows to `model` through the three open tables; `yield`
 // runs every 100 records and stops the walk when it answers false.
-Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Search& search, IssueListModel& model,
-                  const IssueWalk::Yield& yield);
+Result LoadIssues(xbase::Table* issues, xbase::Table* customers, xbase::Table* categories, const Search& search, IssueListModel& model,
+                  const WalkYield& yield);
 
 } // namespace IssueSearchCore

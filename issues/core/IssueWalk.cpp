@@ -4,7 +4,7 @@
 #include "common/clsSystem.h"
 #include "data/ParamFlags.h"
 #include "data/clsDB.h"
-#include "xbase/IndexC4.h"
+#include "data/TableWalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,30 +12,6 @@
 #include <utility>
 
 namespace IssueWalk {
-
-int check(DATA4* table, int code)
-{
-    (void)table;
-    if (code >= 0)
-        return code;
-    throw Fault{DB().TakeEngineError(code)};
-}
-
-FIELD4* field(DATA4* table, const char* name)
-{
-    FIELD4* f = d4field(table, name);
-    if (!f)
-        throw Fault{RunError::make(C4_ERR_ARGUMENT, QStringLiteral("No field '%1'").arg(QLatin1String(name)))};
-    return f;
-}
-
-void selectTag(DATA4* table, const char* name)
-{
-    TAG4* tag = d4tag(table, name);
-    if (!tag)
-        throw Fault{RunError::make(C4_ERR_TAG, QStringLiteral("No index tag '%1'").arg(QLatin1String(name)))};
-    check(table, d4tagSelect(table, tag));
-}
 
 namespace {
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "common/RunError.h"
+#include "data/HeldTable.h"
 #include "issues/core/IssueListModel.h"
-#include "xbase/c4.h"
 
 #include <QHash>
 #include <QString>
@@ -12,30 +11,19 @@
 #include <vector>
 #include <string_view>
 
-// What the issue list walks share: engine calls that turn a failure into a
-// thrown Fault, and the per-fill lookups of the texts that rows repeat.
+// What the issue list walks share: the per-fill lookups of the texts that
+// rows repeat. The walks call their WalkYield every 100 records.
 namespace IssueWalk {
 
-// An engine failure inside a walk, with the engine's error state taken.
-struct Fault {
-    RunError error;
-};
-
-// Called every 100 records walked; false stops the walk after the record
-// in hand (Cancel pressed, the window closing, the database gone).
-using Yield = std::function<bool()>;
+using Yield = WalkYield;
 inline constexpr long kRecordsBetweenYields = 100;
-
-int check(DATA4* table, int code);
-FIELD4* field(DATA4* table, const char* name);
-void selectTag(DATA4* table, const char* name);
 
 // The texts that many rows share, each looked up once per fill through the
 // tables the fill opened, and put into the model's text pool: category
 // descriptions, customer names and dates.
 class Lookups {
 public:
-    Lookups(IssueListModel& model, DATA4* categories, DATA4* customers);
+    Lookups(IssueListModel& model, xbase::Table* categories, xbase::Table* customers);
 
     quint32 category(qint32 id);
     // The customer's name is only looked up by finish(): until then the
@@ -62,8 +50,8 @@ public:
 
 private:
     IssueListModel& m_model;
-    DATA4* m_categories;
-    DATA4* m_customers;
+    xbase::Table* m_categories;
+    xbase::Table* m_customers;
     const void* m_engine;
     long m_nameDisplay = 0;
     QHash<qint32, quint32> m_categoryText;

@@ -1,14 +1,15 @@
 #include "issues/core/MyIssuesCore.h"
 
 #include "data/FieldText.h"
+#include "data/TableWalk.h"
 #include "xbase/IndexC4.h"
 
 #include <string_view>
 
 namespace MyIssuesCore {
 
-using IssueWalk::check;
-using IssueWalk::field;
+using TableWalk::check;
+using TableWalk::field;
 using Source = IssueListModel::Source;
 
 QStringList headings()
@@ -25,13 +26,13 @@ QList<Source> columns()
 }
 
 Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 assignedTo, qint32 status,
-                  IssueListModel& model, const IssueWalk::Yield& yield)
+                  IssueListModel& model, const WalkYield& yield)
 {
     Result result;
     IssueWalk::Lookups lookups(model, categories, customers);
     bool stopped = false;
     try {
-        IssueWalk::selectTag(issues, "ASSIGNEDTO");
+        TableWalk::selectTag(issues, "ASSIGNEDTO");
         check(issues, d4top(issues));
         FIELD4* rowid = field(issues, "rowid");
         FIELD4* priority = field(issues, "priority");
@@ -56,11 +57,11 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 ass
                 break;
             }
         }
-    } catch (const IssueWalk::Fault& fault) {
+    } catch (const TableFault& fault) {
         result.error = fault.error;
     }
     // The customers' names of the rows listed, even after a stop or a fault.
-    lookups.finish(stopped ? IssueWalk::Yield() : yield);
+    lookups.finish(stopped ? WalkYield() : yield);
     return result;
 }
 

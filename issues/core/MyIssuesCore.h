@@ -3,7 +3,6 @@
 #include "common/RunError.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/IssueWalk.h"
-#include "xbase/c4.h"
 
 #include <QStringList>
 
@@ -28,7 +27,7 @@ struct Result {
 // Adds the rows to `model` (not cleared here) through the three open
 // tables; `yield` runs every 100 records visited and stops the walk when it
 // answers false.
-Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 assignedTo, qint32 status,
-                  IssueListModel& model, const IssueWalk::Yield& yield);
+Result LoadIssues(xbase::Table* issues, xbase::Table* customers, xbase::Table* categories, qint32 assignedTo, qint32 status,
+                  IssueListModel& model, const WalkYield& yield);
 
 } // namespace MyIssuesCore

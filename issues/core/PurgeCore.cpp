@@ -1,6 +1,7 @@
 #include "issues/core/PurgeCore.h"
 
 #include "data/FieldText.h"
+#include "data/TableWalk.h"
 #include "data/clsDB.h"
 #include "xbase/IndexC4.h"
 
@@ -11,8 +12,8 @@
 
 namespace PurgeCore {
 
-using IssueWalk::check;
-using IssueWalk::field;
+using TableWalk::check;
+using TableWalk::field;
 using Source = IssueListModel::Source;
 
 QStringList headings()
@@ -24,11 +25,11 @@ QStringList headings()
 QList<Source> columns() { return {Source::RowId, Source::Shared, Source::Fixed, Source::Own}; }
 
 Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const QString& cutoff,
-                  IssueListModel& model, const IssueWalk::Yield& yield)
+                  IssueListModel& model, const WalkYield& yield)
 {
     Result result;
     try {
-        IssueWalk::selectTag(issues, "status");
+        TableWalk::selectTag(issues, "status");
         check(issues, d4top(issues));
         FIELD4* rowid = field(issues, "rowid");
         FIELD4* submitdt = field(issues, "submitdt");
@@ -53,7 +54,7 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
         // last rows are shown and sorted.
         model.prepareSort(kIssueNoColumn, Qt::AscendingOrder);
         yield();
-    } catch (const IssueWalk::Fault& fault) {
+    } catch (const TableFault& fault) {
         result.error = fault.error;
     }
     return result;
@@ -63,19 +64,17 @@ Deletion DeleteIssues(const QList<qint32>& ids, Progress& progress)
 {
     Deletion deletion;
     clsDB& db = DB();
-    DATA4* issues = db.OpenTable(db.IssuesTable());
+    const HeldTable issues(db.IssuesTable());
     if (!issues)
         return deletion;
-    DATA4* actions = db.OpenTable(db.IssuesActionsTable());
-    if (!actions) {
-        d4close(issues);
+    const HeldTable actions(db.IssuesActionsTable());
+    if (!actions)
         return deletion;
-    }
     deletion.ran = true;
     const qsizetype count = ids.size();
     for (qsizetype i = 0; i < count; ++i) {
         const qint32 id = ids.at(i);
-        if (db.deleteIssueWithActions(id, issues, actions)) {
+        if (db.deleteIssueWithActions(id, issues.get(), actions.get())) {
             ++deletion.deleted;
             db.DeleteAttachments(id, QStringLiteral("_i"));
         } else {
@@ -83,8 +82,6 @@ Deletion DeleteIssues(const QList<qint32>& ids, Progress& progress)
         }
         (void)progress.report(int(std::lround(double(i + 1) / double(count) * 100.0)));
     }
-    d4close(issues);
-    d4close(actions);
     return deletion;
 }
 

@@ -3,7 +3,6 @@
 #include "common/Progress.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/IssueWalk.h"
-#include "xbase/c4.h"
 
 #include <QList>
 #include <QString>
@@ -31,8 +30,8 @@ struct Result {
 // Status column. `yield` runs every 100 records and stops the walk when it
 // answers false. Unless stopped, the walk ends by preparing the model's
 // sort by the issue number (IssueListModel::prepareSort()) and yielding.
-Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const QString& cutoff,
-                  IssueListModel& model, const IssueWalk::Yield& yield);
+Result LoadIssues(xbase::Table* issues, qint32 status, const QString& statusText, const QString& cutoff,
+                  IssueListModel& model, const WalkYield& yield);
 
 struct Deletion {
     bool ran = false;          // both tables opened

@@ -12,12 +12,11 @@
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "reports/MailMerge.h"
-#include "reports/OpenTables.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"
-#include "xbase/c4.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -283,8 +282,7 @@ void frmReportDisplay::cmdEmail_Click()
 {
     if (!DB().Perm_ReportsMailEmail())
         return;
-    OpenTables tables;
-    DATA4* customers = tables.open(DB().CustomerTable());
+    const HeldTable customers(DB().CustomerTable());
     if (!customers)
         return;
     const ReportGrid& grid = m_run.grid();
@@ -294,7 +292,7 @@ void frmReportDisplay::cmdEmail_Click()
     {
         WaitDialog wait(QStringLiteral("Customer Email"), QStringLiteral("Retrieving email addresses. Please wait..."));
         for (int row = 0; row < grid.rowCount(); ++row) {
-            const QString address = DB().GetCustomerEmail(grid.rowData(row), customers).trimmed();
+            const QString address = DB().GetCustomerEmail(grid.rowData(row), customers.get()).trimmed();
             if (!address.isEmpty() && Sys().EmailAddressIsValid(address))
                 list += address + QStringLiteral(", ");
             else

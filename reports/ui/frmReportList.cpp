@@ -5,17 +5,15 @@
 #include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
-#include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/TabChain.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "reports/ui/frmPSFilterDlg.h"
 #include "reports/ui/frmProductReportDisplay.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,7 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -136,39 +134,29 @@ void frmReportList::LoadData(qint32 RptID)
 {
     Prompts().setWaitCursor(true);
     const QString remembered = SysUI().LvGetSelectedItemKey(lv);
-    DATA4* table = DB().OpenTable(DB().ReportTable());
+    HeldTable table(DB().ReportTable());
     if (!table) {
         Prompts().setWaitCursor(false);
         return;
     }
-    TAG4* tag = d4tag(table, "title");
-    int rc = tag ? d4tagSelect(table, tag) : C4_ERR_TAG;
-    const char* const names[] = {"rowid", "title", "type", "lastmodby", "lastmoddt", "lastmodtm"};
-    FIELD4* fields[std::size(names)] = {};
-    for (size_t i = 0; i < std::size(names); ++i)
-        fields[i] = d4field(table, names[i]);
-    if (rc >= 0 && std::find(std::begin(fields), std::end(fields), nullptr) != std::end(fields))
-        rc = C4_ERR_ARGUMENT;
-    const auto text = [](FIELD4* field) { return fromWin1252(f4ptr(field), f4len_v(field)).trimmed(); };
+    constexpr const char* kFields[] = {"title", "type", "lastmodby", "lastmoddt", "lastmodtm"};
     // Every row shows the report image of the main window.
     const frmMain* main = mainWindow();
     const QIcon icon = main && main->SysImageList.size() > 4 ? main->SysImageList.at(4) : QIcon();
-    if (rc >= 0) {
-        lv->setUpdatesEnabled(false);
-        lv->clear();
-        for (rc = d4top(table); rc == 0; rc = d4skip(table, 1)) {
-            const QString when = Sys().DBDateToDislayDate(text(fields[4]), QStringLiteral("Short Date")) +
-                                 QStringLiteral(" @ ") + Sys().DBTimeToDislayTime(text(fields[5]));
-            QTreeWidgetItem* item = SysUI().lvAddItem(
-                lv, QStringLiteral("N%1").arg(f4long(fields[0])),
-                {text(fields[1]), typeText(text(fields[2])),
-                 DB().GetUsername(static_cast<qint32>(f4long(fields[3]))), when});
+    lv->setUpdatesEnabled(false);
+    lv->clear();
+    const RunError error = walkError([&] {
+        eachTextRow(table.get(), "title", kFields, [&](qint32 rowId, const QStringList& t) {
+            const QString when = Sys().DBDateToDislayDate(t[3], QStringLiteral("Short Date")) + QStringLiteral(" @ ")
+                                 + Sys().DBTimeToDislayTime(t[4]);
+            QTreeWidgetItem* item = SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
+                                                      {t[0], typeText(t[1]), DB().GetUsername(t[2].toInt()), when});
             item->setIcon(0, icon);
-        }
-        lv->setUpdatesEnabled(true);
-    }
-    const RunError error = rc < 0 ? DB().TakeEngineError(rc) : RunError{};
-    d4close(table);
+        });
+        return true;
+    });
+    lv->setUpdatesEnabled(true);
+    table.close();
     if (error.isError()) {
         Prompts().setWaitCursor(false);
         Sys().ShowError(QStringLiteral("frmReportList_LoadData"), error);

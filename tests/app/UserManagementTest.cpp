@@ -189,6 +189,17 @@ TEST_F(UserManagementTest, AnEmptyUserTableShowsNoRowsAndDisablesTheRowCommands)
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
+TEST_F(UserManagementTest, ADamagedIndexIsToldAndNoCountIsShown)
+{
+    addUser(QStringLiteral("bob"), QString(30, QLatin1Char('0')));
+    const QString cdx = bmtest::damageIndexTags(DB().UserTable());
+
+    auto users = openUsers();
+    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                         QStringLiteral("frmUsers_LoadData")));
+    EXPECT_FALSE(users->lblNumUsers->text().endsWith(QStringLiteral(" user(s)")));
+}
+
 TEST_F(UserManagementTest, EveryWayToTheAdministratorAccountEndsInTheSystemAccountMessage)
 {
     const qint32 adminId = idOf(QStringLiteral("admin"));

@@ -1,5 +1,5 @@
 #include "common/ui/clsSystemUI.h"
-#include "customers/CustomerListModel.h"
+#include "customers/core/CustomerListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

@@ -4,7 +4,7 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
-#include "customers/CustomerListModel.h"
+#include "customers/core/CustomerListModel.h"
 #include "customers/frmCustomerList.h"
 
 #include <QFile>
@@ -107,6 +107,32 @@ TEST_F(CustomerListTest, APrefixSearchListsTheKeysThatBeginWithTheText)
     EXPECT_EQ(headings, (QStringList{QStringLiteral("Name"), QStringLiteral("Company"),
                                      QStringLiteral("Customer Number"), QStringLiteral("Work Phone"),
                                      QStringLiteral("City")}));
+}
+
+// Every kind of search reads through the customer index: a damaged one is
+// told under the search's label, and the list is not shown as a finished one.
+TEST_F(CustomerListTest, ADamagedIndexIsToldUnderEachSearchAndNoCaptionIsSet)
+{
+    addCustomer({{"lastname", QStringLiteral("Smith")}, {"city", QStringLiteral("Springfield")}});
+    const QString cdx = bmtest::damageIndexTags(DB().CustomerTable());
+    struct Case {
+        const char* text;
+        int type;
+        const char* label;
+    };
+    const Case cases[] = {{"", 0, "frmCustomerList_LoadAllCustomers"},
+                          {"smi", 1, "frmCustomerList_LoadCustomersWithTag"},
+                          {"spring", 6, "frmCustomerList_LoadAllCustomers"}};
+    for (const Case& c : cases) {
+        m_prompts.clear();
+        frmCustomerList* list = openList(QString::fromLatin1(c.text), c.type);
+        EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                             QString::fromLatin1(c.label)))
+            << c.type;
+        EXPECT_EQ(list->windowTitle(), QStringLiteral("Customer List")) << c.type;
+        EXPECT_FALSE(list->filling());
+        list->close();
+    }
 }
 
 TEST_F(CustomerListTest, EachPrefixTypeSeeksItsOwnField)

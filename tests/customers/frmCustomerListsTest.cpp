@@ -224,6 +224,37 @@ TEST_F(ListsTest, IssueNumbersArePaddedNeverCutAndSortAsNumbers)
     EXPECT_EQ(selectedKey(w->lvIssues), QStringLiteral("N1000"));
 }
 
+// Each list reads through the index of its own table: a damaged one is told
+// under the list's label, and the list shows no count of what it read.
+TEST_F(ListsTest, ADamagedIndexIsToldAndLeavesTheListWithoutACount)
+{
+    const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")}});
+    addPS(id, 0, QString(), QString());
+    addIssue(id);
+    frmCustomer* w = open(id);
+    ASSERT_EQ(w->lblPS->text(), QStringLiteral("1 products/services"));
+    ASSERT_EQ(w->lblIssues->text(), QStringLiteral("1 issues"));
+    struct Case {
+        QString table;
+        void (frmCustomer::*load)(qint32);
+        QTreeWidget* lv;
+        QLabel* count;
+        const char* label;
+    };
+    const Case cases[] = {
+        {DB().Customers2PSTable(), &frmCustomer::LV_LoadPS, w->lvPS, w->lblPS, "frmCustomer_LV_LoadPS"},
+        {DB().IssuesTable(), &frmCustomer::LV_LoadIssues, w->lvIssues, w->lblIssues, "frmCustomer_LV_LoadIssues"}};
+    for (const Case& c : cases) {
+        m_prompts.clear();
+        const QString cdx = bmtest::damageIndexTags(c.table);
+        (w->*c.load)(-1);
+        EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                             QString::fromLatin1(c.label)));
+        EXPECT_EQ(c.lv->topLevelItemCount(), 0) << c.label;
+        EXPECT_EQ(c.count->text(), QString()) << c.label;
+    }
+}
+
 TEST_F(ListsTest, ANoticeReloadsOnlyItsOwnList)
 {
     const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")}});

@@ -118,6 +118,36 @@ TEST_F(ActionsTest, TwoDurationsAddUp)
     EXPECT_EQ(ctl.lblTotalDuration->text(), QStringLiteral("Total Duration = 3.75"));
 }
 
+// The actions list, its notes and the action dialog read through the index
+// of the actions table: a damaged one is told under each one's label, and
+// no total is shown for a list cut short.
+TEST_F(ActionsTest, ADamagedIndexIsToldAndShowsNoTotal)
+{
+    const qint32 first = addAction(m_issue, QStringLiteral("1.5"));
+    addAction(m_issue, QStringLiteral("2.25"));
+    IssueActionsCtl ctl;
+    ctl.Init(m_issue);
+    ASSERT_EQ(ctl.lblTotalDuration->text(), QStringLiteral("Total Duration = 3.75"));
+    const QString cdx = bmtest::damageIndexTags(DB().IssuesActionsTable());
+
+    ctl.LoadLV();
+    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                         QStringLiteral("IssueActionsCtl_LoadLV")));
+    EXPECT_EQ(ctl.lv->topLevelItemCount(), 0);
+    EXPECT_EQ(ctl.lblTotalDuration->text(), QStringLiteral("Total Duration:"));
+
+    m_prompts.clear();
+    EXPECT_EQ(ctl.NotesContent(), QString());
+    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                         QStringLiteral("IssueActionsCtl_NotesContent")));
+
+    m_prompts.clear();
+    frmIssueAction dialog;
+    dialog.Init(first, m_issue, frmIssueAction::ViewMode);
+    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                         QStringLiteral("frmIssueAction_ReadData")));
+}
+
 TEST_F(ActionsTest, ButtonsFollowTheModeAndTheSelection)
 {
     IssueActionsCtl ctl;

@@ -93,6 +93,23 @@ TEST_F(IssueSearchTest, WordsAreFoundAsTheSearchAsks)
     }
 }
 
+// A search of all issues and one of a product/service's issues both read
+// through the issue index: a damaged one is told, and no caption says the
+// search was done.
+TEST_F(IssueSearchTest, ADamagedIndexIsToldAndNoCaptionIsSet)
+{
+    const QString cdx = bmtest::damageIndexTags(DB().IssuesTable());
+    for (const qint32 psid : {-1, m_software}) {
+        m_prompts.clear();
+        frmIssueList* list = search(QString(), 1, true, false, false, psid);
+        EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                             QStringLiteral("frmIssueList_LoadIssues")))
+            << psid;
+        EXPECT_FALSE(list->windowTitle().startsWith(QStringLiteral("Issues (Search ='"))) << psid;
+        EXPECT_FALSE(list->filling());
+    }
+}
+
 TEST_F(IssueSearchTest, MatcherAgreesWithTheEngineUpperCase)
 {
     const struct {

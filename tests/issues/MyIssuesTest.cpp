@@ -82,6 +82,17 @@ TEST_F(MyIssuesTest, ListsTheIssuesOfTheChosenAssigneeNarrowedByStatus)
     EXPECT_EQ(w->lblCust->text(), QStringLiteral("1 Issue(s)"));
 }
 
+TEST_F(MyIssuesTest, ADamagedIndexIsToldAndNoCaptionIsSet)
+{
+    makeIssue(QStringLiteral("Mine"), 1000, 400, QStringLiteral("3/1/2024"));
+    const QString cdx = bmtest::damageIndexTags(DB().IssuesTable());
+    frmMyIssues* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                         QStringLiteral("frmMyIssues_LoadIssues")));
+    EXPECT_FALSE(w->windowTitle().startsWith(QStringLiteral("My Issues (Assigned to: ")));
+}
+
 TEST_F(MyIssuesTest, ARowShowsItsTextsAndOpensItsIssue)
 {
     const qint32 id = makeIssue(QStringLiteral("  Printer jams  "), 1000, 401, QStringLiteral("12/31/2009"));

@@ -103,6 +103,17 @@ TEST_F(PurgeIssuesTest, PreviewListsTheIssuesOfTheStatusOnOrBeforeTheDateInTextO
     EXPECT_EQ(w->lblNumIssues->text(), QStringLiteral("4 issue(s)"));
 }
 
+TEST_F(PurgeIssuesTest, ADamagedIndexIsToldAndThePreviewShowsNoCount)
+{
+    makeIssue(QStringLiteral("Old"), 1000, 405, QStringLiteral("1/1/2019"));
+    const QString cdx = bmtest::damageIndexTags(DB().IssuesTable());
+    frmPurgeIssues* w = preview(QStringLiteral("12/31/2020"), 405);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                         QStringLiteral("frmPurgeIssues_LoadIssues")));
+    EXPECT_EQ(w->lblNumIssues->text(), QString());
+}
+
 TEST_F(PurgeIssuesTest, SeededPreviewMatchesTheTable)
 {
     seed(30, 400, 80);

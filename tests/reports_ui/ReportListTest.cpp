@@ -81,6 +81,19 @@ TEST_F(ReportListTest, EmptyTableShowsNoReportsAndDisablesRowCommands)
     EXPECT_EQ(m_main.findChildren<frmReportList*>().size(), 1);
 }
 
+TEST_F(ReportListTest, ADamagedIndexIsToldAndNoCountIsShown)
+{
+    addReport(QStringLiteral("Alpha"), QStringLiteral("C"));
+    const QString cdx = bmtest::damageIndexTags(DB().ReportTable());
+
+    frmReportList* list = openList();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
+                                         QStringLiteral("frmReportList_LoadData")));
+    EXPECT_FALSE(list->lblCount->text().endsWith(QStringLiteral(" Report(s)")));
+    EXPECT_FALSE(list->windowTitle().startsWith(QStringLiteral("All Reports @")));
+}
+
 TEST_F(ReportListTest, RowsComeInTitleOrderWithTheirTypeText)
 {
     addReport(QStringLiteral("zeta"), QStringLiteral("I"));

@@ -12,6 +12,66 @@
 
 namespace bmtest {
 
+namespace {
+
+quint32 le32(const QByteArray& b, qsizetype at)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+// A tag header: the compact flag, the signature, a key length an index can
+// have and a root on the page grid inside the file.
+bool isTagHeader(const QByteArray& b, qsizetype at)
+{
+    constexpr qsizetype kHeaderSize = 1024;
+    if (at + kHeaderSize > b.size() || !(quint8(b[at + 14]) & 0x20) || b[at + 15] != 1)
+        return false;
+    const quint32 keyLen = quint8(b[at + 12]) | (quint32(quint8(b[at + 13])) << 8);
+    const quint32 root = le32(b, at);
+    return keyLen >= 1 && keyLen <= 240 && root > 0 && root % 512 == 0 && root < quint32(b.size());
+}
+
+} // namespace
+
+QString damageIndexTags(const QString& dbfPath)
+{
+    const QString cdx = dbfPath.left(dbfPath.size() - 3) + QStringLiteral("cdx");
+    QFile file(cdx);
+    if (!file.open(QIODevice::ReadWrite)) {
+        ADD_FAILURE() << "cannot open " << cdx.toStdString();
+        return cdx;
+    }
+    QByteArray bytes = file.readAll();
+    int damaged = 0;
+    // Past the file header (the directory of tags) every page may start one.
+    for (qsizetype at = 0x400; at < bytes.size(); at += 512) {
+        if (isTagHeader(bytes, at)) {
+            bytes[at] = 0x34;
+            bytes[at + 1] = 0x12;
+            bytes[at + 2] = 0;
+            bytes[at + 3] = 0;
+            ++damaged;
+        }
+    }
+    EXPECT_GT(damaged, 0) << "no tag found in " << cdx.toStdString();
+    file.seek(0);
+    file.write(bytes);
+    return cdx;
+}
+
+::testing::AssertionResult toldDamagedIndex(const QStringList& shown, const QString& cdx, const QString& label)
+{
+    const QString all = shown.join(QStringLiteral(" | "));
+    if (shown.size() != 1 || !shown[0].contains(cdx)
+        || !shown[0].contains(QStringLiteral("is damaged; re-index it with Database Maintenance"))
+        || !shown[0].endsWith(QChar(13) + label))
+        return ::testing::AssertionFailure() << "shown: " << all.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 QString sharedFixturesDir()
 {
     const QString shared = qEnvironmentVariable("BM_SHARED_DIR");

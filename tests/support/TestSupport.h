@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -38,6 +39,16 @@ struct ToolRun {
 
 // Runs bmtool from the program folder with `args` and waits for it.
 ToolRun runBmtool(const QStringList& args, int timeoutMs = 120000);
+
+// Damages the index beside the table at `dbfPath` (its .cdx) as a torn file
+// would be: the root of every tag points off the page grid. The table still
+// opens; every read through one of its tags fails, naming the index. The
+// path of the index is handed back.
+QString damageIndexTags(const QString& dbfPath);
+// Whether `shown` (the texts of the message boxes shown) is the one error
+// box of a read through the damaged index `cdx`, under the error label
+// `label` of the code that read it.
+::testing::AssertionResult toldDamagedIndex(const QStringList& shown, const QString& cdx, const QString& label);
 
 // Path of a file inside a fresh temporary folder that lives as long as the object.
 class TempFolder {

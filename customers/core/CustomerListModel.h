@@ -14,7 +14,8 @@
 
 // The rows of a customer list: the customer's row identifier and the five
 // texts shown (name, company, customer number, work telephone, city). Column
-// 0 answers the row's key ("N" and the identifier) under clsSystemUI::kKeyRole.
+// 0 answers the row's key ("N" and the identifier) under kKeyRole, the role
+// that the shared list helpers read.
 //
 // Kept compact enough for a hundred thousand rows: per row its identifier
 // and five offsets into large blocks of text, each text held as the engine's
@@ -26,6 +27,7 @@ class CustomerListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kColumns = 5;
+    static constexpr int kKeyRole = Qt::UserRole + 1;
 
     struct Row {
         qint32 id = 0;

@@ -1,7 +1,6 @@
-#include "customers/CustomerListModel.h"
+#include "customers/core/CustomerListModel.h"
 
 #include "common/Win1252.h"
-#include "common/ui/clsSystemUI.h"
 
 #include <algorithm>
 #include <numeric>
@@ -93,7 +92,7 @@ QVariant CustomerListModel::data(const QModelIndex& index, int role) const
         return text(index.row(), index.column());
     case Qt::DecorationRole:
         return index.column() == 0 && !m_icon.isNull() ? QVariant(m_icon) : QVariant();
-    case clsSystemUI::kKeyRole:
+    case kKeyRole:
         return index.column() == 0 ? QVariant(QStringLiteral("N") + QString::number(rowId(index.row())))
                                    : QVariant();
     default:
