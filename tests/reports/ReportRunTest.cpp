@@ -335,10 +335,21 @@ TEST(ReportGridTest, SortingComparesByTheColumnsType)
     EXPECT_EQ(grid.text(0, 0), QStringLiteral("2"));
     grid.sortBy(0);
     EXPECT_EQ(order(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    int id = 0;
+
+    // Numbers far apart, beyond 32 bits, order as well as those close by.
+    grid.reset({{QStringLiteral("Number"), 1, QStringLiteral("I")}});
+    id = 0;
+    for (const char* number : {"9000000000", "-9000000000", "7", "-9000000000", "0"}) {
+        grid.addRow(++id);
+        grid.addCell(QString::fromUtf8(number));
+    }
+    grid.sortBy(0);
+    EXPECT_EQ(order(), (QList<int>{2, 4, 5, 3, 1}));
 
     // Texts that begin alike are ordered by what follows.
     grid.reset({{QStringLiteral("Name"), 3, QStringLiteral("S")}});
-    int id = 0;
+    id = 0;
     for (const char* text : {"Smith, Zed", "smith, Adam", "SMITH", "Smit", "\xc3\x9c" "bel", "\xc3\xbc", "ab"}) {
         grid.addRow(++id);
         grid.addCell(QString::fromUtf8(text));
