@@ -1,5 +1,6 @@
 #include "reports/ReportGrid.h"
 
+#include "common/RadixSort.h"
 #include "common/clsSystem.h"
 
 #include <QDate>
@@ -93,23 +94,15 @@ bool radixSortByKey(Order& order, const std::vector<qint64>& keys, Pacer& pacer)
     const quint64 span = quint64(*high) - quint64(*low);
     if (span >= (quint64(1) << 32))
         return false;
-    std::vector<quint64> words(n), spare(n);
+    std::vector<quint64> words(n);
     for (size_t i = 0; i < n; ++i)
         words[i] = ((quint64(keys[size_t(order[i])]) - quint64(*low)) << 32) | i;
     pacer.step(n);
-    constexpr int kDigitBits = 11;
-    constexpr quint64 kDigitMask = (quint64(1) << kDigitBits) - 1;
-    for (int shift = 32; shift < 64 && (span >> (shift - 32)) != 0; shift += kDigitBits) {
-        std::vector<size_t> start(kDigitMask + 2, 0);
-        for (const quint64 w : words)
-            ++start[((w >> shift) & kDigitMask) + 1];
-        for (size_t d = 1; d < start.size(); ++d)
-            start[d] += start[d - 1];
-        for (const quint64 w : words)
-            spare[start[(w >> shift) & kDigitMask]++] = w;
-        words.swap(spare);
-        pacer.step(n);
-    }
+    int spanBits = 0;
+    while (spanBits < 32 && (span >> spanBits) != 0)
+        ++spanBits;
+    radixSortWords(words, 32, 32 + spanBits, 11, [&pacer, n] { pacer.step(n); });
+    std::vector<quint64> spare(n);
     for (size_t i = 0; i < n; ++i)
         spare[i] = quint64(order[quint32(words[i])]);
     for (size_t i = 0; i < n; ++i)
