@@ -401,6 +401,17 @@ public:
     // Name, company, address, state, postal code, country and phones joined
     // by ", ", empty parts left out.
     QString GetCustomerDetail(qint32 custId, DATA4* customers = nullptr, DATA4* categories = nullptr);
+    // Every customer's detail line as GetCustomerDetail gives it, read in
+    // one pass through the table in record order and handed to `found`
+    // with the row identifier (deleted rows left out, as a lookup by
+    // identifier leaves them); `category` gives the state's and the
+    // country's texts.
+    // For a run that names most customers. `keepGoing` as for
+    // CustomerNames. Leaves no tag selected. False when stopped or after a
+    // fault (shown).
+    bool CustomerDetails(DATA4* customers, const std::function<QString(qint32)>& category,
+                         const std::function<void(qint32, const QString&)>& found,
+                         const std::function<bool()>& keepGoing = {});
     QString GetCustomerEmail(qint32 custId, DATA4* customers = nullptr);
     // The row identifier of the user with exactly that login (any letter
     // case, active or not); 0 when none.
@@ -488,7 +499,8 @@ private:
     bool appendParam(DATA4* table, const QString& key, const QString& value);
     std::optional<DbListRows> walkRows(const QString& path, const QString& idField, const QString& textField,
                         const QString& filterField, qint32 filterValue, const char* label);
-    QString customerDetail(DATA4* customers, DATA4* categories);
+    bool eachCustomerRow(DATA4* customers, const char* label, const std::function<bool()>& keepGoing,
+                         const std::function<std::function<void()>(DATA4*, FIELD4*)>& prepare);
     // A customer's display name; the flag is read when not given.
     QString customerName(qint32 custId, DATA4* customers, std::optional<long> nameDisplayFlag);
     // Reads one text of the row with identifier `rowid` of the table at
@@ -496,7 +508,6 @@ private:
     // shown under `label`.
     QString readById(qint32 rowid, DATA4* handle, const QString& path, const char* label,
                      const std::function<QString(DATA4*)>& read);
-    static void AppendSep(QString& text, const QString& part);
     // Bulk issues: the first identifier that bccid would give bccissues
     // (1000 without its row), -1 after a failure (shown).
     qint32 peekNextId(const QString& tableName);

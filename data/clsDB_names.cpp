@@ -49,6 +49,51 @@ QString displayName(const NameFields& fields, long byPerson)
 
 QString displayName(DATA4* table, long byPerson) { return displayName(NameFields(table), byPerson); }
 
+// The fields of a customer's detail line, looked up once for many rows.
+struct DetailFields {
+    explicit DetailFields(DATA4* table)
+        : names(table)
+        , state(needField(table, "state"))
+        , country(needField(table, "country"))
+    {
+        for (size_t i = 0; i < std::size(kTexts); ++i)
+            texts[i] = needField(table, kTexts[i]);
+    }
+    // In the order of the line; the state follows the city, the country
+    // the postal code.
+    static constexpr const char* kTexts[] = {"address1", "address2",  "city",       "postalcode",
+                                             "workphone", "homephone", "mobilphone", "faxphone"};
+    NameFields names;
+    FIELD4* state;
+    FIELD4* country;
+    FIELD4* texts[std::size(kTexts)] = {};
+};
+
+// The detail line of the current customer row: name, company, address,
+// state, postal code, country and phones joined by ", ", empty parts left
+// out; `category` gives the state's and the country's texts.
+QString detailLine(const DetailFields& f, const std::function<QString(qint32)>& category)
+{
+    QString result = Sys().MakeFullNameNoComma(trimmedFieldText(f.names.firstname),
+                                               trimmedFieldText(f.names.lastname));
+    const auto append = [&result](const QString& part) {
+        if (part.isEmpty())
+            return;
+        if (!result.isEmpty())
+            result += QStringLiteral(", ");
+        result += part;
+    };
+    append(trimmedFieldText(f.names.company));
+    for (size_t i = 0; i < 3; ++i)
+        append(trimmedFieldText(f.texts[i]));
+    append(category(qint32(f4long(f.state))));
+    append(trimmedFieldText(f.texts[3]));
+    append(category(qint32(f4long(f.country))));
+    for (size_t i = 4; i < std::size(f.texts); ++i)
+        append(trimmedFieldText(f.texts[i]));
+    return result;
+}
+
 } // namespace
 
 QString clsDB::readById(qint32 rowid, DATA4* handle, const QString& path, const char* label,
@@ -104,22 +149,48 @@ bool clsDB::CustomerNames(DATA4* customers, long nameDisplayFlag, const std::fun
                           const std::function<void(qint32, const QString&)>& found,
                           const std::function<bool()>& keepGoing)
 {
+    return eachCustomerRow(customers, "clsDB_GetCustomerName", keepGoing, [&](DATA4* table, FIELD4* rowid) {
+        const NameFields fields(table);
+        return [&, fields, rowid] {
+            if (d4deleted(customers))
+                return;
+            const qint32 id = qint32(f4long(rowid));
+            if (wanted(id))
+                found(id, displayName(fields, nameDisplayFlag));
+        };
+    });
+}
+
+bool clsDB::CustomerDetails(DATA4* customers, const std::function<QString(qint32)>& category,
+                            const std::function<void(qint32, const QString&)>& found,
+                            const std::function<bool()>& keepGoing)
+{
+    return eachCustomerRow(customers, "clsDB_GetCustomerDetail", keepGoing, [&](DATA4* table, FIELD4* rowid) {
+        const DetailFields fields(table);
+        return [&, fields, rowid] {
+            if (!d4deleted(customers))
+                found(qint32(f4long(rowid)), detailLine(fields, category));
+        };
+    });
+}
+
+// Visits every row of the customer table in record order: `prepare` is
+// called once the table's fields can be looked up and gives what is done
+// at each row.
+bool clsDB::eachCustomerRow(DATA4* customers, const char* label, const std::function<bool()>& keepGoing,
+                            const std::function<std::function<void()>(DATA4*, FIELD4*)>& prepare)
+{
     try {
         d4tagSelect(customers, nullptr);
-        FIELD4* rowid = needField(customers, "rowid");
-        const NameFields fields(customers);
+        const std::function<void()> visit = prepare(customers, needField(customers, "rowid"));
         long read = 0;
         for (int rc = check(m_engine, d4top(customers)); rc == 0; rc = check(m_engine, d4skip(customers, 1))) {
-            if (!d4deleted(customers)) {
-                const qint32 id = qint32(f4long(rowid));
-                if (wanted(id))
-                    found(id, displayName(fields, nameDisplayFlag));
-            }
+            visit();
             if (++read % 4096 == 0 && keepGoing && !keepGoing())
                 return false;
         }
     } catch (const Fault& f) {
-        Sys().ShowError(QStringLiteral("clsDB_GetCustomerName"), f.error);
+        Sys().ShowError(QLatin1String(label), f.error);
         return false;
     }
     return true;
@@ -139,38 +210,14 @@ QString clsDB::GetCustomerDetail(qint32 custId, DATA4* customers, DATA4* categor
             return result;
         m_lastResult = seekRowid(table.get(), custId);
         if (m_lastResult == 0)
-            result = customerDetail(table.get(), cats.get());
+            result = detailLine(DetailFields(table.get()),
+                                [&](qint32 id) { return GetCategoryDesc(id, cats.get()); });
         m_lastResult = cats.close();
         m_lastResult = table.close();
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_GetCustomerDetail"), f.error);
     }
     return result;
-}
-
-// The detail line of the current customer row.
-QString clsDB::customerDetail(DATA4* customers, DATA4* categories)
-{
-    QString result = Sys().MakeFullNameNoComma(text(customers, "firstname"), text(customers, "lastname"));
-    AppendSep(result, text(customers, "company"));
-    AppendSep(result, text(customers, "address1"));
-    AppendSep(result, text(customers, "address2"));
-    AppendSep(result, text(customers, "city"));
-    AppendSep(result, GetCategoryDesc(qint32(f4long(needField(customers, "state"))), categories));
-    AppendSep(result, text(customers, "postalcode"));
-    AppendSep(result, GetCategoryDesc(qint32(f4long(needField(customers, "country"))), categories));
-    for (const char* phone : {"workphone", "homephone", "mobilphone", "faxphone"})
-        AppendSep(result, text(customers, phone));
-    return result;
-}
-
-void clsDB::AppendSep(QString& text, const QString& part)
-{
-    if (part.isEmpty())
-        return;
-    if (!text.isEmpty())
-        text += QStringLiteral(", ");
-    text += part;
 }
 
 QString clsDB::GetCustomerEmail(qint32 custId, DATA4* customers)

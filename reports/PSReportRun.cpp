@@ -1,8 +1,8 @@
 #include "reports/PSReportRun.h"
 
-#include "common/Module1.h"
 #include "common/RunError.h"
 #include "common/clsSystem.h"
+#include "data/FieldText.h"
 #include "data/ParamFlags.h"
 #include "data/clsDB.h"
 #include "reports/OpenTables.h"
@@ -86,7 +86,8 @@ private:
     QHash<QString, QString> m_dates;
 };
 
-QString trimmedField(FIELD4* field) { return Sys().trimBlanks(Module1::FieldStr(field)); }
+// Trimmed as bytes, then decoded: the same text, one copy fewer per field.
+QString trimmedField(FIELD4* field) { return trimmedFieldText(field); }
 
 // The shown text decides what is a date, so that an empty cell always goes
 // with "Yes".

@@ -1,11 +1,13 @@
 #include "reports/ReportGrid.h"
 
+#include "common/RadixSort.h"
 #include "common/clsSystem.h"
 
 #include <QDate>
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -20,19 +22,22 @@ qint64 wholeKey(QStringView text)
     return ok ? value : Sys().Str2Int(text.toString());
 }
 
-// The first four characters of a text, case-folded, packed so that two keys
-// compare as the texts' beginnings compare in any letter case (a shorter
-// text first). Equal keys leave the order to the whole texts.
-quint64 prefixKey(QStringView text)
+// The first twelve characters of a text, case-folded, packed four to a word
+// so that two keys compare as the texts' beginnings compare in any letter
+// case (a shorter text first). Equal keys leave the order to the whole
+// texts. Kept side by side, the keys spare most compares a visit to texts
+// spread over the whole grid.
+using PrefixKey = std::array<quint64, 3>;
+PrefixKey prefixKey(QStringView text)
 {
-    quint64 key = 0;
-    for (qsizetype i = 0; i < 4; ++i) {
+    PrefixKey key{};
+    for (qsizetype i = 0; i < qsizetype(key.size()) * 4; ++i) {
         char16_t unit = 0;
         if (i < text.size()) {
             const QChar c = text[i];
             unit = c.isSurrogate() ? c.unicode() : c.toCaseFolded().unicode();
         }
-        key = (key << 16) | unit;
+        key[size_t(i / 4)] = (key[size_t(i / 4)] << 16) | unit;
     }
     return key;
 }
@@ -70,6 +75,40 @@ void pacedStableSort(Items& items, Pacer& pacer, Less less)
         }
         items.swap(merged);
     }
+}
+
+// Orders `order` stably by the rows' keys when the keys span less than
+// 2^32: each key, less the smallest, is packed above its row's position in
+// `order` and the words are radix sorted by the key's bits, 11 at a time,
+// which keeps equal keys in the order they had. One pass over contiguous
+// words per digit scales with the rows, where comparing keys read through
+// row numbers leaves the cache at every step. False, with `order`
+// untouched, for keys that span more.
+template <class Order, class Pacer>
+bool radixSortByKey(Order& order, const std::vector<qint64>& keys, Pacer& pacer)
+{
+    const size_t n = order.size();
+    if (n == 0 || n >= (size_t(1) << 32))
+        return n == 0;
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const quint64 span = quint64(*high) - quint64(*low);
+    if (span >= (quint64(1) << 32))
+        return false;
+    std::vector<quint64> words(n);
+    for (size_t i = 0; i < n; ++i)
+        words[i] = ((quint64(keys[size_t(order[i])]) - quint64(*low)) << 32) | i;
+    pacer.step(n);
+    int spanBits = 0;
+    while (spanBits < 32 && (span >> spanBits) != 0)
+        ++spanBits;
+    radixSortWords(words, 32, 32 + spanBits, 11, [&pacer, n] { pacer.step(n); });
+    std::vector<quint64> spare(n);
+    for (size_t i = 0; i < n; ++i)
+        spare[i] = quint64(order[quint32(words[i])]);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = typename Order::value_type(spare[i]);
+    pacer.step(n);
+    return true;
 }
 
 } // namespace
@@ -216,7 +255,8 @@ void ReportGrid::sortBy(int column, Progress* progress)
         std::iota(order.begin(), order.end(), 0);
     else
         std::copy(m_order.begin(), m_order.end(), order.begin());
-    pacedStableSort(order, pacer, [&keys](qint32 a, qint32 b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    if (!radixSortByKey(order, keys, pacer))
+        pacedStableSort(order, pacer, [&keys](qint32 a, qint32 b) { return keys[size_t(a)] < keys[size_t(b)]; });
     m_order.swap(order);
 }
 
@@ -236,7 +276,7 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
         keys[r] = it.value();
         pacer.step();
     }
-    std::vector<quint64> prefixes(distinct.size());
+    std::vector<PrefixKey> prefixes(distinct.size());
     std::vector<qint32> sorted(distinct.size());
     for (size_t i = 0; i < distinct.size(); ++i) {
         prefixes[i] = prefixKey(distinct[i]);

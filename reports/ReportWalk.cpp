@@ -174,6 +174,8 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
     // one pass over them in advance costs less than a seek for each.
     if (!key && std::any_of(m_cells.cbegin(), m_cells.cend(), [](const Cell& c) { return c.kind == Kind::Products; }))
         loadProducts(progress);
+    if (!key && !m_cancelled)
+        loadCustomers(progress);
     if (m_cancelled)
         return true;
     int rc = d4tagSelect(m_main, order);
@@ -301,6 +303,35 @@ void ReportWalk::loadProducts(Progress& progress)
         return;
     }
     m_productsLoaded = true;
+}
+
+// Every customer's detail, read in one pass in advance for a walk of all
+// issues that are at least as many as the customers: such a walk names
+// nearly every customer, and the pass costs far less than a seek for each.
+// Stopped, it leaves no rows; after a failed read each row asks for its
+// customer as before.
+void ReportWalk::loadCustomers(Progress& progress)
+{
+    if (m_main != m_issues
+        || std::none_of(m_cells.cbegin(), m_cells.cend(), [](const Cell& c) { return c.kind == Kind::Customer; }))
+        return;
+    const long customers = d4recCountDo(m_customers);
+    if (customers <= 0 || d4recCountDo(m_issues) < customers)
+        return;
+    bool stopped = false;
+    const bool read = DB().CustomerDetails(
+        m_customers, [this](qint32 id) { return cached(m_categoryTexts, id, Kind::Category); },
+        [this](qint32 id, const QString& detail) {
+            if (id > 0 && !m_customerTexts.contains(id))
+                m_customerTexts.insert(id, detail);
+        },
+        [&] {
+            stopped = yieldDue(false) && !progress.report(-1);
+            return !stopped;
+        });
+    if (!read)
+        m_customerTexts.clear();
+    m_cancelled = stopped;
 }
 
 QStringView ReportWalk::productsText(qint32 custId)

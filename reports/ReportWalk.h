@@ -62,6 +62,7 @@ private:
     QStringView wholeText(long value);
     QStringView productsText(qint32 custId);
     void loadProducts(Progress& progress);
+    void loadCustomers(Progress& progress);
     const QString& cached(QHash<qint32, QString>& cache, qint32 id, Kind kind);
     bool yieldDue(bool firstRow);
 

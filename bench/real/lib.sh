@@ -96,6 +96,22 @@ EOF
     rm -f "$saved"
 }
 
+# real_start_a11y_bus: the AT-SPI bus of this D-Bus session, running before
+# the program starts, and Qt told to talk to it (it then does whatever the
+# desktop says). The session ends with the bench, and the bus with it.
+real_start_a11y_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    local i
+    for i in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null \
+        || { echo "the accessibility bus did not start" >&2; exit 1; }
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
+}
+
 # real_run SCENARIO RUN: one run in a new program; REAL_LINE is the probe's
 # line of figures.
 real_run() {

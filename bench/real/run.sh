@@ -2,11 +2,16 @@
 # The real program over a million rows, measured from outside as a user meets
 # it. A benchmark, not a test: ctest does not run it.
 #
-# Usage: bench/real/run.sh [--runs N] [--build DIR] [SCENARIO ...]
+# Usage: bench/real/run.sh [--runs N] [--build DIR] [--a11y on|off] [SCENARIO ...]
 #   SCENARIO  report | import | customers | myissues (default: all four)
 #   --runs    runs of each scenario, each in a new program (default 3)
 #   --build   the build folder whose bin/brindlemark, bin/bmtool and
 #             bench/stall_probe are used (default: build/ of this tree)
+#   --a11y    on: the program talks to a running accessibility bus, as on a
+#             desktop with assistive technologies enabled (GNOME, a screen
+#             reader): the bench runs in a D-Bus session of its own
+#             (dbus-run-session) with the AT-SPI bus launched in it, and Qt
+#             is told to use it; off (the default): no bus
 # The database, settings and screenshots live in $BM_BENCH_DB (default
 # benchdb/ of this tree); the first call seeds it, later calls reuse it:
 # 100,000 customers and 1,000,000 issues (80 % closed) by bmtool seed, an
@@ -37,16 +42,30 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 runs=3
 build=$root/build
+a11y=off
 scenarios=()
+args=("$@")
 while [ $# -gt 0 ]; do
     case $1 in
     --runs) runs=$2; shift 2 ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --a11y) a11y=$2; shift 2 ;;
     report | import | customers | myissues) scenarios+=("$1"); shift ;;
-    *) echo "usage: $0 [--runs N] [--build DIR] [report|import|customers|myissues ...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--build DIR] [--a11y on|off] [report|import|customers|myissues ...]" >&2
+       exit 2 ;;
     esac
 done
+case $a11y in
+on | off) ;;
+*) echo "--a11y takes on or off" >&2; exit 2 ;;
+esac
 [ ${#scenarios[@]} -gt 0 ] || scenarios=(report import customers myissues)
+# The accessibility bus lives in a D-Bus session of the bench's own.
+if [ "$a11y" = on ] && [ -z "${REAL_A11Y_SESSION:-}" ]; then
+    command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] \
+        || { echo "--a11y on needs dbus-run-session and at-spi2-core" >&2; exit 2; }
+    REAL_A11Y_SESSION=1 exec dbus-run-session -- "$0" "${args[@]}"
+fi
 state=${BM_BENCH_DB:-$root/benchdb}
 bin=$build/bin
 probe=$build/bench/stall_probe
@@ -63,13 +82,15 @@ userHome=$HOME
 
 source "$root/tests/e2e/lib.sh"
 source "$here/lib.sh"
+[ "$a11y" = off ] || real_start_a11y_bus
 
 real_seed
 e2e_init real "$state" "$bin"
 real_define_report
 real_report_texts
 
-echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $bin/brindlemark"
+echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $bin/brindlemark;" \
+    "accessibility bus $a11y"
 for scenario in "${scenarios[@]}"; do
     results=()
     for run in $(seq "$runs"); do

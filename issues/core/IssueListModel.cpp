@@ -1,5 +1,6 @@
 #include "issues/core/IssueListModel.h"
 
+#include "common/RadixSort.h"
 #include "common/Win1252.h"
 
 #include <algorithm>
@@ -314,19 +315,7 @@ IssueListModel::RowOrder byTextOrderOf(const BlockVector<qint32>& ids, const Iss
     std::vector<quint64> entries(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         entries[i] = textOrderKey(ids[order[i]]) << kRowBits | order[i];
-    std::vector<quint64> spare(entries.size());
-    constexpr int kBits = 10;
-    constexpr quint64 kMask = (1u << kBits) - 1;
-    for (int shift = kRowBits; shift < 64; shift += kBits) {
-        std::vector<size_t> start(kMask + 2, 0);
-        for (const quint64 e : entries)
-            ++start[((e >> shift) & kMask) + 1];
-        for (size_t d = 1; d < start.size(); ++d)
-            start[d] += start[d - 1];
-        for (const quint64 e : entries)
-            spare[start[(e >> shift) & kMask]++] = e;
-        entries.swap(spare);
-    }
+    radixSortWords(entries, kRowBits, 64, 10);
     constexpr quint64 kRowMask = (quint64(1) << kRowBits) - 1;
     for (size_t i = 0; i < entries.size(); ++i)
         sorted[ascending ? i : entries.size() - 1 - i] = quint32(entries[i] & kRowMask);

@@ -118,6 +118,45 @@ TEST_F(ReportRunTest, ProductTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("custcat"));
 }
 
+TEST_F(ReportRunTest, CustomerTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
+{
+    const int full = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
+                             {{QStringLiteral("lastname"), QStringLiteral("Fox")},
+                              {QStringLiteral("firstname"), QStringLiteral("Flo")},
+                              {QStringLiteral("company"), QStringLiteral("Fox & Co")},
+                              {QStringLiteral("address1"), QStringLiteral("1 Elm St")},
+                              {QStringLiteral("city"), QStringLiteral("Akron")},
+                              {QStringLiteral("state"), id(m_ohio)},
+                              {QStringLiteral("postalcode"), QStringLiteral("44301")},
+                              {QStringLiteral("country"), id(m_texas)},
+                              {QStringLiteral("workphone"), QStringLiteral("555-0101")},
+                              {QStringLiteral("faxphone"), QStringLiteral("555-0199")}});
+    ASSERT_GT(full, 0);
+    // Fewer issues than customers: each customer is sought.
+    const int a = issue(full, 400, QStringLiteral("2024-01-01"), QStringLiteral("a"));
+    const int b = issue(m_clark, 400, QStringLiteral("2024-01-02"), QStringLiteral("b"));
+    const int c = issue(99999, 400, QStringLiteral("2024-01-03"), QStringLiteral("c"));
+    const int customers = report(QStringLiteral("I"), QStringLiteral("0\n101~102\n\n\n\n0\n0"));
+    const QStringList sought{QStringLiteral("Issue ID|Customer"),
+                             id(a) + QStringLiteral("|Flo Fox, Fox & Co, 1 Elm St, Akron, Ohio, 44301, Texas, "
+                                                    "555-0101, 555-0199"),
+                             id(b) + QStringLiteral("|Cy Clark, Texas"), id(c) + QLatin1Char('|')};
+    EXPECT_EQ(run(customers), sought);
+    // As many issues as customers, one of whose customers is deleted: the
+    // customers are read in one pass, and each issue shows the same text
+    // as when it was sought.
+    ASSERT_TRUE(m_db.DeleteRecord(m_clark, m_db.CustomerTable()));
+    QStringList read = sought;
+    read[2] = id(b) + QLatin1Char('|');
+    EXPECT_EQ(run(customers), read);
+    const std::pair<int, const char*> more[] = {
+        {m_baker, "Ann Baker, Ohio"}, {m_adams, "Bob Adams, Texas"}, {m_dunn, "Di Dunn, Ohio"}};
+    for (const auto& [customer, text] : more)
+        read.append(id(issue(customer, 400, QStringLiteral("2024-02-01"), QStringLiteral("d"))) + QLatin1Char('|')
+                    + QLatin1String(text));
+    EXPECT_EQ(run(customers), read);
+}
+
 TEST_F(ReportRunTest, DeletedCustomersNeverAppear)
 {
     ASSERT_TRUE(m_db.DeleteRecord(m_clark, m_db.CustomerTable()));
@@ -296,10 +335,21 @@ TEST(ReportGridTest, SortingComparesByTheColumnsType)
     EXPECT_EQ(grid.text(0, 0), QStringLiteral("2"));
     grid.sortBy(0);
     EXPECT_EQ(order(), (QList<int>{1, 2, 3, 4, 5, 6}));
+    int id = 0;
+
+    // Numbers far apart, beyond 32 bits, order as well as those close by.
+    grid.reset({{QStringLiteral("Number"), 1, QStringLiteral("I")}});
+    id = 0;
+    for (const char* number : {"9000000000", "-9000000000", "7", "-9000000000", "0"}) {
+        grid.addRow(++id);
+        grid.addCell(QString::fromUtf8(number));
+    }
+    grid.sortBy(0);
+    EXPECT_EQ(order(), (QList<int>{2, 4, 5, 3, 1}));
 
     // Texts that begin alike are ordered by what follows.
     grid.reset({{QStringLiteral("Name"), 3, QStringLiteral("S")}});
-    int id = 0;
+    id = 0;
     for (const char* text : {"Smith, Zed", "smith, Adam", "SMITH", "Smit", "\xc3\x9c" "bel", "\xc3\xbc", "ab"}) {
         grid.addRow(++id);
         grid.addCell(QString::fromUtf8(text));
