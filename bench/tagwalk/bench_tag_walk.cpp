@@ -13,11 +13,10 @@
 // and the resident memory at the end of a large walk against before it.
 // Run from the build folder: bench/bench_tag_walk.
 
+#include "bench/BareWalk.h"
 #include "bench/Figures.h"
 #include "bench/ResidentMemory.h"
 #include "bench/SeededDatabase.h"
-#include "xbase/IndexC4.h"
-#include "xbase/c4.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,8 +30,6 @@ namespace {
 
 const char* const kNumbers[] = {"rowid", "custid", "psid", "status", "assignedto"};
 const char* const kTexts[] = {"submitdt", "responsedt"};
-const char* const kCustomerFields[] = {"firstname", "lastname", "company", "address1", "address2", "city", "state",
-                                       "postalcode", "country", "workphone", "homephone", "mobilphone", "faxphone"};
 
 struct Walk {
     double microsPerRow = 0;
@@ -58,31 +55,13 @@ bool walk(const QString& folder, Walk* out)
         numbers.push_back(d4field(issues, name));
     for (const char* name : kTexts)
         texts.push_back(d4field(issues, name));
-    for (const char* name : kCustomerFields)
+    for (const char* name : bench::kCustomerFields)
         detail.push_back(d4field(customers, name));
     FIELD4* custid = d4field(issues, "custid");
     d4tagSelect(customers, d4tag(customers, "rowid"));
     d4tagSelect(issues, d4tag(issues, "SUBMITDT"));
-    std::vector<bool> named;
-    long long rows = 0, sum = 0;
-    for (int rc = d4top(issues); rc == 0; rc = d4skip(issues, 1)) {
-        ++rows;
-        for (FIELD4* f : numbers)
-            sum += f4long(f);
-        for (FIELD4* f : texts)
-            sum += f4ptr(f)[0];
-        const long id = f4long(custid);
-        if (id <= 0)
-            continue;
-        if (size_t(id) >= named.size())
-            named.resize(size_t(id) * 2, false);
-        if (!named[size_t(id)]) {
-            named[size_t(id)] = true;
-            if (d4seekDouble(customers, double(id)) == 0)
-                for (FIELD4* f : detail)
-                    sum += f4ptr(f)[0];
-        }
-    }
+    long sum = 0;
+    const long long rows = bench::walkRows(issues, numbers, texts, custid, customers, detail, &sum);
     out->residentAtEnd = bench::residentBytes();
     d4initUndo(c4);
     out->microsPerRow = rows ? double(timer.nsecsElapsed()) / 1e3 / double(rows) : 0;
