@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace xbase {
 namespace {
@@ -18,7 +19,22 @@ namespace {
 // only as they are read.
 constexpr uint64_t kMapBytes = uint64_t(1) << 32;
 
-std::atomic<size_t> g_budget{64u << 20};
+// An eighth of the machine's memory, at least 64 MB and at most 1 GB: the
+// tables of a large database (a million issues is some 400 MB of records)
+// then stay in the maps, where a walk in an index's order reads a record
+// without a system call; past the budget every record costs a pread. What
+// the maps hold is page cache that pread would have filled as well, and
+// it is given back when the tables close.
+size_t defaultBudget()
+{
+    constexpr size_t kLeast = size_t(64) << 20, kMost = size_t(1) << 30;
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return kLeast;
+    return std::clamp(size_t(pages) / 8 * size_t(pageSize), kLeast, kMost);
+}
+
+std::atomic<size_t> g_budget{defaultBudget()};
 std::atomic<size_t> g_servedChunks{0}; // of all maps
 
 // File systems whose maps share the page cache with pread and pwrite of

@@ -31,8 +31,9 @@ namespace xbase {
 // Memory: the pages a map touched count towards the process's resident
 // size (they stay in the page cache, which the kernel may take back). The
 // 64 KiB chunks that the maps of the process have served are counted; once
-// they reach the budget, reads and writes of further chunks go to pread and
-// pwrite, and what the maps hold stays. Letting go of pages to map others
+// they reach the budget (by default an eighth of the machine's memory, from
+// 64 MB to 1 GB), reads and writes of further chunks go to pread and
+// pwrite, and what the maps hold stays until its file closes. Letting go of pages to map others
 // was tried: each page that comes back costs a fault, which on a virtual
 // machine costs more than the read it saves.
 class FileMap {

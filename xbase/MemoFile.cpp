@@ -210,12 +210,9 @@ Status MemoFile::write(uint32_t oldBlock, std::string_view text, const LockWaite
             return writeBlocks(oldBlock, text);
         }
     }
-    if (!waitLock)
-        return allocate(text, newBlock);
-    XB_RETURN_IF_ERROR(waitLock(*m_file, 0));
-    Status s = allocate(text, newBlock);
-    Status u = m_file->unlock(0, 1);
-    return s.isOk() ? u : s;
+    if (waitLock)
+        XB_RETURN_IF_ERROR(waitLock(*m_file, 0));
+    return allocate(text, newBlock);
 }
 
 } // namespace xbase

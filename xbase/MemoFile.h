@@ -49,8 +49,9 @@ public:
 
     // Stores `text` for a memo that was at `oldBlock` (0: none) and sets
     // *newBlock to where it now starts (0 for an empty text). New blocks are
-    // allocated while byte 0 of the file is locked through `waitLock` (an
-    // empty waiter: no lock, for a file nobody else has open).
+    // allocated once byte 0 of the file is locked through `waitLock` (an
+    // empty waiter: no lock, for a file nobody else has open); the caller
+    // lets go of it, once for all the memos of a record.
     Status write(uint32_t oldBlock, std::string_view text, const LockWaiter& waitLock, uint32_t* newBlock);
 
     // Between beginBatch and endBatch new blocks are taken from a "next

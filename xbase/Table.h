@@ -223,6 +223,7 @@ private:
     Status writeRecord(uint32_t recno);
     Status writePending();
     Status storeMemos();
+    Status storeMemosWith(const MemoFile::LockWaiter& waitLock);
     Status writeChanged();
     Status appendLocked();
     Status writeHeaderCount(uint32_t count);

@@ -98,12 +98,29 @@ Status Table::writePending()
     return s;
 }
 
+// A shared handle takes the memo file's allocation lock at the first memo
+// that needs new blocks and keeps it for the record's other memos: one lock
+// and one unlock per record written, not per memo.
 Status Table::storeMemos()
 {
     // Nobody else has an exclusive table's memo file open.
     MemoFile::LockWaiter waitLock;
+    File* held = nullptr;
     if (!m_exclusive)
-        waitLock = [this](File& file, uint64_t offset) { return m_engine.waitLock(file, offset); };
+        waitLock = [this, &held](File& file, uint64_t offset) {
+            if (held)
+                return Status::ok();
+            XB_RETURN_IF_ERROR(m_engine.waitLock(file, offset));
+            held = &file;
+            return Status::ok();
+        };
+    Status s = storeMemosWith(waitLock);
+    Status u = held ? held->unlock(0, 1) : Status::ok();
+    return s.isOk() ? u : s;
+}
+
+Status Table::storeMemosWith(const MemoFile::LockWaiter& waitLock)
+{
     for (auto& f : m_fields) {
         if (!f->memoChanged())
             continue;

@@ -45,6 +45,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/BareWalk.h"
 #include "bench/Figures.h"
 #include "bench/SeededDatabase.h"
 #include "bench/reports/SqliteIssueReport.h"
@@ -68,11 +69,6 @@ qint32 storeReport(const QString& type, const QString& def)
     return DB().SaveRecord(coll, false) ? coll.value(QStringLiteral("_rowid")).toInt() : -1;
 }
 
-// The fields a customer's detail is made of.
-const char* const kCustomerFields[] = {"firstname", "lastname",  "company",   "address1",   "address2",
-                                       "city",      "state",     "postalcode", "country",    "workphone",
-                                       "homephone", "mobilphone", "faxphone"};
-
 // Seconds of a walk of the whole table in the tag's order that reads each
 // named field: numbers as numbers, texts as their bytes. With `customerField`
 // each distinct customer it names is sought once in the customer table and
@@ -95,33 +91,12 @@ double bareWalk(const QString& path, const char* tag, const QStringList& fields,
     FIELD4* custid = customers ? d4field(t, customerField) : nullptr;
     if (customers) {
         d4tagSelect(customers, d4tag(customers, "rowid"));
-        for (const char* name : kCustomerFields)
+        for (const char* name : bench::kCustomerFields)
             detail.push_back(d4field(customers, name));
     }
-    std::vector<bool> named;
     d4tagSelect(t, d4tag(t, tag));
-    qint64 count = 0;
     long sum = 0;
-    for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1)) {
-        ++count;
-        for (FIELD4* f : numbers)
-            sum += f4long(f);
-        for (FIELD4* f : texts)
-            sum += f4ptr(f)[0];
-        if (custid) {
-            const long id = f4long(custid);
-            if (id > 0) {
-                if (size_t(id) >= named.size())
-                    named.resize(size_t(id) * 2, false);
-                if (!named[size_t(id)]) {
-                    named[size_t(id)] = true;
-                    if (d4seekDouble(customers, double(id)) == 0)
-                        for (FIELD4* f : detail)
-                            sum += f4ptr(f)[0];
-                }
-            }
-        }
-    }
+    const qint64 count = bench::walkRows(t, numbers, texts, custid, customers, detail, &sum);
     if (customers)
         d4close(customers);
     d4close(t);
