@@ -421,8 +421,9 @@ TEST_F(UserWindowTest, LoginRulesAndUniquenessStopAtTheFirstFault)
         EXPECT_EQ(window->ValidateData(), c.message.isEmpty());
         const QStringList shown = shownTexts(ShownPrompt::Kind::MessageWindow);
         EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message});
-        if (!shown.isEmpty())
+        if (!shown.isEmpty()) {
             EXPECT_EQ(m_prompts.last().style, 2);
+        }
     }
 
     // The login box takes 20 characters at most.
@@ -623,8 +624,9 @@ TEST_F(UserWindowTest, FieldLabelsAreBuddiesAndTheUserManagementWindowIsRegister
 {
     frmUser window;
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (label->text().endsWith(QLatin1Char(':')))
+        if (label->text().endsWith(QLatin1Char(':'))) {
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+        }
     }
     registerUserWindows();
     std::unique_ptr<QWidget> made(WindowCreators::create(WindowCreators::Kind::Users, nullptr));
