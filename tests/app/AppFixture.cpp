@@ -135,6 +135,14 @@ QStringList AppFixture::shownTexts(ShownPrompt::Kind kind) const
     return texts;
 }
 
+QStringList AppFixture::shownTexts() const
+{
+    QStringList texts;
+    for (const ShownPrompt& p : m_prompts.shown())
+        texts.append(p.text);
+    return texts;
+}
+
 void AppFixture::pokeField(const QString& path, qint32 rowid, const char* field, const QVariant& value)
 {
     DATA4* t = d4open(DB().CBEngine(), path.toLocal8Bit().constData());

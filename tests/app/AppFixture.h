@@ -71,6 +71,8 @@ protected:
 
     // Texts of the message windows / boxes shown so far.
     QStringList shownTexts(ShownPrompt::Kind kind) const;
+    // The texts of every prompt shown, whatever its kind.
+    QStringList shownTexts() const;
 
     bmtest::TempFolder m_temp;
     SettingsFile::Override m_settings{m_temp.file(QStringLiteral("settings.ini"))};

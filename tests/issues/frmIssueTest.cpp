@@ -72,6 +72,15 @@ protected:
     }
 
     static void pressCtrlE(QWidget* w) { QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier); }
+
+    // The database folder's path without a trailing slash.
+    static QString databaseFolder()
+    {
+        QString folder = DB().DBPath();
+        while (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        return folder;
+    }
 };
 
 TEST_F(IssueTest, NewIssueStartsWithTheDefaults)
@@ -477,9 +486,7 @@ TEST_F(IssueTest, DeleteWithALockedIssueOrActionRowKeepsTheIssueWhole)
 // next Apply writes the row again and clears the mark.
 TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
 {
-    QString folder = DB().DBPath();
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
+    const QString folder = databaseFolder();
     const QString away = folder + QStringLiteral(".away");
     struct Case {
         const char* name;
@@ -563,20 +570,12 @@ TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
 // later Apply would then miss. Once the file is back, the next Apply saves.
 TEST_F(IssueTest, AnApplyWhileTheIndexCannotBeReachedNamesItAndTheNextSaves)
 {
-    QString folder = DB().DBPath();
-    while (folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
+    const QString folder = databaseFolder();
     const QString away = folder + QStringLiteral(".away");
     const QString index = DB().IssuesTableIndex();
     const QString aside = index + QStringLiteral(".aside");
     const QString unreachable = QStringLiteral("Unable to open: ") + index
         + QStringLiteral("\r\n\r\nThe system reports: Too many levels of symbolic links.");
-    const auto shown = [this] {
-        QStringList texts;
-        for (const auto& prompt : m_prompts.shown())
-            texts.append(prompt.text);
-        return texts;
-    };
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored ? "a stored issue" : "a new issue");
         const qint32 id = stored ? addStoredIssue(QStringLiteral("Screen flickers")) : -1;
@@ -602,13 +601,13 @@ TEST_F(IssueTest, AnApplyWhileTheIndexCannotBeReachedNamesItAndTheNextSaves)
         ASSERT_TRUE(QFile::remove(index));
         ASSERT_TRUE(QFile::rename(aside, index));
         const QStringList expected = stored ? QStringList{unreachable, kRecordGone} : QStringList{unreachable};
-        EXPECT_EQ(shown(), expected) << shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shownTexts(), expected) << shownTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(w->EM->InEditMode());
         EXPECT_EQ(dumpedIssues().size(), rows);
 
         m_prompts.clear();
         w->cmdApply->click();
-        EXPECT_EQ(shown(), QStringList()) << shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shownTexts(), QStringList()) << shownTexts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(w->EM->InEditMode());
         EXPECT_EQ(dumpedIssues().size(), stored ? rows : rows + 1);
         EXPECT_EQ(readIssue(w->RowID).text(QStringLiteral("shortdesc")).trimmed(), typed);
