@@ -71,6 +71,15 @@ DATA4* clsDB::OpenTable(const QString& path)
     return table;
 }
 
+DATA4* clsDB::OpenCatalogue()
+{
+    const int kept = m_engine ? code4readOnly(m_engine, 1) : 0;
+    DATA4* table = OpenTable(ReportColumnsTable());
+    if (m_engine)
+        code4readOnly(m_engine, kept);
+    return table;
+}
+
 namespace {
 
 // Refuses a collection that lacks an entry the record type's writer reads,

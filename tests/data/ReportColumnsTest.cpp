@@ -120,7 +120,7 @@ TEST_F(ReportColumnsTest, ColumnFieldsNamesAndCategoryTypesOfTheShippedCatalogue
         {12, "order", 1, "120"},       {110, "cattype", 5, "101"},  {4711, "name", 1, ""},
         {4711, "order", 5, ""},
     };
-    DATA4* catalogue = m_db.OpenTable(m_db.ReportColumnsTable());
+    DATA4* catalogue = m_db.OpenCatalogue();
     ASSERT_NE(catalogue, nullptr);
     for (const Case& c : cases) {
         for (DATA4* handle : {static_cast<DATA4*>(nullptr), catalogue})
@@ -202,7 +202,7 @@ TEST_F(ReportColumnsTest, OwnCatalogueListsEqualOrdersByTagAndDropsOneTrailingCo
 TEST_F(ReportColumnsTest, InitOnAWalksHandleLeavesItsTagAndRecordAlone)
 {
     useOwnCatalogue({{9, "Alpha", "C", "D", 20, ""}, {3, "Beta", "C", "D", 10, ""}, {7, "Gamma", "C", "D", 30, ""}});
-    DATA4* t = m_db.OpenTable(m_db.ReportColumnsTable());
+    DATA4* t = m_db.OpenCatalogue();
     ASSERT_NE(t, nullptr);
     TAG4* order = d4tag(t, "order");
     ASSERT_EQ(d4tagSelect(t, order), 0);
@@ -233,6 +233,31 @@ TEST_F(ReportColumnsTest, CatalogueThatCannotBeOpenedGivesEmptyResults)
     const QString expected = QStringLiteral("Unable to open: ") + m_program.file(QStringLiteral("bccrepcols.dbf")) +
                              QStringLiteral("\r\n\r\nThe file is missing.");
     EXPECT_EQ(shownTexts(), QStringList(4, expected));
+}
+
+// The catalogue ships in the program folder, which the users of an installed
+// program may not write: it is opened read-only, and a catalogue nobody may
+// write still fills the pickers without a message.
+TEST_F(ReportColumnsTest, ACatalogueNobodyMayWriteIsReadWithoutAMessage)
+{
+    useOwnCatalogue({{9, "Alpha", "C", "D", 20, ""}, {3, "Beta", "C", "D", 10, ""}});
+    for (const char* name : {"bccrepcols.dbf", "bccrepcols.cdx"})
+        ASSERT_TRUE(QFile::setPermissions(m_program.file(QLatin1String(name)), QFile::ReadOwner | QFile::ReadGroup));
+    DATA4* t = m_db.OpenCatalogue();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isReadOnly());
+    d4close(t);
+    const std::optional<DbListRows> rows = picker("C", "D");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ(rows->at(0).text, QStringLiteral("Beta"));
+    EXPECT_EQ(m_db.RptColumnName(9), QStringLiteral("Alpha"));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+    // A table opened afterwards is written as before.
+    DATA4* ids = m_db.OpenTable(m_db.LastIDTable());
+    ASSERT_NE(ids, nullptr);
+    EXPECT_FALSE(ids->isReadOnly());
+    d4close(ids);
 }
 
 TEST_F(ReportColumnsTest, CopyReportSavesANewDefinitionWithAFreshStamp)
