@@ -12,6 +12,9 @@ public:
     virtual const char* name() const = 0;
     // How the store is set up, for the report (empty when nothing to say).
     virtual std::string settings() { return {}; }
+    // The memory the store holds for its table now, in MB, as it counts it
+    // (ours: the file maps; SQLite: its page cache).
+    virtual double heldMb() { return 0; }
     // Creates the table with its indexes in `folder` and appends rows 1..n,
     // each row on its own (one transaction per row).
     virtual uint64_t appendAll(const std::string& folder, int n) = 0;
@@ -24,8 +27,13 @@ public:
     virtual uint64_t seekRows(const std::vector<int>& rowids) = 0;
     // Every row in customer order: identifier, customer and status.
     virtual uint64_t walkByCustomer() = 0;
-    // Every row of each customer: the first by a seek, the rest by seek-next.
-    virtual uint64_t rowsOfCustomers(const std::vector<int>& custids) = 0;
+    // Every row of each customer: the first by a seek, the rest by seek-next;
+    // the row identifiers, and with `status` each row's status as well. The
+    // identifier alone SQLite answers from its custid index (whose entries
+    // hold the row id) without reading the table; a column outside that
+    // index, as a program listing the rows reads, makes it read each row, as
+    // our engine does for both.
+    virtual uint64_t rowsOfCustomers(const std::vector<int>& custids, bool status) = 0;
     // Every row whose customer lies in [first, last], in customer order: a
     // seek to the first, then the next rows while the customer is in range.
     virtual uint64_t rowsInCustomerRange(int first, int last) = 0;

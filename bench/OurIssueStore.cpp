@@ -38,6 +38,7 @@ public:
             d4initUndo(m_c4);
     }
     const char* name() const override { return "ours"; }
+    double heldMb() override { return double(xbase::FileMap::servedBytes()) / 1048576.0; }
 
     uint64_t appendAll(const std::string& folder, int n) override
     {
@@ -96,14 +97,15 @@ public:
         return sum;
     }
 
-    uint64_t rowsOfCustomers(const std::vector<int>& custids) override
+    uint64_t rowsOfCustomers(const std::vector<int>& custids, bool status) override
     {
         d4tagSelect(m_d4, d4tag(m_d4, "custid"));
         FIELD4* rowid = d4field(m_d4, "rowid");
+        FIELD4* statusField = d4field(m_d4, "status");
         uint64_t sum = 0;
         for (int c : custids)
             for (int rc = d4seekDouble(m_d4, c); rc == 0; rc = d4seekNextDouble(m_d4, c))
-                sum += uint64_t(f4long(rowid));
+                sum += uint64_t(f4long(rowid)) + (status ? uint64_t(f4long(statusField)) : 0);
         return sum;
     }
 

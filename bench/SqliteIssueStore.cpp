@@ -47,6 +47,14 @@ public:
             " (0 = OFF, 1 = NORMAL) cache_size=" + pragma("cache_size") + " (negative: KiB) locking_mode=" + pragma("locking_mode");
     }
 
+    double heldMb() override
+    {
+        int used = 0, highest = 0;
+        if (!m_db || sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0) != SQLITE_OK)
+            return 0;
+        return used / 1048576.0;
+    }
+
     uint64_t appendAll(const std::string& folder, int n) override { return append(folder, n, false); }
     uint64_t appendBatch(const std::string& folder, int n) override { return append(folder, n, true); }
 
@@ -118,14 +126,14 @@ public:
         return sum;
     }
 
-    uint64_t rowsOfCustomers(const std::vector<int>& custids) override
+    uint64_t rowsOfCustomers(const std::vector<int>& custids, bool status) override
     {
-        Statement q(m_db, "SELECT rowid FROM issues WHERE custid = ?");
+        Statement q(m_db, status ? "SELECT rowid, status FROM issues WHERE custid = ?" : "SELECT rowid FROM issues WHERE custid = ?");
         uint64_t sum = 0;
         for (int c : custids) {
             sqlite3_bind_int(q.get(), 1, c);
             while (sqlite3_step(q.get()) == SQLITE_ROW)
-                sum += uint64_t(sqlite3_column_int(q.get(), 0));
+                sum += uint64_t(sqlite3_column_int(q.get(), 0)) + (status ? uint64_t(sqlite3_column_int(q.get(), 1)) : 0);
             sqlite3_reset(q.get());
         }
         return sum;

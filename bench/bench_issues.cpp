@@ -11,7 +11,16 @@
 // SQLite: its default page cache), then with the same memory for both
 // (--memory-mb, 256 by default: SQLite's page cache, our index page cache and
 // our file maps each that size). --memory-mb=0 measures the defaults alone,
-// --defaults=no the same memory alone.
+// --defaults=no the same memory alone. After each pass a line tells what
+// each side holds (our file maps, each SQLite's page cache) and the
+// process's resident memory, private and mapped files apart.
+//
+// What SQLite reads: "seek + seek-next" sums the row identifiers, which
+// SQLite takes from its custid index without reading the table (some 12 MB
+// of index against the 174 MB file); ours reads every record it lands on.
+// The same work "+ status" sums each row's status too, a column outside
+// the index, so that SQLite reads the rows as well, as a program listing a
+// customer's issues does.
 //
 // Fairness: every store is timed --runs times per read work and
 // --append-runs times per append, and the order of the stores rotates from
@@ -148,6 +157,19 @@ void printHeader()
     std::printf("\n");
 }
 
+// The works the goals name: ours at most `limit` times each SQLite set-up
+// (median to median).
+void printVerdict(const std::string& title, const Result& r)
+{
+    const char* goals[] = {"in one batch", "seek + seek-next", "full scan"};
+    if (std::none_of(std::begin(goals), std::end(goals), [&](const char* g) { return title.find(g) != std::string::npos; }))
+        return;
+    double worst = 0;
+    for (int which = 1; which < kStores; ++which)
+        worst = std::max(worst, r.ms[0].median() / r.ms[which].median());
+    std::printf("  goal: at most 1.00 of every SQLite set-up: %s (worst %.2f)\n", worst <= 1.0 ? "met" : "NOT met", worst);
+}
+
 void printResult(const std::string& title, const Result& r)
 {
     const auto figures = [](const Figures& f) { std::printf("%8.1f/%8.1f/%8.1f", f.min(), f.median(), f.max()); };
@@ -159,7 +181,38 @@ void printResult(const std::string& title, const Result& r)
         std::printf(" %5.2f", r.ms[0].median() / r.ms[which].median());
     }
     std::printf("%s\n", r.same ? "" : "  (results differ!)");
+    printVerdict(title, r);
     std::fflush(stdout);
+}
+
+// A line of /proc/self/status in MB (0 when it cannot tell).
+double statusMb(const char* key)
+{
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':')
+            kb = std::atof(line + n + 1);
+    std::fclose(f);
+    return kb / 1024;
+}
+
+// What each store holds at the end of a pass, and what the process holds
+// in all: our maps are page cache mapped into the process (resident file
+// pages); SQLite's page caches and our index page cache are private
+// (resident anonymous pages, together with the heap).
+void printMemory()
+{
+    std::printf("memory held now: ours %.0f MB of file maps", store(0).heldMb());
+    for (int which = 1; which < kStores; ++which)
+        std::printf(", %s %.0f MB of page cache", store(which).name(), store(which).heldMb());
+    std::printf("; the process: resident %.0f MB, of it private %.0f MB (SQLite's page caches, our index page caches, "
+                "the heap) and mapped files %.0f MB\n",
+                statusMb("VmRSS"), statusMb("RssAnon"), statusMb("RssFile"));
 }
 
 void runPass()
@@ -180,7 +233,9 @@ void runPass()
          [](IssueStore& s) { return s.appendBatch(g_folder, g_rows); }},
         {"100000 random exact seeks", false, [seeks](IssueStore& s) { return s.seekRows(seeks); }},
         {"walk the custid tag in order", false, [](IssueStore& s) { return s.walkByCustomer(); }},
-        {"seek + seek-next, 10000 customers", false, [custids](IssueStore& s) { return s.rowsOfCustomers(custids); }},
+        {"seek + seek-next, 10000 customers", false, [custids](IssueStore& s) { return s.rowsOfCustomers(custids, false); }},
+        {"seek + seek-next, 10000 customers, + status", false,
+         [custids](IssueStore& s) { return s.rowsOfCustomers(custids, true); }},
         {"custid range " + std::to_string(rangeFirst) + "-" + std::to_string(rangeLast), false,
          [=](IssueStore& s) { return s.rowsInCustomerRange(rangeFirst, rangeLast); }},
         {"full scan testing priority", false, [](IssueStore& s) { return s.scanPriority(452); }},
@@ -191,6 +246,7 @@ void runPass()
             continue;
         printResult(item.title, runWork(item.append, item.work));
     }
+    printMemory();
     std::printf("ours: %s reads, index page cache %d MB per index file, up to %d MB of the files read and written through maps, "
                 "journal on every write, no sync per save\n",
                 ourReadsExclusive() ? "exclusive" : "shared", ourIndexCacheMb(), ourMapMb());
