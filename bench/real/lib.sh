@@ -97,9 +97,10 @@ EOF
 }
 
 # real_a11y_init on|off|both: with the bus on in any run, the AT-SPI bus of
-# this D-Bus session, running before the program starts. The session ends
-# with the bench, and the bus with it. REAL_SESSION_BUS keeps the session's
-# address for the runs with the bus on.
+# this D-Bus session, running before the program starts, and a listener on
+# it that asks for every event as a screen reader does (a11y_listener.py).
+# The session ends with the bench, and the bus with it. REAL_SESSION_BUS
+# keeps the session's address for the runs with the bus on.
 real_a11y_init() {
     REAL_SESSION_BUS=${DBUS_SESSION_BUS_ADDRESS:-}
     [ "$1" = off ] && return 0
@@ -110,7 +111,28 @@ real_a11y_init() {
         sleep 0.1
     done
     real_a11y_address >/dev/null || { echo "the accessibility bus did not start" >&2; exit 1; }
+    REAL_EVENTS=$(mktemp)
+    "$here/a11y_listener.py" "$(real_a11y_address)" "$REAL_EVENTS" &
+    REAL_LISTENER=$!
+    for i in $(seq 50); do
+        [ -s "$REAL_EVENTS" ] && return 0
+        sleep 0.1
+    done
+    echo "the listener on the accessibility bus did not start" >&2
+    exit 1
 }
+
+# real_a11y_stop: the listener ends.
+real_a11y_stop() {
+    [ -n "${REAL_LISTENER:-}" ] || return 0
+    kill "$REAL_LISTENER" 2>/dev/null || true
+    wait "$REAL_LISTENER" 2>/dev/null || true
+    rm -f "$REAL_EVENTS"
+    [ -z "${REAL_A11Y_RUNTIME:-}" ] || rm -rf "$REAL_A11Y_RUNTIME"
+}
+
+# real_a11y_events: how many events the listener has received so far.
+real_a11y_events() { cat "$REAL_EVENTS" 2>/dev/null || echo 0; }
 
 # real_a11y_env on|off: the environment of the next program. On: the
 # session bus, and Qt told to talk to the accessibility bus whatever the
@@ -125,7 +147,7 @@ real_a11y_env() {
 # launcher gives it to applications; fails when there is none.
 real_a11y_address() {
     [ -n "$REAL_SESSION_BUS" ] || return 1
-    DBUS_SESSION_BUS_ADDRESS=$REAL_SESSION_BUS gdbus call --session --dest org.a11y.Bus \
+    DBUS_SESSION_BUS_ADDRESS=$REAL_SESSION_BUS gdbus call --timeout 5 --session --dest org.a11y.Bus \
         --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress 2>/dev/null | sed -n "s/^('\(.*\)',)\$/\1/p" | grep .
 }
 
@@ -134,14 +156,14 @@ real_a11y_address() {
 real_a11y_apps() {
     local address name
     address=$(real_a11y_address) || return 0
-    for name in $(gdbus call --address "$address" --dest org.a11y.atspi.Registry \
+    for name in $(gdbus call --timeout 5 --address "$address" --dest org.a11y.atspi.Registry \
         --object-path /org/a11y/atspi/accessible/root --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null \
         | grep -o "':[0-9.]*'" | tr -d "'"); do
         printf '%s %s\n' \
-            "$(gdbus call --address "$address" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+            "$(gdbus call --timeout 5 --address "$address" --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
                 --method org.freedesktop.DBus.GetConnectionUnixProcessID "$name" 2>/dev/null \
                 | sed -n 's/.*uint32 \([0-9]*\).*/\1/p')" \
-            "$(gdbus call --address "$address" --dest "$name" --object-path /org/a11y/atspi/accessible/root \
+            "$(gdbus call --timeout 5 --address "$address" --dest "$name" --object-path /org/a11y/atspi/accessible/root \
                 --method org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null \
                 | sed -n "s/^(<'\(.*\)'>,)\$/\1/p")"
     done
@@ -238,7 +260,8 @@ real_run() {
         sleep 0.1
     done
     grep -q '^ready' "$out" || e2e_fail "$step: probe" "no answer to its pings within 15 s"
-    local perfPid=""
+    local perfPid="" events
+    events=$(real_a11y_events)
     if [ -n "${REAL_PERF:-}" ]; then
         perf record -q -F 2000 -g -p "$E2E_PID" -o "$E2E_OUT/$scenario-$2-$3.perf" >/dev/null 2>&1 &
         perfPid=$!
@@ -253,6 +276,8 @@ real_run() {
     wait "$probePid" || e2e_fail "$step: probe" "$(cat "$out")"
     [ -z "$perfPid" ] || { kill -INT "$perfPid"; wait "$perfPid" || true; }
     REAL_LINE=$(tail -n1 "$out")
+    [ -z "${REAL_LISTENER:-}" ] || echo "$step: the listener on the accessibility bus received" \
+        "$(($(real_a11y_events) - events)) events during the work"
     [ "$scenario" != report ] || e2e_window "$step: report shown" "\\[Issues Report: $kReportTitle @" >/dev/null
     if e2e_search '^Brindlemark$' >/dev/null; then
         e2e_fail "$step: done" "a message box is open"

@@ -72,7 +72,12 @@ esac
 if [ "$a11y" != off ] && [ -z "${REAL_A11Y_SESSION:-}" ]; then
     command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] \
         || { echo "--a11y on needs dbus-run-session and at-spi2-core" >&2; exit 2; }
-    REAL_A11Y_SESSION=1 exec dbus-run-session -- "$0" "${args[@]}"
+    # The bus launcher puts the bus's socket into the runtime folder, by
+    # default one path for every session of the user: one of our own keeps
+    # benches and other sessions from taking each other's bus.
+    REAL_A11Y_RUNTIME=$(mktemp -d)
+    export REAL_A11Y_RUNTIME
+    REAL_A11Y_SESSION=1 XDG_RUNTIME_DIR=$REAL_A11Y_RUNTIME exec dbus-run-session -- "$0" "${args[@]}"
 fi
 state=${BM_BENCH_DB:-$root/benchdb}
 bin=$build/bin
@@ -100,7 +105,7 @@ real_define_report
 real_report_texts
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $bin/brindlemark;" \
-    "accessibility bus $a11y"
+    "accessibility bus $a11y${REAL_SESSION_BUS:+ (at $(real_a11y_address))}"
 for scenario in "${scenarios[@]}"; do
     declare -A results=()
     for run in $(seq "$runs"); do
@@ -116,4 +121,5 @@ for scenario in "${scenarios[@]}"; do
     done
     unset results
 done
+real_a11y_stop
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
