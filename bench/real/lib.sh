@@ -234,7 +234,11 @@ real_run() {
         e2e_key F3
         e2e_maximize "$step: report list" '\[All Reports @'
         e2e_settle
-        e2e_key alt+v && e2e_settle ;;              # the View button; Space presses it
+        # The list has the keyboard: Return views the report. (Not Alt+V,
+        # which the main window's View menu shares: with the accessibility
+        # bus on, Qt hands key events to the bus and back, and the lone
+        # Alt then opened the menu bar now and again.)
+        ;;
     purge)
         e2e_key alt+v Up Right Down Down Down Down Down Return    # View, Database Admin, Purge Old Issues Wizard
         e2e_maximize "$step: purge wizard" '\[Purge \(Delete\) Old Issues Wizard\]'
@@ -268,7 +272,8 @@ real_run() {
         sleep 0.5
     fi
     case $scenario in
-    report | purge) e2e_key space ;;               # View; Next on the criteria
+    report) e2e_key Return ;;                     # View
+    purge) e2e_key space ;;                        # Next on the criteria
     import) e2e_key alt+n ;;                        # the file's checks, then its preview
     customers) e2e_key Return ;;                    # nothing typed: every customer
     myissues) e2e_key F7 ;;
