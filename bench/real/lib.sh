@@ -111,7 +111,7 @@ real_a11y_init() {
         sleep 0.1
     done
     real_a11y_address >/dev/null || { echo "the accessibility bus did not start" >&2; exit 1; }
-    REAL_EVENTS=$(mktemp)
+    REAL_EVENTS=${REAL_A11Y_RUNTIME:-/tmp}/a11y-events-$$
     "$here/a11y_listener.py" "$(real_a11y_address)" "$REAL_EVENTS" &
     REAL_LISTENER=$!
     for i in $(seq 50); do
@@ -128,7 +128,6 @@ real_a11y_stop() {
     kill "$REAL_LISTENER" 2>/dev/null || true
     wait "$REAL_LISTENER" 2>/dev/null || true
     rm -f "$REAL_EVENTS"
-    [ -z "${REAL_A11Y_RUNTIME:-}" ] || rm -rf "$REAL_A11Y_RUNTIME"
 }
 
 # real_a11y_events: how many events the listener has received so far.

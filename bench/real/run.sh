@@ -75,9 +75,13 @@ if [ "$a11y" != off ] && [ -z "${REAL_A11Y_SESSION:-}" ]; then
     # The bus launcher puts the bus's socket into the runtime folder, by
     # default one path for every session of the user: one of our own keeps
     # benches and other sessions from taking each other's bus.
+    # It goes when the session ends, however the bench ended.
     REAL_A11Y_RUNTIME=$(mktemp -d)
     export REAL_A11Y_RUNTIME
-    REAL_A11Y_SESSION=1 XDG_RUNTIME_DIR=$REAL_A11Y_RUNTIME exec dbus-run-session -- "$0" "${args[@]}"
+    status=0
+    REAL_A11Y_SESSION=1 XDG_RUNTIME_DIR=$REAL_A11Y_RUNTIME dbus-run-session -- "$0" "${args[@]}" || status=$?
+    rm -rf "$REAL_A11Y_RUNTIME"
+    exit $status
 fi
 state=${BM_BENCH_DB:-$root/benchdb}
 bin=$build/bin
