@@ -2,8 +2,8 @@
 # The real program over a million rows, measured from outside as a user meets
 # it. A benchmark, not a test: ctest does not run it.
 #
-# Usage: bench/real/run.sh [--runs N] [--build DIR] [--a11y on|off] [SCENARIO ...]
-#   SCENARIO  report | import | customers | myissues (default: all four)
+# Usage: bench/real/run.sh [--runs N] [--build DIR] [--a11y on|off|both] [SCENARIO ...]
+#   SCENARIO  report | purge | import | customers | myissues (default: all)
 #   --runs    runs of each scenario, each in a new program (default 3)
 #   --build   the build folder whose bin/brindlemark, bin/bmtool and
 #             bench/stall_probe are used (default: build/ of this tree)
@@ -11,7 +11,11 @@
 #             desktop with assistive technologies enabled (GNOME, a screen
 #             reader): the bench runs in a D-Bus session of its own
 #             (dbus-run-session) with the AT-SPI bus launched in it, and Qt
-#             is told to use it; off (the default): no bus
+#             is told to use it; each run checks that the program registered
+#             itself with the bus's registry and fails loudly when not.
+#             off (the default): no bus, and each run checks that the
+#             program is not on one. both: off and on alternately, run by
+#             run, in the same session, with a summary for each.
 # The database, settings and screenshots live in $BM_BENCH_DB (default
 # benchdb/ of this tree); the first call seeds it, later calls reuse it:
 # 100,000 customers and 1,000,000 issues (80 % closed) by bmtool seed, an
@@ -22,6 +26,9 @@
 # Each run starts the program under its own Xvfb display, logs in as admin,
 # makes the main window fill the screen and then, driven by keyboard:
 #   report     Reports (F3), the list maximized, View of the issue report
+#   purge      Purge Old Issues Wizard (View, Database Admin), maximized,
+#              status "Closed" on or before 2099-12-31 (every closed issue,
+#              about 834,000): the preview
 #   import     Import Data Wizard, Customers, the file: its checks and preview
 #   customers  Lookup Customer (F5) with nothing typed: every customer
 #   myissues   My Issues (F7): the admin's issues (about 38,000)
@@ -50,21 +57,31 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --a11y) a11y=$2; shift 2 ;;
-    report | import | customers | myissues) scenarios+=("$1"); shift ;;
-    *) echo "usage: $0 [--runs N] [--build DIR] [--a11y on|off] [report|import|customers|myissues ...]" >&2
+    report | purge | import | customers | myissues) scenarios+=("$1"); shift ;;
+    *) echo "usage: $0 [--runs N] [--build DIR] [--a11y on|off|both] [report|purge|import|customers|myissues ...]" >&2
        exit 2 ;;
     esac
 done
 case $a11y in
-on | off) ;;
-*) echo "--a11y takes on or off" >&2; exit 2 ;;
+on | off) modes=("$a11y") ;;
+both) modes=(off on) ;;
+*) echo "--a11y takes on, off or both" >&2; exit 2 ;;
 esac
-[ ${#scenarios[@]} -gt 0 ] || scenarios=(report import customers myissues)
+[ ${#scenarios[@]} -gt 0 ] || scenarios=(report purge import customers myissues)
 # The accessibility bus lives in a D-Bus session of the bench's own.
-if [ "$a11y" = on ] && [ -z "${REAL_A11Y_SESSION:-}" ]; then
+if [ "$a11y" != off ] && [ -z "${REAL_A11Y_SESSION:-}" ]; then
     command -v dbus-run-session >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] \
         || { echo "--a11y on needs dbus-run-session and at-spi2-core" >&2; exit 2; }
-    REAL_A11Y_SESSION=1 exec dbus-run-session -- "$0" "${args[@]}"
+    # The bus launcher puts the bus's socket into the runtime folder, by
+    # default one path for every session of the user: one of our own keeps
+    # benches and other sessions from taking each other's bus.
+    # It goes when the session ends, however the bench ended.
+    REAL_A11Y_RUNTIME=$(mktemp -d)
+    export REAL_A11Y_RUNTIME
+    status=0
+    REAL_A11Y_SESSION=1 XDG_RUNTIME_DIR=$REAL_A11Y_RUNTIME dbus-run-session -- "$0" "${args[@]}" || status=$?
+    rm -rf "$REAL_A11Y_RUNTIME"
+    exit $status
 fi
 state=${BM_BENCH_DB:-$root/benchdb}
 bin=$build/bin
@@ -77,12 +94,14 @@ kCustomers=100000
 kIssues=1000000
 kCsvRows=200000
 kReportTitle="Every issue"
+kPurgeStatus=Closed
+kPurgeCutoff=2099-12-31     # ISO: read so whatever the locale
 csv=$state/customers-$kCsvRows.csv
 userHome=$HOME
 
 source "$root/tests/e2e/lib.sh"
 source "$here/lib.sh"
-[ "$a11y" = off ] || real_start_a11y_bus
+real_a11y_init "$a11y"
 
 real_seed
 e2e_init real "$state" "$bin"
@@ -90,14 +109,21 @@ real_define_report
 real_report_texts
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $bin/brindlemark;" \
-    "accessibility bus $a11y"
+    "accessibility bus $a11y${REAL_SESSION_BUS:+ (at $(real_a11y_address))}"
 for scenario in "${scenarios[@]}"; do
-    results=()
+    declare -A results=()
     for run in $(seq "$runs"); do
-        real_run "$scenario" "$run"
-        echo "$scenario run $run: $REAL_LINE"
-        results+=("$REAL_LINE")
+        for mode in "${modes[@]}"; do
+            real_run "$scenario" "$run" "$mode"
+            echo "$scenario run $run, accessibility bus $mode: $REAL_LINE"
+            results[$mode]+="$REAL_LINE"$'\n'
+        done
     done
-    real_summary "$scenario" "${results[@]}"
+    for mode in "${modes[@]}"; do
+        mapfile -t lines < <(printf '%s' "${results[$mode]}")
+        real_summary "$scenario" "$mode" "${lines[@]}"
+    done
+    unset results
 done
+real_a11y_stop
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,6 +2,8 @@
 # program started with a fresh environment, and xdotool helpers that fail
 # naming the step, what was missing and the screenshot that shows it.
 # Usage: source lib.sh; e2e_init NAME STATE_DIR BIN_DIR [FROM_STATE_DIR]
+# The display is the first free one, or :$E2E_DISPLAY when that is set (a
+# number of one's own, out of the way of scripts that expect a given one).
 set -euo pipefail
 
 # e2e_init NAME STATE BIN [FROM]: STATE (HOME, settings, database) is shared
@@ -24,7 +26,7 @@ e2e_init() {
     trap e2e_cleanup EXIT
 
     local fdfile=$E2E_OUT/display
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>"$E2E_OUT/xvfb.log" &
+    Xvfb ${E2E_DISPLAY:+":$E2E_DISPLAY"} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>"$E2E_OUT/xvfb.log" &
     E2E_XVFB=$!
     local i
     for i in $(seq 100); do
