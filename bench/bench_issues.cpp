@@ -31,9 +31,16 @@
 // median and maximum times and our ratio to each store (median to median);
 // the settings follow.
 //
+// A busy machine: --busy=N times the one-row append alone, with each side's
+// defaults, first on the machine as it is and then beside N processes that
+// each keep a processor busy (started by the bench, on the processors it may
+// use, and ended after), and prints how much each store slowed (median busy
+// to median quiet) with the verdict against the goal: ours slows no more
+// than SQLite's default set-up does.
+//
 // usage: bench_issues [--rows=N] [--runs=N] [--append-runs=N] [--only=TEXT]
 //                     [--dir=FOLDER] [--exclusive] [--memory-mb=MB] [--defaults=no]
-//                     [--index-cache-mb=MB] [--map-mb=MB]
+//                     [--index-cache-mb=MB] [--map-mb=MB] [--busy=N]
 // (1,000,000 rows, 5 runs of each read work and 3 of each append by
 // default; the files go to a new folder under /tmp). --only runs the works
 // whose title holds TEXT (the reads then make their tables untimed). The
@@ -59,6 +66,10 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 int g_rows = 1000000;
@@ -68,6 +79,7 @@ int g_memoryMb = 256;
 bool g_defaultsPass = true;
 std::string g_only;
 std::string g_folder;
+int g_busy = 0;
 
 constexpr int kStores = 4;
 bool g_built[kStores] = {};
@@ -279,6 +291,51 @@ void runAll()
     }
 }
 
+// Processes that keep a processor busy each until they are killed.
+std::vector<pid_t> startSpinners(int n)
+{
+    std::vector<pid_t> spinners;
+    for (int i = 0; i < n; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0)
+            for (;;)
+                asm volatile("");
+        if (pid > 0)
+            spinners.push_back(pid);
+    }
+    return spinners;
+}
+
+void stopSpinners(const std::vector<pid_t>& spinners)
+{
+    for (pid_t pid : spinners)
+        kill(pid, SIGKILL);
+    for (pid_t pid : spinners)
+        waitpid(pid, nullptr, 0);
+}
+
+// The one-row append quiet, then beside g_busy busy processes.
+void runBusyComparison()
+{
+    const Work append = [](IssueStore& s) { return s.appendAll(g_folder, g_rows); };
+    std::printf("%d rows appended one at a time, each side with its defaults; %d timed runs each, quiet and then beside "
+                "%d busy processes\n", g_rows, g_appendRuns, g_busy);
+    printHeader();
+    const Result quiet = runWork(true, append);
+    printResult("quiet", quiet);
+    const std::vector<pid_t> spinners = startSpinners(g_busy);
+    const Result busy = runWork(true, append);
+    stopSpinners(spinners);
+    printResult("busy", busy);
+    double slowdown[kStores];
+    for (int which = 0; which < kStores; ++which) {
+        slowdown[which] = busy.ms[which].median() / quiet.ms[which].median();
+        std::printf("%s slowed %.2f x\n", store(which).name(), slowdown[which]);
+    }
+    std::printf("goal ours slows no more than %s: %.2f x against %.2f x, %s\n", store(1).name(), slowdown[0], slowdown[1],
+                slowdown[0] <= slowdown[1] ? "met" : "NOT met");
+}
+
 bool parseOwnOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -302,6 +359,8 @@ bool parseOwnOptions(int argc, char** argv)
             setOurIndexCacheMb(std::max(1, std::atoi(argv[i] + 17)));
         else if (std::strncmp(argv[i], "--map-mb=", 9) == 0)
             setOurMapMb(std::max(0, std::atoi(argv[i] + 9)));
+        else if (std::strncmp(argv[i], "--busy=", 7) == 0)
+            g_busy = std::max(0, std::atoi(argv[i] + 7));
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return false;
@@ -330,7 +389,10 @@ int main(int argc, char** argv)
         g_built[2] = fs::exists(g_folder + "/issues-wal.db");
         g_built[3] = fs::exists(g_folder + "/issues-wal-normal.db");
     }
-    runAll();
+    if (g_busy > 0)
+        runBusyComparison();
+    else
+        runAll();
     if (ownFolder)
         std::filesystem::remove_all(g_folder);
     return 0;
