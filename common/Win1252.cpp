@@ -49,15 +49,19 @@ char encodeChar(char16_t c)
 
 } // namespace
 
+void fromWin1252(const char* data, qsizetype len, char16_t* out)
+{
+    for (qsizetype i = 0; i < len; ++i)
+        out[i] = kTable[static_cast<unsigned char>(data[i])];
+}
+
 QString fromWin1252(const char* data, qsizetype len)
 {
     QString text;
     if (!data || len <= 0)
         return text;
     text.resize(len);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < len; ++i)
-        out[i] = QChar(kTable[static_cast<unsigned char>(data[i])]);
+    fromWin1252(data, len, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 
