@@ -51,8 +51,18 @@ char encodeChar(char16_t c)
 
 void fromWin1252(const char* data, qsizetype len, char16_t* out)
 {
+    // Widened as Latin-1 first, a loop the compiler runs many bytes at a
+    // time; only the rare texts with bytes 0x80..0x9F are looked up again.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < len; ++i) {
+        out[i] = bytes[i];
+        high |= bytes[i];
+    }
+    if (high < 0x80)
+        return;
     for (qsizetype i = 0; i < len; ++i)
-        out[i] = kTable[static_cast<unsigned char>(data[i])];
+        out[i] = kTable[bytes[i]];
 }
 
 QString fromWin1252(const char* data, qsizetype len)

@@ -235,11 +235,18 @@ const QString& ReportWalk::cached(QHash<qint32, QString>& cache, qint32 id, Kind
 }
 
 // The customer's products/services as clsDB::CustomerPS gives them, with
-// the category texts taken from the run's cache.
+// the category texts taken from the run's cache: all customers' texts end
+// to end in one string, each customer's place in it found by its
+// identifier, so that a row reads its text without a hash look-up or a
+// string of its own.
 void ReportWalk::loadProducts(Progress& progress)
 {
-    m_products.clear();
-    m_productsLoaded = false;
+    const auto forget = [this] {
+        m_productTexts.clear();
+        m_productSpans.clear();
+        m_productsLoaded = false;
+    };
+    forget();
     FIELD4* custid = d4field(m_customerPs, "custid");
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");
@@ -248,25 +255,36 @@ void ReportWalk::loadProducts(Progress& progress)
         return;
     }
     // The tag keeps each customer's rows together, in the order a seek finds them.
-    std::optional<qint32> previous;
+    qint32 previous = 0;
     int rc = d4top(m_customerPs);
     for (qint64 read = 1; rc == 0; rc = d4skip(m_customerPs, 1), ++read) {
         // The pass yields as the walk does; stopped, it leaves no rows.
         if (read % 1024 == 0 && yieldDue(false) && !progress.report(-1)) {
-            m_products.clear();
+            forget();
             m_cancelled = true;
             return;
         }
         const qint32 id = qint32(f4long(custid));
-        QString& text = m_products[id];
-        if (previous == id)
-            text += QLatin1Char(';');
-        previous = id;
-        text += cached(m_categoryTexts, qint32(f4long(psid)), Kind::Category);
+        // An identifier the list cannot be indexed by: each row asks for itself.
+        if (id <= 0 || id > kMaxProductsId) {
+            forget();
+            return;
+        }
+        if (size_t(id) >= m_productSpans.size())
+            m_productSpans.resize(std::max(size_t(id) + 1, m_productSpans.size() * 2));
+        ProductSpan& span = m_productSpans[size_t(id)];
+        if (id == previous) {
+            m_productTexts += QLatin1Char(';');
+        } else {
+            span.begin = quint32(m_productTexts.size());
+            previous = id;
+        }
+        m_productTexts += cached(m_categoryTexts, qint32(f4long(psid)), Kind::Category);
+        span.end = quint32(m_productTexts.size());
     }
     if (rc < 0) {
         // Each row then asks for itself, and a failure is reported there.
-        m_products.clear();
+        forget();
         code4errorCode(&m_customerPs->engine(), 0);
         return;
     }
@@ -305,8 +323,10 @@ void ReportWalk::loadCustomers(Progress& progress)
 QStringView ReportWalk::productsText(qint32 custId)
 {
     if (m_productsLoaded) {
-        const auto it = m_products.constFind(custId);
-        return it == m_products.constEnd() ? QStringView() : QStringView(it.value());
+        if (custId <= 0 || size_t(custId) >= m_productSpans.size())
+            return {};
+        const ProductSpan span = m_productSpans[size_t(custId)];
+        return QStringView(m_productTexts).sliced(span.begin, span.end - span.begin);
     }
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");

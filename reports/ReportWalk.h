@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // One walk of a report run: the five tables opened once, the columns and
 // criteria resolved to fields once, and the lookups of the run (category,
@@ -80,8 +81,16 @@ private:
     QList<Criterion> m_criteria;
     QHash<qint32, QString> m_categoryTexts, m_userTexts, m_customerTexts;
     ShownDates m_dates;
-    // Every customer's products/services, read once for a walk of all records.
-    QHash<qint32, QString> m_products;
+    // Every customer's products/services, read once for a walk of all
+    // records: the texts end to end, and by customer identifier where its
+    // text begins and ends (both 0 for none).
+    struct ProductSpan {
+        quint32 begin = 0;
+        quint32 end = 0;
+    };
+    static constexpr qint32 kMaxProductsId = 1 << 22;
+    QString m_productTexts;
+    std::vector<ProductSpan> m_productSpans;
     bool m_productsLoaded = false;
     QString m_scratch;
     QString m_walkedTag;
