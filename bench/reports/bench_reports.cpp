@@ -12,7 +12,8 @@
 //   customer report that shows each customer's products/services, it also
 //   walks the products/services table in customer order, reading the
 //   customer and the product/service of each row: rows per second and the
-//   ratio to the bare walk, taken within each run;
+//   ratio to the bare walk, taken within each run (for the customer report
+//   with its verdict against the goal, a median of at most 2);
 // - the output window as the program opens it (its wait dialog serving the
 //   event loop), timed to idle, with the longest gap of a 10 ms timer (the
 //   longest freeze; each gap over 100 ms is listed with the rows the grid
@@ -220,6 +221,10 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
                 customerField ? " naming each distinct customer once" : "",
                 products ? " and of the products/services" : "", qPrintable(figures(bareSeconds, "%.2f")),
                 qPrintable(figures(ratio, "%.2f")), runs);
+    // The customer report (the run without a peer) is held to its bare walk.
+    if (!peer)
+        std::printf("  goal for the customer report: at most 2x the bare walk; median ratio %.2f: %s\n",
+                    ratio.median(), ratio.median() <= 2.0 ? "met" : "NOT met");
     std::printf("  window to idle %s s; longest freeze %s ms; resident memory grew %s MB, %s of the texts\n",
                 qPrintable(figures(idle, "%.2f")), qPrintable(figures(stall, "%.0f")),
                 qPrintable(figures(grown, "%.1f", 1e-6)), qPrintable(figures(grown, "%.2f", 1 / textBytes)));
