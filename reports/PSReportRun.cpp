@@ -12,8 +12,10 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,8 @@ public:
     }
     const QString& customer(qint32 id)
     {
+        if (m_allCustomersRead && id > 0 && size_t(id) < m_names.size())
+            return m_names[size_t(id)];
         auto it = m_customers.constFind(id);
         if (it != m_customers.constEnd())
             return it.value();
@@ -84,26 +88,48 @@ public:
         bool stopped = false;
         m_allCustomersRead = DB().CustomerNames(
             m_tables.customers, m_nameFlag, [](qint32 id) { return id > 0; },
-            [this](qint32 id, const QString& name) {
-                if (!m_customers.contains(id))
-                    m_customers.insert(id, name);
-            },
+            [this](qint32 id, const QString& name) { keepName(id, name); },
             [&] {
                 stopped = !keepGoing();
                 return !stopped;
             });
-        if (!m_allCustomersRead)
+        if (!m_allCustomersRead) {
             m_customers.clear();
+            m_names.clear();
+        }
         return !stopped;
     }
     ShownDates dates;
 
 private:
+    // The first name read for an identifier stays, as a seek finds the first.
+    // Identifiers up to kMaxListedId are kept in a list by identifier (read
+    // without a hash look-up), any others in the hash.
+    void keepName(qint32 id, const QString& name)
+    {
+        if (id > 0 && id <= kMaxListedId) {
+            if (size_t(id) >= m_names.size()) {
+                const size_t size = std::max(size_t(id) + 1, m_names.size() * 2);
+                m_names.resize(size);
+                m_listed.resize(size, false);
+            }
+            if (m_listed[size_t(id)])
+                return;
+            m_listed[size_t(id)] = true;
+            m_names[size_t(id)] = name;
+        } else if (!m_customers.contains(id)) {
+            m_customers.insert(id, name);
+        }
+    }
+
+    static constexpr qint32 kMaxListedId = 1 << 22;
     const WalkTables& m_tables;
     long m_nameFlag = 0;
     bool m_allCustomersRead = false;
     const QString m_noName;
     QHash<qint32, QString> m_categories, m_customers;
+    std::vector<QString> m_names;
+    std::vector<bool> m_listed;
 };
 
 // Whether a walk over the rows will name most customers: every row is
