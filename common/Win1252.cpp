@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Code points of the bytes 0x80..0x9F; the undefined bytes keep their own
@@ -49,15 +53,32 @@ char encodeChar(char16_t c)
 
 } // namespace
 
+void fromWin1252(const char* data, qsizetype len, char16_t* out)
+{
+    // Plain ASCII, the common case, is widened sixteen bytes at a time; a
+    // stretch holding any byte of 0x80 and up goes through the table.
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= len; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        if (_mm_movemask_epi8(bytes) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < len; ++i)
+        out[i] = kTable[static_cast<unsigned char>(data[i])];
+}
+
 QString fromWin1252(const char* data, qsizetype len)
 {
     QString text;
     if (!data || len <= 0)
         return text;
     text.resize(len);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < len; ++i)
-        out[i] = QChar(kTable[static_cast<unsigned char>(data[i])]);
+    fromWin1252(data, len, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

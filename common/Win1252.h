@@ -17,6 +17,8 @@
 // (a character outside the Basic Multilingual Plane counts as one).
 
 QString fromWin1252(const char* data, qsizetype len);
+// The same written to `out`, which has room for `len` characters.
+void fromWin1252(const char* data, qsizetype len, char16_t* out);
 QString fromWin1252(const std::string& bytes);
 std::string toWin1252(const QString& text);
 

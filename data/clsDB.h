@@ -395,7 +395,7 @@ public:
     // The display names of the customers whose row id `wanted` accepts
     // (deleted rows left out), read in one pass through the table in record
     // order and each handed to `found`: for a fill that names many
-    // customers. `keepGoing` is asked every few thousand rows (a fill yields
+    // customers. `keepGoing` is asked every thousand rows or so (a fill yields
     // there); False stops the read. Leaves no tag selected. False when
     // stopped or after a fault (shown).
     bool CustomerNames(DATA4* customers, long nameDisplayFlag, const std::function<bool(qint32)>& wanted,

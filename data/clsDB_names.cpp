@@ -186,7 +186,7 @@ bool clsDB::eachCustomerRow(DATA4* customers, const char* label, const std::func
         long read = 0;
         for (int rc = check(m_engine, d4top(customers)); rc == 0; rc = check(m_engine, d4skip(customers, 1))) {
             visit();
-            if (++read % 4096 == 0 && keepGoing && !keepGoing())
+            if (++read % 1024 == 0 && keepGoing && !keepGoing())
                 return false;
         }
     } catch (const Fault& f) {

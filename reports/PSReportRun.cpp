@@ -6,12 +6,16 @@
 #include "data/ParamFlags.h"
 #include "data/clsDB.h"
 #include "reports/OpenTables.h"
+#include "reports/ShownDates.h"
 #include "xbase/IndexC4.h"
 #include "xbase/c4.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -66,28 +70,79 @@ public:
     }
     const QString& customer(qint32 id)
     {
+        if (m_allCustomersRead && id > 0 && size_t(id) < m_names.size())
+            return m_names[size_t(id)];
         auto it = m_customers.constFind(id);
-        if (it == m_customers.constEnd())
-            it = m_customers.insert(id, DB().GetCustomername(id, m_tables.customers, m_nameFlag));
-        return it.value();
+        if (it != m_customers.constEnd())
+            return it.value();
+        // Every customer was read in advance: one not found has no name.
+        if (m_allCustomersRead)
+            return m_noName;
+        return m_customers.insert(id, DB().GetCustomername(id, m_tables.customers, m_nameFlag)).value();
     }
-    const QString& date(const QString& stored)
+    // Every customer's name read in one pass, for a walk that names most of
+    // them: far cheaper than a seek for each. False when `keepGoing` stopped
+    // it; after a failed read each row seeks its customer as before.
+    bool readAllCustomers(const std::function<bool()>& keepGoing)
     {
-        auto it = m_dates.constFind(stored);
-        if (it == m_dates.constEnd())
-            it = m_dates.insert(stored, Sys().DBDateToDislayDate(stored, kShortDate));
-        return it.value();
+        bool stopped = false;
+        m_allCustomersRead = DB().CustomerNames(
+            m_tables.customers, m_nameFlag, [](qint32 id) { return id > 0; },
+            [this](qint32 id, const QString& name) { keepName(id, name); },
+            [&] {
+                stopped = !keepGoing();
+                return !stopped;
+            });
+        if (!m_allCustomersRead) {
+            m_customers.clear();
+            m_names.clear();
+        }
+        return !stopped;
     }
+    ShownDates dates;
 
 private:
+    // The first name read for an identifier stays, as a seek finds the first.
+    // Identifiers up to kMaxListedId are kept in a list by identifier (read
+    // without a hash look-up), any others in the hash.
+    void keepName(qint32 id, const QString& name)
+    {
+        if (id > 0 && id <= kMaxListedId) {
+            if (size_t(id) >= m_names.size()) {
+                const size_t size = std::max(size_t(id) + 1, m_names.size() * 2);
+                m_names.resize(size);
+                m_listed.resize(size, false);
+            }
+            if (m_listed[size_t(id)])
+                return;
+            m_listed[size_t(id)] = true;
+            m_names[size_t(id)] = name;
+        } else if (!m_customers.contains(id)) {
+            m_customers.insert(id, name);
+        }
+    }
+
+    static constexpr qint32 kMaxListedId = 1 << 22;
     const WalkTables& m_tables;
     long m_nameFlag = 0;
+    bool m_allCustomersRead = false;
+    const QString m_noName;
     QHash<qint32, QString> m_categories, m_customers;
-    QHash<QString, QString> m_dates;
+    std::vector<QString> m_names;
+    std::vector<bool> m_listed;
 };
 
-// Trimmed as bytes, then decoded: the same text, one copy fewer per field.
-QString trimmedField(FIELD4* field) { return trimmedFieldText(field); }
+// Whether a walk over the rows will name most customers: every row is
+// shown (no filter but the active state) and the rows are at least half as
+// many as the customers.
+bool namesMostCustomers(const PSReportFilters& filters, DATA4* customerPs, DATA4* customers)
+{
+    if (filters.PSID > 0 || !filters.Custom1.isEmpty() || !filters.Custom2.isEmpty())
+        return false;
+    const long rows = d4recCountDo(customerPs);
+    const long named = d4recCountDo(customers);
+    return named > 0 && rows * 2 >= named;
+}
 
 // The shown text decides what is a date, so that an empty cell always goes
 // with "Yes".
@@ -173,31 +228,35 @@ bool PSReportRun::DisplayRowData(const PSReportFilters& filters, const QDate& to
     Lookups lookups(tables);
     ProgressPace pace(kYieldMs);
     bool stopped = false;
-    while (rc == 0) {
+    if (rc == 0 && namesMostCustomers(filters, ps, tables.customers))
+        stopped = !lookups.readAllCustomers([&] {
+            return !pace.due(false) || (progress.report(-1) && tables.databaseStillOpen());
+        });
+    // The custom fields are decoded for the filter only when it looks at them.
+    const auto filterText = [](const QString& wanted, FIELD4* f) {
+        return wanted.isEmpty() ? QString() : trimmedFieldText(f);
+    };
+    while (rc == 0 && !stopped) {
         bool firstRow = false;
         if (!d4deleted(ps)) {
             const qint32 psid = qint32(f4long(field[PsId]));
-            const QString dateterm = trimmedField(field[DateTerm]);
-            const QString custom1 = trimmedField(field[Custom1]);
-            const QString custom2 = trimmedField(field[Custom2]);
-            const QString shownEnd = lookups.date(dateterm);  // a copy: later look-ups may rehash
-            const bool active = activeFor(shownEnd, dateterm, today);
-            if (FiltersPassed(filters, psid, active, custom1, custom2)) {
+            const ShownDates::Shown& ends = lookups.dates.of(field[DateTerm]);
+            const bool active = ends.text.isEmpty() || ends.date >= today;
+            if (FiltersPassed(filters, psid, active, filterText(filters.Custom1, field[Custom1]),
+                              filterText(filters.Custom2, field[Custom2]))) {
                 const qint32 custId = qint32(f4long(field[CustId]));
                 m_grid.addRow(qint32(f4long(field[RowId])));
                 m_grid.addCell(lookups.category(psid));
-                m_grid.addCell(QString::number(custId));
+                m_grid.addWholeCell(custId);
                 m_grid.addCell(lookups.customer(custId));
-                m_grid.addCell(active ? QStringLiteral("Yes") : QStringLiteral("NO"));
-                m_grid.addCell(lookups.date(trimmedField(field[DateInit])));
-                m_grid.addCell(shownEnd);
-                m_grid.addCell(custom1);
-                m_grid.addCell(custom2);
-                m_grid.addCell(trimmedField(field[ContNo]));
-                m_grid.addCell(trimmedField(field[TrackNo]));
+                m_grid.addCell(active ? u"Yes" : u"NO");
+                m_grid.addCell(lookups.dates.of(field[DateInit]).text);
+                m_grid.addCell(lookups.dates.of(field[DateTerm]).text);
+                for (const Field text : {Custom1, Custom2, ContNo, TrackNo})
+                    m_grid.addCellBytes(trimmedFieldBytes(field[text]));
                 m_grid.addCell(lookups.category(qint32(f4long(field[ContType]))));
                 m_grid.addCell(lookups.category(qint32(f4long(field[ContDur]))));
-                m_grid.addCell(trimmedField(field[ShortDesc]));
+                m_grid.addCellBytes(trimmedFieldBytes(field[ShortDesc]));
                 firstRow = m_grid.rowCount() == 1;
             }
         }

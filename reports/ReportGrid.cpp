@@ -1,6 +1,7 @@
 #include "reports/ReportGrid.h"
 
 #include "common/RadixSort.h"
+#include "common/Win1252.h"
 #include "common/clsSystem.h"
 
 #include <QDate>
@@ -168,25 +169,57 @@ void ReportGrid::addRow(qint32 rowData)
     m_rowData.push_back(rowData);
 }
 
-void ReportGrid::addCell(QStringView text)
+// Room in the blocks for the next cell's `length` characters, its end
+// recorded; null when the row takes no more cells or the cell is empty.
+char16_t* ReportGrid::nextCell(qsizetype length)
 {
     if (m_rowData.empty() || m_cellEnd.size() >= m_rowData.size() * size_t(m_dataColumns))
-        return;
-    const quint32 length = quint32(qMin<qsizetype>(text.size(), kMaxCellLength));
-    if (length > 0) {
+        return nullptr;
+    const quint32 kept = quint32(qMin<qsizetype>(length, kMaxCellLength));
+    char16_t* at = nullptr;
+    if (kept > 0) {
         quint32 begin = m_textEnd;
-        if (begin / kMaxCellLength != (begin + length - 1) / kMaxCellLength)
+        if (begin / kMaxCellLength != (begin + kept - 1) / kMaxCellLength)
             begin = (begin / kMaxCellLength + 1) * kMaxCellLength;
-        const size_t block = (begin + length - 1) / kMaxCellLength;
+        const size_t block = (begin + kept - 1) / kMaxCellLength;
         // A report of a few rows takes only the pages its texts fill; the
         // blocks after the first have all their pages in place at once.
         while (m_blocks.size() <= block)
             m_blocks.push_back(mapBlock<char16_t>(kMaxCellLength, !m_blocks.empty()));
-        std::memcpy(m_blocks[block].get() + (begin - block * kMaxCellLength), text.utf16(),
-                    length * sizeof(char16_t));
-        m_textEnd = begin + length;
+        at = m_blocks[block].get() + (begin - block * kMaxCellLength);
+        m_textEnd = begin + kept;
     }
     m_cellEnd.push_back(m_textEnd);
+    return at;
+}
+
+void ReportGrid::addCell(QStringView text)
+{
+    if (char16_t* at = nextCell(text.size()))
+        std::memcpy(at, text.utf16(), size_t(qMin<qsizetype>(text.size(), kMaxCellLength)) * sizeof(char16_t));
+}
+
+void ReportGrid::addCellBytes(std::string_view win1252)
+{
+    const qsizetype length = qMin<qsizetype>(qsizetype(win1252.size()), kMaxCellLength);
+    if (char16_t* at = nextCell(length))
+        fromWin1252(win1252.data(), length, at);
+}
+
+void ReportGrid::addWholeCell(qint64 value)
+{
+    // Written backwards into a small buffer: no allocation per cell.
+    char16_t digits[24];
+    char16_t* end = digits + sizeof digits / sizeof digits[0];
+    char16_t* p = end;
+    quint64 magnitude = value < 0 ? 0ULL - quint64(value) : quint64(value);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--p = u'-';
+    addCell(QStringView(p, end - p));
 }
 
 QStringView ReportGrid::cell(int physicalRow, int dataColumn) const

@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The output of one report run: a heading per column, one whole number kept
@@ -53,6 +54,10 @@ public:
     // until the next row starts. Missing cells stay empty.
     void addRow(qint32 rowData);
     void addCell(QStringView text);
+    // A cell of Windows-1252 bytes, decoded straight into the grid.
+    void addCellBytes(std::string_view win1252);
+    // A cell of a whole number in decimal.
+    void addWholeCell(qint64 value);
 
     // Orders the rows ascending by the column (stable: equal rows keep their
     // order). Row numbers compare as whole numbers, as do "I" columns (a text
@@ -86,6 +91,7 @@ private:
     class Pacer;
     void textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pacer) const;
     void completeRow();
+    char16_t* nextCell(qsizetype length);
 
     QList<Column> m_columns;
     bool m_rowNumberColumn = false;

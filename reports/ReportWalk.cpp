@@ -2,14 +2,13 @@
 
 #include "common/PromptService.h"
 #include "common/RunError.h"
-#include "common/Win1252.h"
 #include "common/clsSystem.h"
+#include "data/FieldText.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
 #include "reports/RepNumber.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -208,46 +207,15 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
 void ReportWalk::addRow(qint32 rowid)
 {
     m_grid.addRow(rowid);
-    for (const Cell& cell : m_cells)
-        m_grid.addCell(cellText(cell, rowid));
-}
-
-QStringView ReportWalk::fieldText(FIELD4* field)
-{
-    const char* bytes = f4ptr(field);
-    qsizetype begin = 0;
-    qsizetype end = f4len_v(field);
-    while (begin < end && bytes[begin] == ' ')
-        ++begin;
-    while (end > begin && bytes[end - 1] == ' ')
-        --end;
-    bool plain = true;
-    for (qsizetype i = begin; i < end && plain; ++i)
-        plain = static_cast<unsigned char>(bytes[i]) < 0x80;
-    if (!plain) {
-        m_scratch = fromWin1252(bytes + begin, end - begin);
-        return m_scratch;
+    for (const Cell& cell : m_cells) {
+        // Texts and numbers go straight into the grid; the rest are looked up.
+        if (cell.kind == Kind::Text)
+            m_grid.addCellBytes(trimmedFieldBytes(cell.field));
+        else if (cell.kind == Kind::Whole)
+            m_grid.addWholeCell(f4long(cell.field));
+        else
+            m_grid.addCell(cellText(cell, rowid));
     }
-    m_scratch.resize(end - begin);
-    QChar* out = m_scratch.data();
-    for (qsizetype i = begin; i < end; ++i)
-        *out++ = QLatin1Char(bytes[i]);
-    return m_scratch;
-}
-
-QStringView ReportWalk::wholeText(long value)
-{
-    // Written backwards into a fixed buffer: no allocation per cell.
-    char16_t* end = m_digits + sizeof m_digits / sizeof m_digits[0];
-    char16_t* p = end;
-    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    do {
-        *--p = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        *--p = u'-';
-    return QStringView(p, end - p);
 }
 
 const QString& ReportWalk::cached(QHash<qint32, QString>& cache, qint32 id, Kind kind)
@@ -267,11 +235,18 @@ const QString& ReportWalk::cached(QHash<qint32, QString>& cache, qint32 id, Kind
 }
 
 // The customer's products/services as clsDB::CustomerPS gives them, with
-// the category texts taken from the run's cache.
+// the category texts taken from the run's cache: all customers' texts end
+// to end in one string, each customer's place in it found by its
+// identifier, so that a row reads its text without a hash look-up or a
+// string of its own.
 void ReportWalk::loadProducts(Progress& progress)
 {
-    m_products.clear();
-    m_productsLoaded = false;
+    const auto forget = [this] {
+        m_productTexts.clear();
+        m_productSpans.clear();
+        m_productsLoaded = false;
+    };
+    forget();
     FIELD4* custid = d4field(m_customerPs, "custid");
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");
@@ -280,25 +255,36 @@ void ReportWalk::loadProducts(Progress& progress)
         return;
     }
     // The tag keeps each customer's rows together, in the order a seek finds them.
-    std::optional<qint32> previous;
+    qint32 previous = 0;
     int rc = d4top(m_customerPs);
     for (qint64 read = 1; rc == 0; rc = d4skip(m_customerPs, 1), ++read) {
         // The pass yields as the walk does; stopped, it leaves no rows.
         if (read % 1024 == 0 && yieldDue(false) && !progress.report(-1)) {
-            m_products.clear();
+            forget();
             m_cancelled = true;
             return;
         }
         const qint32 id = qint32(f4long(custid));
-        QString& text = m_products[id];
-        if (previous == id)
-            text += QLatin1Char(';');
-        previous = id;
-        text += cached(m_categoryTexts, qint32(f4long(psid)), Kind::Category);
+        // An identifier the list cannot be indexed by: each row asks for itself.
+        if (id <= 0 || id > kMaxProductsId) {
+            forget();
+            return;
+        }
+        if (size_t(id) >= m_productSpans.size())
+            m_productSpans.resize(std::max(size_t(id) + 1, m_productSpans.size() * 2));
+        ProductSpan& span = m_productSpans[size_t(id)];
+        if (id == previous) {
+            m_productTexts += QLatin1Char(';');
+        } else {
+            span.begin = quint32(m_productTexts.size());
+            previous = id;
+        }
+        m_productTexts += cached(m_categoryTexts, qint32(f4long(psid)), Kind::Category);
+        span.end = quint32(m_productTexts.size());
     }
     if (rc < 0) {
         // Each row then asks for itself, and a failure is reported there.
-        m_products.clear();
+        forget();
         code4errorCode(&m_customerPs->engine(), 0);
         return;
     }
@@ -337,8 +323,10 @@ void ReportWalk::loadCustomers(Progress& progress)
 QStringView ReportWalk::productsText(qint32 custId)
 {
     if (m_productsLoaded) {
-        const auto it = m_products.constFind(custId);
-        return it == m_products.constEnd() ? QStringView() : QStringView(it.value());
+        if (custId <= 0 || size_t(custId) >= m_productSpans.size())
+            return {};
+        const ProductSpan span = m_productSpans[size_t(custId)];
+        return QStringView(m_productTexts).sliced(span.begin, span.end - span.begin);
     }
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");
@@ -367,26 +355,16 @@ QStringView ReportWalk::cellText(const Cell& cell, qint32 rowid)
     case Kind::Empty:
         return {};
     case Kind::Text:
-        return fieldText(cell.field);
     case Kind::Whole:
-        return wholeText(f4long(cell.field));
+        return {}; // added by addRow itself
     case Kind::Category:
         return cached(m_categoryTexts, qint32(f4long(cell.field)), cell.kind);
     case Kind::User:
         return cached(m_userTexts, qint32(f4long(cell.field)), cell.kind);
     case Kind::Customer:
         return cached(m_customerTexts, qint32(f4long(cell.field)), cell.kind);
-    case Kind::Date: {
-        const char* stored = f4ptr(cell.field);
-        const qsizetype length = qMin<qsizetype>(f4len_v(cell.field), 8);
-        quint64 key = 0;
-        std::memcpy(&key, stored, size_t(length));
-        auto it = m_dateTexts.constFind(key);
-        if (it == m_dateTexts.constEnd())
-            it = m_dateTexts.insert(key, Sys().DBDateToDislayDate(QString::fromLatin1(stored, length),
-                                                                  QStringLiteral("Short Date")));
-        return it.value();
-    }
+    case Kind::Date:
+        return m_dates.of(cell.field).text;
     case Kind::Products:
         return productsText(rowid);
     }

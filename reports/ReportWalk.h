@@ -3,6 +3,7 @@
 #include "common/Progress.h"
 #include "reports/OpenTables.h"
 #include "reports/ReportGrid.h"
+#include "reports/ShownDates.h"
 #include "reports/clsRepDefParser.h"
 #include "xbase/IndexC4.h"
 #include "xbase/c4.h"
@@ -13,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // One walk of a report run: the five tables opened once, the columns and
 // criteria resolved to fields once, and the lookups of the run (category,
@@ -58,8 +60,6 @@ private:
     bool passes(qint32 rowid);
     void addRow(qint32 rowid);
     QStringView cellText(const Cell& cell, qint32 rowid);
-    QStringView fieldText(FIELD4* field);
-    QStringView wholeText(long value);
     QStringView productsText(qint32 custId);
     void loadProducts(Progress& progress);
     void loadCustomers(Progress& progress);
@@ -80,12 +80,19 @@ private:
     QList<Cell> m_cells;
     QList<Criterion> m_criteria;
     QHash<qint32, QString> m_categoryTexts, m_userTexts, m_customerTexts;
-    QHash<quint64, QString> m_dateTexts;   // by the stored eight bytes
-    // Every customer's products/services, read once for a walk of all records.
-    QHash<qint32, QString> m_products;
+    ShownDates m_dates;
+    // Every customer's products/services, read once for a walk of all
+    // records: the texts end to end, and by customer identifier where its
+    // text begins and ends (both 0 for none).
+    struct ProductSpan {
+        quint32 begin = 0;
+        quint32 end = 0;
+    };
+    static constexpr qint32 kMaxProductsId = 1 << 22;
+    QString m_productTexts;
+    std::vector<ProductSpan> m_productSpans;
     bool m_productsLoaded = false;
     QString m_scratch;
-    char16_t m_digits[24] = {};
     QString m_walkedTag;
     qint64 m_visited = 0;
     bool m_cancelled = false;

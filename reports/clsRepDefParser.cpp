@@ -1,6 +1,8 @@
 #include "reports/clsRepDefParser.h"
 
 #include "common/clsSystem.h"
+#include "data/HeldTable.h"
+#include "data/clsDB.h"
 #include "reports/RepNumber.h"
 
 #include <QStringList>
@@ -46,9 +48,20 @@ void clsRepDefParser::InitFromRptDef(const QString& text)
     Landscape = lines.at(7) == QLatin1String("1");
 
     const QStringList columns = pieces(lines.at(2), m_separator);
-    for (qsizetype i = 1; i < columns.size(); ++i)
-        if (const std::optional<qint32> id = repIdentifier(columns.at(i)))
-            AddDisplayColumn(*id);
+    // The catalogue is opened once for all the columns. When it cannot be,
+    // that is said once and the columns keep only their identifiers.
+    HeldTable catalogue;
+    if (columns.size() > 1)
+        catalogue = HeldTable(DB().ReportColumnsTable());
+    for (qsizetype i = 1; i < columns.size(); ++i) {
+        if (const std::optional<qint32> id = repIdentifier(columns.at(i))) {
+            DispCols.append(clsRepDispCol());
+            if (catalogue)
+                DispCols.last().Init(*id, catalogue.get());
+            else
+                DispCols.last().ColID = *id;
+        }
+    }
 
     const QStringList ids = pieces(lines.at(3), m_separator);
     const QStringList opers = pieces(lines.at(4), m_separator);

@@ -3,8 +3,9 @@
 // The product/service report window over the products/services of N
 // customers (default 200,000; bmtool seed gives each 0 to 2) run offscreen
 // without filters R times (default 3; each run printed, then the min /
-// median of its time, ratio and longest wait, and of its heading-click
-// re-sort's time and longest wait), then once with a filter that keeps few
+// median of its time, ratio and longest wait, the verdict against the goal
+// of a median ratio of at most 2, and of its heading-click re-sort's time
+// and longest wait), then once with a filter that keeps few
 // rows: prints the rows,
 // the time of the run beside a bare engine walk (the same tag and fields,
 // numbers read as numbers and texts as their first byte, then each customer
@@ -188,6 +189,8 @@ int main(int argc, char** argv)
     std::printf("all, %d runs (min / median): %s s; ratio to the bare walk %s; longest wait %s ms\n", runs,
                 qPrintable(minMedian(seconds, "%.2f")), qPrintable(minMedian(ratios, "%.2f")),
                 qPrintable(minMedian(waits, "%.0f")));
+    std::printf("goal: at most 2x the bare walk; median ratio %.2f: %s\n", ratios.median(),
+                ratios.median() <= 2.0 ? "met" : "NOT met");
     std::printf("all, %d runs (min / median): sort by \"Customer\" %s ms; its longest wait %s ms\n", runs,
                 qPrintable(minMedian(sortTimes, "%.0f")), qPrintable(minMedian(sortWaits, "%.0f")));
     measure("active, custom 1 containing \"zz\"", 1, QStringLiteral("zz"), 0);

@@ -8,8 +8,12 @@
 //   its columns fitted, beside a bare engine walk of the same rows in the
 //   same tag order that reads the same fields of the main table and, for an
 //   issue report, names the same customers (one seek of the customer table
-//   per distinct customer, reading the fields its detail is made of): rows
-//   per second and the ratio to the bare walk, taken within each run;
+//   per distinct customer, reading the fields its detail is made of); for a
+//   customer report that shows each customer's products/services, it also
+//   walks the products/services table in customer order, reading the
+//   customer and the product/service of each row: rows per second and the
+//   ratio to the bare walk, taken within each run (for the customer report
+//   with its verdict against the goal, a median of at most 2);
 // - the output window as the program opens it (its wait dialog serving the
 //   event loop), timed to idle, with the longest gap of a 10 ms timer (the
 //   longest freeze; each gap over 100 ms is listed with the rows the grid
@@ -69,15 +73,37 @@ qint32 storeReport(const QString& type, const QString& def)
     return DB().SaveRecord(coll, false) ? coll.value(QStringLiteral("_rowid")).toInt() : -1;
 }
 
-// Seconds of a walk of the whole table in the tag's order that reads each
-// named field: numbers as numbers, texts as their bytes. With `customerField`
-// each distinct customer it names is sought once in the customer table and
-// the fields of its detail read.
-double bareWalk(const QString& path, const char* tag, const QStringList& fields, const char* customerField,
-                qint64* rows)
+// Seconds of a walk of the products/services table in customer order that
+// reads each row's customer and product/service, added to `sum`.
+double productsWalk(long* sum)
 {
     QElapsedTimer timer;
     timer.start();
+    DATA4* ps = DB().OpenTable(DB().Customers2PSTable());
+    if (!ps)
+        return 0;
+    FIELD4* custid = d4field(ps, "custid");
+    FIELD4* psid = d4field(ps, "psid");
+    d4tagSelect(ps, d4tag(ps, "custid"));
+    for (int rc = d4top(ps); rc == 0; rc = d4skip(ps, 1))
+        *sum += f4long(custid) + f4long(psid);
+    d4close(ps);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Seconds of a walk of the whole table in the tag's order that reads each
+// named field: numbers as numbers, texts as their bytes. With `customerField`
+// each distinct customer it names is sought once in the customer table and
+// the fields of its detail read; with `products`, the products/services
+// table is walked too (productsWalk).
+double bareWalk(const QString& path, const char* tag, const QStringList& fields, const char* customerField,
+                bool products, qint64* rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    long sum = 0;
+    if (products)
+        (void)productsWalk(&sum);
     DATA4* t = DB().OpenTable(path);
     if (!t)
         return 0;
@@ -95,7 +121,6 @@ double bareWalk(const QString& path, const char* tag, const QStringList& fields,
             detail.push_back(d4field(customers, name));
     }
     d4tagSelect(t, d4tag(t, tag));
-    long sum = 0;
     const qint64 count = bench::walkRows(t, numbers, texts, custid, customers, detail, &sum);
     if (customers)
         d4close(customers);
@@ -112,7 +137,8 @@ QString figures(const Figures& f, const char* format, double scale = 1)
 
 // `peer`, when given, runs beside each window run and returns its seconds.
 void measure(const char* what, qint32 reportId, const QString& path, const char* tag, const QStringList& fields,
-             const char* customerField, int sortColumn, int runs, const std::function<double()>& peer = {})
+             const char* customerField, bool products, int sortColumn, int runs,
+             const std::function<double()>& peer = {})
 {
     Figures seconds, bareSeconds, ratio, idle, stall, grown, sortIdle, sortStall, peerSeconds, peerRatio;
     qint64 bareRows = 0;
@@ -120,7 +146,7 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
     double textBytes = 0;
     QString sortHeading;
     for (int run = 0; run < runs; ++run) {
-        const double bare = bareWalk(path, tag, fields, customerField, &bareRows);
+        const double bare = bareWalk(path, tag, fields, customerField, products, &bareRows);
         ReportRun core;
         NoProgress progress;
         QElapsedTimer timer;
@@ -189,11 +215,16 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
         window.reset();
         QCoreApplication::processEvents();
     }
-    std::printf("  core, model and view: %s s (%.0f rows/s at the min); bare walk of %lld rows%s: %s s; ratio %s "
+    std::printf("  core, model and view: %s s (%.0f rows/s at the min); bare walk of %lld rows%s%s: %s s; ratio %s "
                 "(min / median / max of %d runs)\n",
                 qPrintable(figures(seconds, "%.2f")), rows / seconds.min(), bareRows,
-                customerField ? " naming each distinct customer once" : "", qPrintable(figures(bareSeconds, "%.2f")),
+                customerField ? " naming each distinct customer once" : "",
+                products ? " and of the products/services" : "", qPrintable(figures(bareSeconds, "%.2f")),
                 qPrintable(figures(ratio, "%.2f")), runs);
+    // The customer report (the run without a peer) is held to its bare walk.
+    if (!peer)
+        std::printf("  goal for the customer report: at most 2x the bare walk; median ratio %.2f: %s\n",
+                    ratio.median(), ratio.median() <= 2.0 ? "met" : "NOT met");
     std::printf("  window to idle %s s; longest freeze %s ms; resident memory grew %s MB, %s of the texts\n",
                 qPrintable(figures(idle, "%.2f")), qPrintable(figures(stall, "%.0f")),
                 qPrintable(figures(grown, "%.1f", 1e-6)), qPrintable(figures(grown, "%.2f", 1 / textBytes)));
@@ -251,7 +282,7 @@ int main(int argc, char** argv)
              QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("company"),
              QStringLiteral("title"), QStringLiteral("custcat"), QStringLiteral("state"), QStringLiteral("country"),
              QStringLiteral("emailname")},
-            nullptr, 5, runs);
+            nullptr, true, 5, runs);
     SqliteIssueReport sqlite;
     if (!sqlite.build(temp.filePath(QStringLiteral("issues.sqlite")), sqliteCacheMb))
         return 1;
@@ -259,7 +290,7 @@ int main(int argc, char** argv)
     measure("issues", issueReport, DB().IssuesTable(), "SUBMITDT",
             {QStringLiteral("rowid"), QStringLiteral("custid"), QStringLiteral("psid"), QStringLiteral("status"),
              QStringLiteral("submitdt"), QStringLiteral("responsedt"), QStringLiteral("assignedto")},
-            "custid", 2, runs, [&] { return sqlite.run(&sqliteRows); });
+            "custid", false, 2, runs, [&] { return sqlite.run(&sqliteRows); });
     std::printf("  SQLite rows: %lld; its page cache: %s\n", sqliteRows,
                 sqliteCacheMb ? qPrintable(QString::number(sqliteCacheMb) + QStringLiteral(" MB")) : "its default");
     DB().endSession();

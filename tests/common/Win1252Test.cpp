@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(Win1252, EveryByteSurvivesARoundTrip)
 {
     std::string all;
@@ -30,6 +32,30 @@ TEST(Win1252, DecodesTheHighControlRangeToItsCharacters)
         ASSERT_EQ(text.size(), 1);
         EXPECT_EQ(text.at(0).unicode(), c.code) << int(c.byte);
     }
+}
+
+TEST(Win1252, LongTextsDecodeAlikeWhereverTheirHighBytesStand)
+{
+    // Plain stretches are decoded many bytes at a time: a high byte at
+    // either end of such a stretch, or past it, decodes as on its own.
+    const std::string plain = "The quick brown fox jumps over the lazy dog 0123456789";
+    for (const unsigned char high : {0x80, 0x9F, 0xE9}) {
+        for (size_t at = 0; at < plain.size(); ++at) {
+            std::string bytes = plain;
+            bytes[at] = static_cast<char>(high);
+            const QString text = fromWin1252(bytes);
+            ASSERT_EQ(text.size(), qsizetype(bytes.size()));
+            for (size_t i = 0; i < bytes.size(); ++i) {
+                const char16_t expected = i == at ? fromWin1252(&bytes[i], 1).at(0).unicode()
+                                                  : char16_t(static_cast<unsigned char>(plain[i]));
+                ASSERT_EQ(text.at(qsizetype(i)).unicode(), expected) << "high byte at " << at << ", char " << i;
+            }
+        }
+    }
+    std::vector<char16_t> out(plain.size() + 1, u'#');
+    fromWin1252(plain.data(), qsizetype(plain.size()), out.data());
+    EXPECT_EQ(QStringView(out.data(), qsizetype(plain.size())), QLatin1String(plain.data()));
+    EXPECT_EQ(out.back(), u'#'); // nothing written past the text
 }
 
 TEST(Win1252, CharactersOutsideTheCodePageBecomeOneQuestionMark)

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -213,6 +214,35 @@ TEST_F(ProductReportTest, EachFilterNarrowsTheRowsAndTheyCombine)
         EXPECT_EQ(descriptions(*w), QSet<QString>(c.expected.cbegin(), c.expected.cend()))
             << c.psId << " " << c.active << " " << c.custom1.toStdString() << " " << c.custom2.toStdString();
     }
+}
+
+TEST_F(ProductReportTest, CustomerNamesAgreeWhetherTheRunReadsThemAllOrSeeksEach)
+{
+    // A run of every row over at least half as many rows as customers reads
+    // all names at once; a filtered run, or one over few rows, seeks each.
+    const qint32 gone = customer(QStringLiteral("Gone"), QStringLiteral("Gus"));
+    ps(m_adams, m_zeta, QStringLiteral("adams"), {{QStringLiteral("custom1"), QStringLiteral("k")}});
+    ps(m_baker, m_alpha, QStringLiteral("baker"), {{QStringLiteral("custom1"), QStringLiteral("k")}});
+    ps(gone, m_alpha, QStringLiteral("gone"), {{QStringLiteral("custom1"), QStringLiteral("k")}});
+    ps(4711, m_zeta, QStringLiteral("nobody"), {{QStringLiteral("custom1"), QStringLiteral("k")}});
+    ASSERT_TRUE(DB().DeleteRecord(gone, DB().CustomerTable()));
+    const auto namesByRow = [](const frmProductReportDisplay& w) {
+        QMap<QString, QString> names;
+        const QStringList descs = column(w, 13);
+        const QStringList customers = column(w, 3);
+        for (qsizetype i = 0; i < descs.size(); ++i)
+            names.insert(descs.at(i), customers.at(i));
+        return names;
+    };
+    const QMap<QString, QString> expected{{QStringLiteral("adams"), QStringLiteral("Adams, Ann")},
+                                          {QStringLiteral("baker"), QStringLiteral("Baker, Bob")},
+                                          {QStringLiteral("gone"), QString()},
+                                          {QStringLiteral("nobody"), QString()}};
+    EXPECT_EQ(namesByRow(*report()), expected);
+    EXPECT_EQ(namesByRow(*report(-1, -1, QStringLiteral("K"))), expected);
+    for (int i = 0; i < 8; ++i)
+        customer(QStringLiteral("Extra"), QString::number(i));
+    EXPECT_EQ(namesByRow(*report()), expected);
 }
 
 TEST_F(ProductReportTest, ATerminationDateBeforeTodayIsInactiveAndAnythingElseActive)
