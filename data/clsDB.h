@@ -97,10 +97,8 @@ public:
     // Opens a table of the open engine; null (after "Unable to open: " with
     // the file that failed, the table's or its index's or memo's, and what
     // was wrong with it, and a cleared engine error) when it cannot be opened.
+    // The report column catalogue is opened read-only.
     DATA4* OpenTable(const QString& path);
-    // The report column catalogue, opened read-only as OpenTable opens a
-    // table: it ships with the program, whose folder users may not write.
-    DATA4* OpenCatalogue();
     // Writes the collection's row: a `_rowid` below 1 appends a new row under
     // a fresh identifier, which replaces `_rowid`; otherwise the row is found
     // by tag "rowid", locked (10 attempts), written and unlocked. `quiet`

@@ -12,7 +12,7 @@ QString clsDB::GetRptColField(qint32 id, const QString& field, qint32 kind, DATA
 {
     QString result;
     try {
-        TableUse table(handle, handle ? nullptr : OpenCatalogue());
+        TableUse table(handle, handle ? nullptr : OpenTable(ReportColumnsTable()));
         if (!table)
             return result;
         FIELD4* f = needField(table.get(), field);
@@ -40,7 +40,7 @@ std::optional<DbListRows> clsDB::rptColumnRows(const QString& reportType, const 
 {
     DbListRows rows;
     try {
-        TableUse table(nullptr, OpenCatalogue());
+        TableUse table(nullptr, OpenTable(ReportColumnsTable()));
         if (!table)
             return std::nullopt;
         DATA4* t = table.get();
@@ -63,7 +63,7 @@ qint32 clsDB::RptFilterGetCatType(qint32 id)
 {
     qint32 result = -1;
     try {
-        TableUse table(nullptr, OpenCatalogue());
+        TableUse table(nullptr, OpenTable(ReportColumnsTable()));
         if (!table)
             return result;
         const WaitCursor busy;

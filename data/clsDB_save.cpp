@@ -55,7 +55,13 @@ QString openFailureReason(const xbase::Status& status)
 
 DATA4* clsDB::OpenTable(const QString& path)
 {
+    // The report column catalogue ships in the program folder, which the
+    // users of an installed program may not write: it is only ever read.
+    const bool catalogue = m_engine && path == ReportColumnsTable();
+    const int readOnly = catalogue ? code4readOnly(m_engine, 1) : 0;
     DATA4* table = m_engine ? d4open(m_engine, path.toLocal8Bit().constData()) : nullptr;
+    if (catalogue)
+        code4readOnly(m_engine, readOnly);
     if (!table) {
         QString file = path;
         QString reason;
@@ -68,15 +74,6 @@ DATA4* clsDB::OpenTable(const QString& path)
         if (m_engine)
             m_lastResult = code4errorCode(m_engine, 0);
     }
-    return table;
-}
-
-DATA4* clsDB::OpenCatalogue()
-{
-    const int kept = m_engine ? code4readOnly(m_engine, 1) : 0;
-    DATA4* table = OpenTable(ReportColumnsTable());
-    if (m_engine)
-        code4readOnly(m_engine, kept);
     return table;
 }
 

@@ -60,7 +60,7 @@ void clsRepDispCol::Init(qint32 id, DATA4* handle)
 {
     ColID = id;
     clsDB& db = DB();
-    DATA4* table = handle ? handle : db.OpenCatalogue();
+    DATA4* table = handle ? handle : db.OpenTable(db.ReportColumnsTable());
     if (!table)
         return;
     {

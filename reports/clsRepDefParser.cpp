@@ -52,7 +52,7 @@ void clsRepDefParser::InitFromRptDef(const QString& text)
     // that is said once and the columns keep only their identifiers.
     HeldTable catalogue;
     if (columns.size() > 1)
-        catalogue = HeldTable(nullptr, DB().OpenCatalogue());
+        catalogue = HeldTable(DB().ReportColumnsTable());
     for (qsizetype i = 1; i < columns.size(); ++i) {
         if (const std::optional<qint32> id = repIdentifier(columns.at(i))) {
             DispCols.append(clsRepDispCol());

@@ -120,7 +120,7 @@ TEST_F(ReportColumnsTest, ColumnFieldsNamesAndCategoryTypesOfTheShippedCatalogue
         {12, "order", 1, "120"},       {110, "cattype", 5, "101"},  {4711, "name", 1, ""},
         {4711, "order", 5, ""},
     };
-    DATA4* catalogue = m_db.OpenCatalogue();
+    DATA4* catalogue = m_db.OpenTable(m_db.ReportColumnsTable());
     ASSERT_NE(catalogue, nullptr);
     for (const Case& c : cases) {
         for (DATA4* handle : {static_cast<DATA4*>(nullptr), catalogue})
@@ -202,7 +202,7 @@ TEST_F(ReportColumnsTest, OwnCatalogueListsEqualOrdersByTagAndDropsOneTrailingCo
 TEST_F(ReportColumnsTest, InitOnAWalksHandleLeavesItsTagAndRecordAlone)
 {
     useOwnCatalogue({{9, "Alpha", "C", "D", 20, ""}, {3, "Beta", "C", "D", 10, ""}, {7, "Gamma", "C", "D", 30, ""}});
-    DATA4* t = m_db.OpenCatalogue();
+    DATA4* t = m_db.OpenTable(m_db.ReportColumnsTable());
     ASSERT_NE(t, nullptr);
     TAG4* order = d4tag(t, "order");
     ASSERT_EQ(d4tagSelect(t, order), 0);
@@ -243,7 +243,7 @@ TEST_F(ReportColumnsTest, ACatalogueNobodyMayWriteIsReadWithoutAMessage)
     useOwnCatalogue({{9, "Alpha", "C", "D", 20, ""}, {3, "Beta", "C", "D", 10, ""}});
     for (const char* name : {"bccrepcols.dbf", "bccrepcols.cdx"})
         ASSERT_TRUE(QFile::setPermissions(m_program.file(QLatin1String(name)), QFile::ReadOwner | QFile::ReadGroup));
-    DATA4* t = m_db.OpenCatalogue();
+    DATA4* t = m_db.OpenTable(m_db.ReportColumnsTable());
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->isReadOnly());
     d4close(t);

@@ -140,7 +140,7 @@ TEST_F(ShippedFilesTest, TemplatesMatchTheSchema)
 // Report definitions store catalogue identifiers: these must never move.
 TEST_F(ShippedFilesTest, CatalogueRowsKeepTheirIdentifiers)
 {
-    DATA4* cat = m_db.OpenCatalogue();
+    DATA4* cat = m_db.OpenTable(m_db.ReportColumnsTable());
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(d4recCountDo(cat), long(ShippedData::reportColumns().size()));
     struct Case {
