@@ -270,8 +270,8 @@ bool frmPurgeIssues::LoadIssues(const HeldTable& issues)
     return m_fill->run(QStringLiteral("Displaying issues that meet the criteria. Please wait..."), false,
                        QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const WalkYield& yield) {
         const RunError error = PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
-        // Sorted once, by the issue numbers in text order, before the last
-        // rows are shown (a short list's rows are then shown sorted at once).
+        // Sorted once at the end of the walk, by the issue numbers in text
+        // order (a short list's rows are then shown sorted at once).
         m_model->sort(PurgeCore::kIssueNoColumn, Qt::AscendingOrder);
         return error;
     });
