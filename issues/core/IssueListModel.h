@@ -77,7 +77,7 @@ public:
     // costs it most is the memory for the rows new to it, touched for the
     // first time: batches of this many keep each of those layouts short.
     static constexpr int kFirstBatchRows = 100;
-    static constexpr int kBatchRows = 32 * 1024;
+    static constexpr int kBatchRows = 64 * 1024;
 
     qint32 rowId(int row) const { return m_ids[stored(row)]; }
     QString text(int row, int column) const;
