@@ -252,8 +252,6 @@ bool frmPurgeIssues::LoadLV()
     m_model->clear();
     lv->header()->setSortIndicatorShown(false);
     const bool whole = LoadIssues(issues);
-    // Sorted once at the end: the issue numbers in text order.
-    m_model->sort(0, Qt::AscendingOrder);
     lv->header()->setSortIndicatorShown(true);
     lv->header()->setSortIndicator(0, Qt::AscendingOrder);
     issues.close();
@@ -271,7 +269,11 @@ bool frmPurgeIssues::LoadIssues(const HeldTable& issues)
     const QString statusText = cboStatus->currentText();
     return m_fill->run(QStringLiteral("Displaying issues that meet the criteria. Please wait..."), false,
                        QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const WalkYield& yield) {
-        return PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
+        const RunError error = PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
+        // Sorted once at the end of the walk, by the issue numbers in text
+        // order (a short list's rows are then shown sorted at once).
+        m_model->sort(PurgeCore::kIssueNoColumn, Qt::AscendingOrder);
+        return error;
     });
 }
 

@@ -12,7 +12,9 @@
 // name once, as the list names them). Prints rows per second, the ratio to the bare walk,
 // the model's bytes per listed row against the UTF-16 size of the row's
 // texts, the longest stretch that a 10 ms timer went unserved during the
-// fill, and the peak memory of the process. A folder given with --dir is
+// fill, and the peak memory of the process; for the purge preview also its
+// verdict against its goal (no stretch over 100 ms, at most twice the bare
+// walk). A folder given with --dir is
 // seeded when it holds no database and reused otherwise; --only runs just
 // the K-th list (1 My Issues, 2 search, 3 purge preview, 4 a search in the
 // short description that matches about one row in twelve).
@@ -136,7 +138,7 @@ using Fill = std::function<void(DATA4* issues, DATA4* customers, DATA4* categori
                                 const IssueWalk::Yield& yield)>;
 
 void measure(const char* what, const QList<IssueListModel::Source>& columns, const QStringList& headings,
-             int hiddenColumn, double bareSeconds, qint64 bareRows, const Fill& fill)
+             int hiddenColumn, double bareSeconds, qint64 bareRows, const Fill& fill, double goalRatio = 0.0)
 {
     auto* model = new IssueListModel(columns);
     model->setHeadings(headings);
@@ -172,11 +174,11 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
         return true;
     });
     const double walkSeconds = double(timer.nsecsElapsed()) / 1e9;
-    model->flush();
     QElapsedTimer sortTimer;
     sortTimer.start();
     if (columns.first() == IssueListModel::Source::RowId)
-        model->sort(0, Qt::AscendingOrder);   // the purge preview sorts once at the end
+        model->sort(0, Qt::AscendingOrder);   // the purge preview sorts once at the end, showing its rows
+    model->flush();
     const qint64 sortMs = sortTimer.elapsed();
     view.setUpdatesEnabled(true);
     d4close(issues);
@@ -205,6 +207,9 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
                 what, rows, seconds, double(bareRows) / seconds, bareRows, bareSeconds, double(bareRows) / bareSeconds,
                 seconds / bareSeconds, walkSeconds / bareSeconds, perRow, textPerRow, textPerRow > 0 ? perRow / textPerRow : 0.0, stalls.longest(),
                 double(peakMemoryKb()) / 1024.0, double(memoryBefore) / 1024.0);
+    if (goalRatio > 0)
+        std::printf("  goal (no stretch over 100 ms, at most %.1f x the bare walk): %s\n", goalRatio,
+                    stalls.longest() <= 100 && seconds / bareSeconds <= goalRatio ? "met" : "NOT met");
     std::fflush(stdout);
 }
 
@@ -291,7 +296,7 @@ int main(int argc, char** argv)
     measure("Purge preview (\"Closed\", on or before 12/31/2099)", PurgeCore::columns(), PurgeCore::headings(), -1,
             bare, rows, [](DATA4* i, DATA4*, DATA4*, IssueListModel& m, const IssueWalk::Yield& y) {
         PurgeCore::LoadIssues(i, 405, QStringLiteral("Closed"), QStringLiteral("20991231"), m, y);
-    });
+    }, 2.0);
     }
     if (only == 0 || only == 4) {
     bare = bareWalk("PSID", -1, {QStringLiteral("rowid"), QStringLiteral("status"), QStringLiteral("psid"),

@@ -142,13 +142,7 @@ void IssueListModel::flush()
 
 bool IssueListModel::flushSome()
 {
-    // A view lays out every row shown at each batch, and the rows new to it
-    // cost it more than those it had: batches three times the rows shown,
-    // but never above a quarter of a million rows, keep the layouts few and
-    // each of them short.
-    constexpr int kFirstBatch = 100;
-    constexpr int kLargestBatch = 256 * 1024;
-    if (int(m_ids.size()) - m_shown < std::clamp(3 * m_shown, kFirstBatch, kLargestBatch))
+    if (int(m_ids.size()) - m_shown < (m_shown == 0 ? kFirstBatchRows : kBatchRows))
         return false;
     flush();
     return true;
@@ -328,7 +322,9 @@ void IssueListModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_columns.size())
         return;
-    flush();
+    const bool unseen = m_shown == 0;
+    if (!unseen)
+        flush();
     const bool ascending = order == Qt::AscendingOrder;
     RowOrder sorted;
     if (m_prepared.column == column && m_prepared.order == order && m_prepared.rows.size() == m_ids.size())
@@ -336,6 +332,12 @@ void IssueListModel::sort(int column, Qt::SortOrder order)
     else if (m_columns[column] != Source::RowId || !byTextOrderWalk(m_ids, ascending, &sorted))
         sorted = sortedBy(column, ascending);
     m_prepared = {};
+    if (unseen) {
+        // No view knows a row, nor holds an index of one.
+        m_order.swap(sorted);
+        flush();
+        return;
+    }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     reorder(std::move(sorted));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -395,9 +397,9 @@ IssueListModel::RowOrder IssueListModel::sortedBy(int column, bool ascending) co
 IssueListModel::RowOrder IssueListModel::shownOrder() const
 {
     RowOrder order;
-    order.reserve(size_t(m_shown));
+    order.reserve(m_ids.size());
     order.assign(m_order.begin(), m_order.end());
-    for (size_t row = order.size(); row < size_t(m_shown); ++row)
+    for (size_t row = order.size(); row < m_ids.size(); ++row)
         order.push_back(quint32(row));
     return order;
 }

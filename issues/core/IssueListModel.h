@@ -70,11 +70,14 @@ public:
     // they are.
     void addRowBytes(qint32 id, std::initializer_list<quint32> shared, std::string_view own);
     void flush();
-    // During a fill: flushes once the rows waiting are three times as many
-    // as those shown (the first 100 at once, at most 262,144 at a time), so
-    // that a view lays its rows out a few times per fill rather than at
-    // every batch. True when it flushed.
+    // During a fill: flushes the first kFirstBatchRows rows at once, then
+    // once kBatchRows rows wait. True when it flushed.
     bool flushSome();
+    // A view lays out every row it has at each batch it hears of, and what
+    // costs it most is the memory for the rows new to it, touched for the
+    // first time: batches of this many keep each of those layouts short.
+    static constexpr int kFirstBatchRows = 100;
+    static constexpr int kBatchRows = 64 * 1024;
 
     qint32 rowId(int row) const { return m_ids[stored(row)]; }
     QString text(int row, int column) const;
@@ -92,7 +95,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // By the column's text, ignoring case; rows with equal texts keep their
-    // order. The selection follows its rows.
+    // order. The selection follows its rows. Rows not shown yet are shown
+    // too: when none were, they are shown in their sorted order at once,
+    // which a view lays out once rather than again for the new order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // Works out the order of a sort by a RowId column ahead, over every row
     // added, for the sort() that follows before another row is added: a
@@ -112,7 +117,8 @@ private:
     // numbers sort faster on their own), rows with equal texts in the
     // order shown.
     RowOrder sortedBy(int column, bool ascending) const;
-    // Every shown row's stored row, in the order shown.
+    // Every row's stored row, in the order shown (rows not shown yet after
+    // the rest, as they are stored).
     RowOrder shownOrder() const;
     void reorder(RowOrder order);
 

@@ -49,9 +49,15 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
             if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield())
                 return result;
         }
-        // The preview lists its rows in text order of the issue number: the
-        // order is worked out now, and the event loop served, before the
-        // last rows are shown and sorted.
+        // The preview lists its rows in text order of the issue number. A
+        // long list's last rows are shown first, its order worked out next
+        // and the rows sorted last, the event loop served in between, so
+        // that no one of these keeps it waiting long. A short list is shown
+        // once sorted.
+        if (model.rowCount() > 0) {
+            model.flush();
+            yield();
+        }
         model.prepareSort(kIssueNoColumn, Qt::AscendingOrder);
         yield();
     } catch (const TableFault& fault) {

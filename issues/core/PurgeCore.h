@@ -28,7 +28,8 @@ struct Result {
 // stored submit date, compared as text, is on or before `cutoff`
 // ("YYYYMMDD"); an empty date is before any cutoff. `statusText` fills the
 // Status column. `yield` runs every 100 records and stops the walk when it
-// answers false. Unless stopped, the walk ends by preparing the model's
+// answers false. Unless stopped, the walk ends by showing the rows of a
+// list that shows some already and yielding, then preparing the model's
 // sort by the issue number (IssueListModel::prepareSort()) and yielding.
 Result LoadIssues(xbase::Table* issues, qint32 status, const QString& statusText, const QString& cutoff,
                   IssueListModel& model, const WalkYield& yield);

@@ -1,6 +1,7 @@
 #include "issues/core/IssueListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,55 @@ TEST(IssueListModelTest, APreparedSortGivesTheSortsOrderAndLapsesWhenARowIsAdded
     expected.insert(std::lower_bound(expected.begin(), expected.end(), QStringLiteral("3001")), QStringLiteral("3001"));
     model.sort(0, Qt::AscendingOrder);
     EXPECT_EQ(column(model, 0), expected);
+}
+
+TEST(IssueListModelTest, AViewHearsOfAFillsRowsInBatchesAndOfUnseenRowsOnceSorted)
+{
+    // A view lays out all its rows at each batch it hears of: a fill's rows
+    // reach it in bounded batches, and rows it has not seen yet are sorted
+    // before it hears of them, in one batch with no new order after it.
+    IssueListModel model({Source::RowId, Source::Own});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);
+    const int rows = IssueListModel::kFirstBatchRows + IssueListModel::kBatchRows + 10;
+    int batches = 0;
+    for (qint32 id = rows; id >= 1; --id) {
+        model.addRow(id, {}, QString::number(id));
+        batches += model.flushSome() ? 1 : 0;
+    }
+    EXPECT_EQ(batches, 2);
+    EXPECT_EQ(model.rowCount(), IssueListModel::kFirstBatchRows + IssueListModel::kBatchRows);
+    model.flush();
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(model.rowCount(), rows);
+
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+        model.clear();
+        inserted.clear();
+        reordered.clear();
+        QStringList expected;
+        for (const qint32 id : {30, 1000, 4, 200, 5}) {
+            model.addRow(id, {}, QString::number(id));
+            expected.append(QString::number(id));
+        }
+        std::sort(expected.begin(), expected.end());
+        if (prepared)
+            model.prepareSort(0, Qt::AscendingOrder);
+        model.sort(0, Qt::AscendingOrder);
+        EXPECT_EQ(inserted.count(), 1);
+        EXPECT_EQ(reordered.count(), 0);
+        EXPECT_EQ(column(model, 0), expected);
+        EXPECT_EQ(column(model, 1), expected);   // the rows move whole
+        EXPECT_EQ(model.index(0, 0).data(IssueListModel::kKeyRole).toString(), QStringLiteral("N1000"));
+
+        // Rows seen already take their new order as one change.
+        model.sort(0, Qt::DescendingOrder);
+        EXPECT_EQ(inserted.count(), 1);
+        EXPECT_EQ(reordered.count(), 1);
+        EXPECT_EQ(column(model, 0).first(), QStringLiteral("5"));
+    }
 }
 
 } // namespace
