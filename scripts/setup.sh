@@ -11,7 +11,7 @@ BM_PACKAGES=(
   python3-dbfread libdbd-xbase-perl poppler-utils unrtf odt2txt
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick
-  dbus-daemon dbus-bin at-spi2-core
+  dbus-daemon dbus-bin at-spi2-core python3-dbus python3-gi
   xdg-utils
 )
 
