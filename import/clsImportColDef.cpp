@@ -17,6 +17,37 @@ int widthOf(Schema::Table table, const char* field)
 // A list item's description.
 int descriptionWidth() { return widthOf(Schema::Table::Cat, "desc"); }
 
+struct CustomerHeading {
+    const char* heading;
+    ImportCustomerColumn column;
+};
+
+// The customer file's headings in their order, each with its field.
+constexpr CustomerHeading kCustomerHeadings[] = {
+    {"CUSTOMERNUMBER", {"custno", 0}},
+    {"SALUTATION", {"salutation", 0}},
+    {"FIRSTNAME", {"firstname", 0}},
+    {"LASTNAME", {"lastname", 0}},
+    {"COMPANY", {"company", 0}},
+    {"TITLE", {"title", 0}},
+    {"ADDRESSLINE1", {"address1", 0}},
+    {"ADDRESSLINE2", {"address2", 0}},
+    {"CITY", {"city", 0}},
+    {"STATE", {"state", CatType::State}},
+    {"POSTALCODE", {"postalcode", 0}},
+    {"COUNTRY", {"country", CatType::Country}},
+    {"CUSTOM1", {"custom1", 0}},
+    {"CUSTOM2", {"custom2", 0}},
+    {"WORKPHONE", {"workphone", 0}},
+    {"HOMEPHONE", {"homephone", 0}},
+    {"MOBILEPHONE", {"mobilphone", 0}},
+    {"FAXPHONE", {"faxphone", 0}},
+    {"EMAILDEFAULT", {"emailname", 0}},
+    {"EMAILALTERNATE", {"emailname2", 0}},
+    {"CATEGORY", {"custcat", CatType::CustomerCategory}},
+    {"NOTES", {"notes", 0}},
+};
+
 } // namespace
 
 bool ImportColDefs::add(const clsImportColDef& def)
@@ -42,46 +73,25 @@ const clsImportColDef* ImportColDefs::find(const QString& name) const
 
 const QStringList& customerImportHeadings()
 {
-    static const QStringList headings{
-        QStringLiteral("CUSTOMERNUMBER"), QStringLiteral("SALUTATION"),   QStringLiteral("FIRSTNAME"),
-        QStringLiteral("LASTNAME"),       QStringLiteral("COMPANY"),      QStringLiteral("TITLE"),
-        QStringLiteral("ADDRESSLINE1"),   QStringLiteral("ADDRESSLINE2"), QStringLiteral("CITY"),
-        QStringLiteral("STATE"),          QStringLiteral("POSTALCODE"),   QStringLiteral("COUNTRY"),
-        QStringLiteral("CUSTOM1"),        QStringLiteral("CUSTOM2"),      QStringLiteral("WORKPHONE"),
-        QStringLiteral("HOMEPHONE"),      QStringLiteral("MOBILEPHONE"),  QStringLiteral("FAXPHONE"),
-        QStringLiteral("EMAILDEFAULT"),   QStringLiteral("EMAILALTERNATE"), QStringLiteral("CATEGORY"),
-        QStringLiteral("NOTES")};
+    static const QStringList headings = [] {
+        QStringList list;
+        for (const CustomerHeading& h : kCustomerHeadings)
+            list.append(QLatin1String(h.heading));
+        return list;
+    }();
     return headings;
 }
 
 const ImportCustomerColumn* customerImportColumn(const QString& heading)
 {
-    static const QHash<QString, ImportCustomerColumn> columns{
-        {QStringLiteral("CUSTOMERNUMBER"), {"custno", 0}},
-        {QStringLiteral("SALUTATION"), {"salutation", 0}},
-        {QStringLiteral("FIRSTNAME"), {"firstname", 0}},
-        {QStringLiteral("LASTNAME"), {"lastname", 0}},
-        {QStringLiteral("COMPANY"), {"company", 0}},
-        {QStringLiteral("TITLE"), {"title", 0}},
-        {QStringLiteral("ADDRESSLINE1"), {"address1", 0}},
-        {QStringLiteral("ADDRESSLINE2"), {"address2", 0}},
-        {QStringLiteral("CITY"), {"city", 0}},
-        {QStringLiteral("STATE"), {"state", CatType::State}},
-        {QStringLiteral("POSTALCODE"), {"postalcode", 0}},
-        {QStringLiteral("COUNTRY"), {"country", CatType::Country}},
-        {QStringLiteral("CUSTOM1"), {"custom1", 0}},
-        {QStringLiteral("CUSTOM2"), {"custom2", 0}},
-        {QStringLiteral("WORKPHONE"), {"workphone", 0}},
-        {QStringLiteral("HOMEPHONE"), {"homephone", 0}},
-        {QStringLiteral("MOBILEPHONE"), {"mobilphone", 0}},
-        {QStringLiteral("FAXPHONE"), {"faxphone", 0}},
-        {QStringLiteral("EMAILDEFAULT"), {"emailname", 0}},
-        {QStringLiteral("EMAILALTERNATE"), {"emailname2", 0}},
-        {QStringLiteral("CATEGORY"), {"custcat", CatType::CustomerCategory}},
-        {QStringLiteral("NOTES"), {"notes", 0}},
-    };
-    const auto it = columns.constFind(heading);
-    return it == columns.cend() ? nullptr : &*it;
+    // Asked for every column of every row a run imports.
+    static const QHash<QString, const ImportCustomerColumn*> columns = [] {
+        QHash<QString, const ImportCustomerColumn*> byHeading;
+        for (const CustomerHeading& h : kCustomerHeadings)
+            byHeading.insert(QLatin1String(h.heading), &h.column);
+        return byHeading;
+    }();
+    return columns.value(heading, nullptr);
 }
 
 void SetupColumns(const QString& targetKey, ImportColDefs& defs)
