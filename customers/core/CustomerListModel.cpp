@@ -6,18 +6,12 @@
 #include <numeric>
 
 CustomerListModel::CustomerListModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : ShownRowsModel(parent)
     , m_texts(std::make_unique<TextArena>())
 {
 }
 
 CustomerListModel::~CustomerListModel() = default;
-
-void CustomerListModel::setHeadings(const QStringList& headings)
-{
-    m_headings = headings;
-    emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
-}
 
 void CustomerListModel::clear()
 {
@@ -40,16 +34,6 @@ void CustomerListModel::add(const Row& row)
         m_cells.push_back(m_texts->add(toWin1252(*text)));
 }
 
-void CustomerListModel::flush()
-{
-    const int added = int(m_ids.size());
-    if (added == m_shown)
-        return;
-    beginInsertRows(QModelIndex(), m_shown, added - 1);
-    m_shown = added;
-    endInsertRows();
-}
-
 QString CustomerListModel::text(int row, int column) const
 {
     if (row < 0 || row >= m_shown || column < 0 || column >= kColumns)
@@ -64,24 +48,6 @@ qint64 CustomerListModel::bytesUsed() const
                   + m_order.capacity() * sizeof(quint32))
         + m_texts->bytes();
 }
-
-QModelIndex CustomerListModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || row >= m_shown || column < 0 || column >= kColumns)
-        return {};
-    return createIndex(row, column);
-}
-
-Qt::ItemFlags CustomerListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this)
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-}
-
-int CustomerListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
-
-int CustomerListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
 
 QVariant CustomerListModel::data(const QModelIndex& index, int role) const
 {
@@ -98,13 +64,6 @@ QVariant CustomerListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-QVariant CustomerListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headings.size())
-        return m_headings.at(section);
-    return {};
 }
 
 void CustomerListModel::sort(int column, Qt::SortOrder order)
@@ -126,20 +85,6 @@ void CustomerListModel::sort(int column, Qt::SortOrder order)
                                              : compareWin1252IgnoringCase(bytes(a, column), bytes(b, column));
         return order == Qt::AscendingOrder ? c < 0 : c > 0;
     });
-    const QModelIndexList from = persistentIndexList();
-    QModelIndexList to;
-    if (!from.isEmpty()) {
-        std::vector<int> shownAt(m_ids.size());
-        for (size_t row = 0; row < sorted.size(); ++row)
-            shownAt[sorted[row]] = int(row);
-        to.reserve(from.size());
-        for (const QModelIndex& index : from)
-            to.append(index.isValid() && index.row() < m_shown
-                          ? this->index(shownAt[stored(index.row())], index.column())
-                          : QModelIndex());
-    }
-    m_order.swap(sorted);
-    if (!from.isEmpty())
-        changePersistentIndexList(from, to);
+    reorder(std::move(sorted));
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -29,7 +29,7 @@ const std::array<char16_t, 256>& win1252Chars()
 } // namespace
 
 IssueListModel::IssueListModel(const QList<Source>& columns, QObject* parent)
-    : QAbstractTableModel(parent)
+    : ShownRowsModel(parent)
     , m_columns(columns)
     , m_arena(std::make_unique<TextArena>())
 {
@@ -45,13 +45,6 @@ IssueListModel::IssueListModel(const QList<Source>& columns, QObject* parent)
 }
 
 IssueListModel::~IssueListModel() = default;
-
-void IssueListModel::setHeadings(const QStringList& headings)
-{
-    m_headings = headings;
-    if (!m_columns.isEmpty())
-        emit headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
-}
 
 void IssueListModel::setFixedText(int column, const QString& text)
 {
@@ -129,17 +122,6 @@ void IssueListModel::addCells(qint32 id, std::initializer_list<quint32> shared, 
     }
 }
 
-void IssueListModel::flush()
-{
-    const int added = int(m_ids.size());
-    if (added == m_shown)
-        return;
-    // The new rows follow those shown: each is shown where it is stored.
-    beginInsertRows(QModelIndex(), m_shown, added - 1);
-    m_shown = added;
-    endInsertRows();
-}
-
 bool IssueListModel::flushSome()
 {
     if (int(m_ids.size()) - m_shown < (m_shown == 0 ? kFirstBatchRows : kBatchRows))
@@ -186,27 +168,6 @@ qint64 IssueListModel::bytesUsed() const
     return bytes;
 }
 
-QModelIndex IssueListModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (parent.isValid() || row < 0 || row >= m_shown || column < 0 || column >= m_columns.size())
-        return {};
-    return createIndex(row, column);
-}
-
-Qt::ItemFlags IssueListModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this)
-        return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-}
-
-int IssueListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
-
-int IssueListModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
 QVariant IssueListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_shown)
@@ -222,13 +183,6 @@ QVariant IssueListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
-}
-
-QVariant IssueListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headings.size())
-        return m_headings.at(section);
-    return {};
 }
 
 namespace {
@@ -402,31 +356,4 @@ IssueListModel::RowOrder IssueListModel::shownOrder() const
     for (size_t row = order.size(); row < m_ids.size(); ++row)
         order.push_back(quint32(row));
     return order;
-}
-
-void IssueListModel::reorder(RowOrder order)
-{
-    m_order.swap(order);
-    const QModelIndexList from = persistentIndexList();
-    if (from.isEmpty())
-        return;
-    const RowOrder& was = order;
-    const auto storedBefore = [&](int row) { return size_t(row) < was.size() ? was[size_t(row)] : quint32(row); };
-    // Where the few stored rows that persistent indexes name are shown now:
-    // marked, then found in one pass over the new order.
-    std::vector<bool> named(m_ids.size());
-    for (const QModelIndex& index : from)
-        if (index.isValid() && index.row() < m_shown)
-            named[storedBefore(index.row())] = true;
-    QHash<quint32, int> shownAt;
-    for (size_t row = 0; row < m_order.size(); ++row)
-        if (named[m_order[row]])
-            shownAt.insert(m_order[row], int(row));
-    QModelIndexList to;
-    to.reserve(from.size());
-    for (const QModelIndex& index : from)
-        to.append(index.isValid() && index.row() < m_shown
-                      ? this->index(shownAt.value(storedBefore(index.row())), index.column())
-                      : QModelIndex());
-    changePersistentIndexList(from, to);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/BlockVector.h"
+#include "common/ShownRowsModel.h"
 #include "common/TextArena.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -26,12 +26,9 @@
 //
 // A fill adds rows with addRow() and makes them visible with flush(), so
 // that the view hears of them in batches rather than row by row.
-class IssueListModel : public QAbstractTableModel {
+class IssueListModel : public ShownRowsModel {
     Q_OBJECT
 public:
-    // Stored rows in the order shown.
-    using RowOrder = std::vector<quint32, MappedAllocator<quint32>>;
-
     static constexpr int kKeyRole = Qt::UserRole + 1;
 
     // Where a column's text comes from.
@@ -45,7 +42,6 @@ public:
     explicit IssueListModel(const QList<Source>& columns, QObject* parent = nullptr);
     ~IssueListModel() override;
 
-    void setHeadings(const QStringList& headings);
     void setIcon(const QIcon& icon) { m_icon = icon; }
     void setFixedText(int column, const QString& text);
 
@@ -69,7 +65,6 @@ public:
     // The same with the own text as the engine's Windows-1252 bytes, kept as
     // they are.
     void addRowBytes(qint32 id, std::initializer_list<quint32> shared, std::string_view own);
-    void flush();
     // During a fill: flushes the first kFirstBatchRows rows at once, then
     // once kBatchRows rows wait. True when it flushed.
     bool flushSome();
@@ -86,14 +81,7 @@ public:
     // Memory the rows and their texts take (the pool's index included).
     qint64 bytesUsed() const;
 
-    // A view lays every row out again at each batch of rows: the index of a
-    // row and its flags are answered without asking back.
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // By the column's text, ignoring case; rows with equal texts keep their
     // order. The selection follows its rows. Rows not shown yet are shown
     // too: when none were, they are shown in their sorted order at once,
@@ -105,14 +93,13 @@ public:
     void prepareSort(int column, Qt::SortOrder order = Qt::AscendingOrder);
 
 private:
+    int columns() const override { return int(m_columns.size()); }
+    size_t storedRows() const override { return m_ids.size(); }
     void addCells(qint32 id, std::initializer_list<quint32> shared, quint32 ownOffset);
     std::string_view ownBytes(size_t row) const;
     // The cell of (row, column): a pool index, or for the Own column the
     // offset of its text.
     quint32 cell(size_t row, int slot) const { return m_cells[row * size_t(m_stride) + size_t(slot)]; }
-    // The stored row shown as `row`: rows are kept in the order added, the
-    // view's order lies over them.
-    size_t stored(int row) const { return size_t(row) < m_order.size() ? m_order[size_t(row)] : size_t(row); }
     // The stored rows sorted by the column (not by a RowId column whose
     // numbers sort faster on their own), rows with equal texts in the
     // order shown.
@@ -120,21 +107,16 @@ private:
     // Every row's stored row, in the order shown (rows not shown yet after
     // the rest, as they are stored).
     RowOrder shownOrder() const;
-    void reorder(RowOrder order);
 
     QList<Source> m_columns;
     QList<int> m_slot;      // per column: its first cell
     int m_stride = 0;       // cells per row
     int m_ownSlot = -1;     // cell of the own text's offset
-    QStringList m_headings;
     QHash<int, QString> m_fixed;   // per Fixed column: its text
     QIcon m_icon;
 
     BlockVector<qint32> m_ids;
     BlockVector<quint32> m_cells;
-    // Per shown row: its stored row, as the last sort left them; rows added
-    // since are shown where they are stored.
-    RowOrder m_order;
     struct PreparedSort {
         int column = -1;
         Qt::SortOrder order = Qt::AscendingOrder;
@@ -143,5 +125,4 @@ private:
     std::unique_ptr<TextArena> m_arena;
     std::vector<QString> m_pool;
     QHash<QString, quint32> m_poolIndex;
-    int m_shown = 0;
 };

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/BlockVector.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <vector>
+
+// A flat list of many rows: rows are stored in the order added, the view's
+// order lies over them, and rows added reach the view when flushed, in
+// batches rather than row by row. A view lays every row out again after a
+// fill, so the index of a row, its flags and the counts are answered here
+// without asking back.
+class ShownRowsModel : public QAbstractTableModel {
+public:
+    // Stored rows in the order shown.
+    using RowOrder = std::vector<quint32, MappedAllocator<quint32>>;
+
+    void setHeadings(const QStringList& headings);
+    // Shows the rows added since the last flush, after those shown.
+    void flush();
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+protected:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    virtual int columns() const = 0;
+    // Rows added so far, shown or not.
+    virtual size_t storedRows() const = 0;
+
+    // The stored row shown as `row`; rows added since the last order was
+    // laid are shown where they are stored.
+    size_t stored(int row) const { return size_t(row) < m_order.size() ? m_order[size_t(row)] : size_t(row); }
+    // Lays `order` over the stored rows; persistent indexes follow their
+    // rows. The caller announces the change of layout around it.
+    void reorder(RowOrder order);
+
+    RowOrder m_order;
+    int m_shown = 0;
+
+private:
+    QStringList m_headings;
+};
