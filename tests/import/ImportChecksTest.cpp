@@ -185,6 +185,9 @@ TEST(ImportChecks, AFileInAnEncodingThatCannotBeReadIsNamed)
     QByteArray utf16be;
     for (qsizetype i = 0; i + 1 < utf16le.size(); i += 2)
         utf16be += QByteArray(1, '\0') + utf16le.at(i);
+    // The start of a zipped spreadsheet; its size counts its bytes, not the
+    // literal's closing zero.
+    static const char zipStart[] = "PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0LASTNAME,COMPANY";
     const struct {
         QByteArray content;
         const char* what;
@@ -194,7 +197,7 @@ TEST(ImportChecks, AFileInAnEncodingThatCannotBeReadIsNamed)
         {utf16le, " is written in UTF-16, which cannot be read."},
         {utf16be, " is written in UTF-16, which cannot be read."},
         {QByteArray("\xFF\xFE\0\0L\0\0\0", 8), " is written in UTF-32, which cannot be read."},
-        {QByteArray("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0LASTNAME,COMPANY", 32), " is not a text file and cannot be read."},
+        {QByteArray(zipStart, sizeof zipStart - 1), " is not a text file and cannot be read."},
     };
     for (const auto& c : cases) {
         TempFolder folder;
