@@ -107,7 +107,7 @@ QLabel* frmWelcome::addLink(const char* name, const QString& text, void (frmMain
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->setFocusPolicy(Qt::StrongFocus);
     link->setAccessibleName(text);
-    connect(link, &QLabel::linkActivated, this, [this, member] { (m_main->*member)(); });
+    connect(link, &QLabel::linkActivated, this, [main = m_main, member] { (main->*member)(); });
     return link;
 }
 
