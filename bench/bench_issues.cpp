@@ -36,7 +36,10 @@
 // each keep a processor busy (started by the bench, on the processors it may
 // use, and ended after), and prints how much each store slowed (median busy
 // to median quiet) with the verdict against the goal: ours slows no more
-// than SQLite's default set-up does.
+// than SQLite's default set-up does. A line gives each store's processor
+// time a run, quiet and busy: a store whose quiet run is all processor time
+// can slow no less than its share of the processors; time a store spends
+// waiting on its files overlaps the busy processes' turns.
 //
 // usage: bench_issues [--rows=N] [--runs=N] [--append-runs=N] [--only=TEXT]
 //                     [--dir=FOLDER] [--exclusive] [--memory-mb=MB] [--defaults=no]
@@ -61,6 +64,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -117,14 +121,25 @@ using Work = std::function<uint64_t(IssueStore&)>;
 
 struct Result {
     Figures ms[kStores];
+    Figures cpuMs[kStores]; // processor time of this thread while the work ran
     bool same = true;
 };
 
-double timeOnce(int which, const Work& work, uint64_t* sum)
+double threadCpuMs()
 {
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double timeOnce(int which, const Work& work, uint64_t* sum, double* cpuMs = nullptr)
+{
+    const double cpuStart = threadCpuMs();
     const auto start = std::chrono::steady_clock::now();
     *sum = work(store(which));
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (cpuMs)
+        *cpuMs = threadCpuMs() - cpuStart;
     return took.count();
 }
 
@@ -146,7 +161,9 @@ Result runWork(bool append, const Work& work)
         for (int k = 0; k < kStores; ++k) {
             const int which = (run + k) % kStores;
             uint64_t sum = 0;
-            r.ms[which].add(timeOnce(which, work, &sum));
+            double cpuMs = 0;
+            r.ms[which].add(timeOnce(which, work, &sum, &cpuMs));
+            r.cpuMs[which].add(cpuMs);
             if (append) {
                 g_built[which] = true;
                 g_reopened[which] = false;
@@ -327,6 +344,11 @@ void runBusyComparison()
     const Result busy = runWork(true, append);
     stopSpinners(spinners);
     printResult("busy", busy);
+    std::printf("processor time, median ms a run (quiet / busy):");
+    for (int which = 0; which < kStores; ++which)
+        std::printf("%s %s %.0f / %.0f", which ? "," : "", store(which).name(), quiet.cpuMs[which].median(),
+                    busy.cpuMs[which].median());
+    std::printf("\n");
     double slowdown[kStores];
     for (int which = 0; which < kStores; ++which) {
         slowdown[which] = busy.ms[which].median() / quiet.ms[which].median();
