@@ -83,6 +83,8 @@ Status RecordCache::load(File& file, uint32_t recno, const uint8_t** image)
     b.records = uint32_t(got / m_recordLength);
     b.first = uint32_t(first + 1);
     b.number = block + 1;
+    m_low = std::min(m_low, b.first);
+    m_high = std::max(m_high, b.first + b.records);
     b.readAt = m_ageLimited ? coarseMillis() : 0;
     b.lastUse = ++m_tick;
     m_last = &b;
@@ -134,6 +136,8 @@ void RecordCache::clear()
     for (Block& b : m_blocks)
         b.number = b.records = 0;
     m_last = nullptr;
+    m_low = UINT32_MAX;
+    m_high = 0;
     std::fill(std::begin(m_visits), std::end(m_visits), 0u);
     m_nextVisit = 0;
 }

@@ -16,7 +16,9 @@ namespace xbase {
 // read every record on its own. Only records the file's map does not serve
 // come this way (a file on a network share, or past the maps' budget): a
 // record the map serves is copied out of it by the table, as fresh as the
-// file itself and cheaper than any block.
+// file itself and cheaper than any block. A walk asks the blocks first, so
+// that a record past the budget costs no look at the map; a block holds
+// records the map served only where it straddles the budget's edge.
 //
 // Staleness. A record served from a block is the record as it was when the
 // block was read: another handle's change to it is seen once the block goes.
@@ -69,6 +71,9 @@ public:
             m_last->lastUse = ++m_tick;
             return m_last->bytes.data() + size_t(index) * m_recordLength;
         }
+        // Most records a walk asks for past the blocks lie outside all of them.
+        if (recno < m_low || recno >= m_high)
+            return nullptr;
         return findSlow(recno);
     }
 
@@ -110,6 +115,7 @@ private:
     bool m_ageLimited = true;
     std::vector<Block> m_blocks;
     Block* m_last = nullptr; // the block that served last
+    uint32_t m_low = UINT32_MAX, m_high = 0; // the blocks read since the last clear lie within [low, high)
     uint64_t m_tick = 0;
     static constexpr size_t kVisits = 32;
     uint32_t m_visits[kVisits] = {}; // block numbers + 1, read without keeping

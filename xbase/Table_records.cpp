@@ -100,14 +100,21 @@ Status Table::fetch(uint32_t recno, Read how, bool* inFile)
     const bool fresh = how == Read::Fresh || m_engine.settings().readLock || (!m_locks.empty() && isLocked(recno));
     if (!m_pending.empty())
         XB_RETURN_IF_ERROR(writePending());
+    // A block read ahead holds only records the map did not serve when it
+    // was read (past the maps' budget, or a file that is not mapped): a walk
+    // there finds its record in the block without asking the map first.
+    const uint8_t* image = fresh ? nullptr : m_readAhead.find(recno);
+    if (image) {
+        m_view = image;
+        return Status::ok();
+    }
     if (copyMapped(recno)) {
         if (fresh)
             m_readAhead.store(recno, m_view);
         return Status::ok();
     }
     if (!fresh) {
-        const uint8_t* image = m_readAhead.find(recno);
-        if (!image && (how == Read::Ahead || (how == Read::Clustered && m_readAhead.revisits(recno)))) {
+        if (how == Read::Ahead || (how == Read::Clustered && m_readAhead.revisits(recno))) {
             ownImage(); // the block read may reuse the memory the current image lies in
             XB_RETURN_IF_ERROR(m_readAhead.load(*m_file, recno, &image));
         }
@@ -232,9 +239,10 @@ Status Table::skip(long delta)
     // nothing to write or lock, the next record already read ahead.
     if (delta == 1 && !m_order && !m_changed && !m_appending && !m_eof && m_recno >= 1 && m_recno < m_count &&
         m_locks.empty() && m_pending.empty() && !m_engine.settings().readLock) {
-        const uint8_t* image = copyMapped(m_recno + 1) ? m_view : m_readAhead.find(m_recno + 1);
-        if (image) {
-            m_view = image;
+        const uint8_t* image = m_readAhead.find(m_recno + 1);
+        if (image || copyMapped(m_recno + 1)) {
+            if (image)
+                m_view = image;
             ++m_recno;
             m_bof = false;
             resetMemos();
