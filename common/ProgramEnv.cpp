@@ -1,6 +1,7 @@
 #include "common/ProgramEnv.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSysInfo>
 
 namespace ProgramEnv {
@@ -17,7 +18,10 @@ QString programFolder()
     const QString fromEnv = qEnvironmentVariable("BM_PROGRAM_DIR");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    // A command-line tool that makes no application object (bmtool).
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
 }
 
 QString computerName()

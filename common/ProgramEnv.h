@@ -8,7 +8,8 @@
 namespace ProgramEnv {
 
 // The program folder: the folder of the executable, or the folder named by
-// the environment variable BM_PROGRAM_DIR when it is set (tests).
+// the environment variable BM_PROGRAM_DIR when it is set (tests). Also
+// without an application object.
 QString programFolder();
 
 // This computer's network name, at most 255 characters; the name a test

@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "common/ProgramEnv.h"
 #include "common/SharedAccess.h"
 #include "data/Schema.h"
 
@@ -30,15 +31,6 @@ QStringList databaseFiles()
     return names;
 }
 
-// The folder of this executable, or BM_PROGRAM_DIR when set.
-QString programFolder()
-{
-    const QString fromEnv = qEnvironmentVariable("BM_PROGRAM_DIR");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
-}
-
 } // namespace
 
 int runMkdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -48,7 +40,7 @@ int runMkdb(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kCommandUsage;
     }
     const QDir folder(QString::fromStdString(args[0]));
-    const QDir program(programFolder());
+    const QDir program(ProgramEnv::programFolder());
     if (!QDir().mkpath(folder.path())) {
         err << "bmtool mkdb: cannot make the folder " << args[0] << '\n';
         return kCommandFailed;

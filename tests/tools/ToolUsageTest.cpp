@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,5 +54,30 @@ TEST(ToolUsage, AFolderOrTableNameBeginningWithADashIsRefused)
         EXPECT_TRUE(r.err.contains(QStringLiteral("may not begin with \"-\": -made-by-mistake"))) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.usage))) << r.err.toStdString();
         EXPECT_FALSE(QDir::current().exists(dashed));
+    }
+}
+
+// Run as an installed tool is (no BM_PROGRAM_DIR), the commands that make and
+// fill a database find the program folder themselves and say nothing on
+// their error stream when they succeed: scripts read it for errors.
+TEST(ToolUsage, MakingAndFillingADatabaseWritesNothingToTheErrorStream)
+{
+    bmtest::TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("db"));
+    const QStringList commands[] = {
+        {QStringLiteral("mkdb"), folder},
+        {QStringLiteral("seed"), folder, QStringLiteral("--customers"), QStringLiteral("3"), QStringLiteral("--issues"),
+         QStringLiteral("5")},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.first().toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("BM_PROGRAM_DIR"));
+        p.setProcessEnvironment(env);
+        p.start(QDir(bmtest::programDir()).filePath(QStringLiteral("bmtool")), args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.readAllStandardError().toStdString(), "");
     }
 }
