@@ -112,6 +112,83 @@ bool radixSortByKey(Order& order, const std::vector<qint64>& keys, Pacer& pacer)
     return true;
 }
 
+// The distinct texts of a column, each numbered in the order first seen.
+// Each slot keeps its text's hash beside its number, so that a look-up
+// reads a text of the grid only where the hashes agree: the texts lie far
+// apart in the grid's blocks, and comparing one costs a trip to memory.
+class DistinctTexts {
+public:
+    DistinctTexts() : m_slots(1024) {}
+
+    static quint64 hashOf(QStringView text) { return quint64(qHash(text, 0)) | 1; } // 0 marks a free slot
+    // Starts bringing the slot where a look-up of `hash` begins into the
+    // processor's cache.
+    void willFind(quint64 hash) const { __builtin_prefetch(&m_slots[size_t(hash) & (m_slots.size() - 1)]); }
+
+    // The number of `text` (whose hashOf is `hash`), which becomes the next
+    // one (its place in `distinct`, where it is added) when the text is new.
+    // The views added stay valid while this object lives.
+    qint32 find(QStringView text, quint64 hash, std::vector<QStringView>& distinct)
+    {
+        for (size_t at = size_t(hash) & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[at];
+            if (slot.hash == 0) {
+                slot = {hash, qint32(distinct.size())};
+                distinct.push_back(kept(text));
+                if (distinct.size() * 2 > m_slots.size())
+                    grow();
+                return qint32(distinct.size() - 1);
+            }
+            if (slot.hash == hash && distinct[size_t(slot.number)] == text)
+                return slot.number;
+        }
+    }
+
+private:
+    struct Slot {
+        quint64 hash = 0;
+        qint32 number = 0;
+    };
+
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& slot : old) {
+            if (slot.hash == 0)
+                continue;
+            size_t at = size_t(slot.hash) & (m_slots.size() - 1);
+            while (m_slots[at].hash != 0)
+                at = (at + 1) & (m_slots.size() - 1);
+            m_slots[at] = slot;
+        }
+    }
+
+    // The first texts are kept side by side in copies, so that comparing
+    // with one reads memory close to the others; past kCopied characters
+    // (8 MB, held only while the sort lasts) a text is compared where the
+    // grid holds it.
+    QStringView kept(QStringView text)
+    {
+        if (m_copies.empty() || m_copies.back().size() + size_t(text.size()) > kCopyBlock) {
+            if (m_copied + size_t(text.size()) > kCopied || size_t(text.size()) > kCopyBlock)
+                return text;
+            m_copies.emplace_back().reserve(kCopyBlock);
+        }
+        std::vector<char16_t>& block = m_copies.back();
+        const size_t at = block.size();
+        block.insert(block.end(), text.utf16(), text.utf16() + text.size());
+        m_copied += size_t(text.size());
+        return QStringView(block.data() + at, text.size());
+    }
+
+    static constexpr size_t kCopyBlock = 64 * 1024; // characters: a block never moves once made
+    static constexpr size_t kCopied = size_t(4) << 20;
+    std::vector<Slot> m_slots; // a power of two, at most half of them taken
+    std::vector<std::vector<char16_t>> m_copies;
+    size_t m_copied = 0;
+};
+
 } // namespace
 
 // Reports to the progress once kPauseMs have passed since the last report;
@@ -297,17 +374,24 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
 {
     // Rows often repeat a text (a customer's detail on each of its issues):
     // the distinct texts are ordered once, and each row takes its text's rank.
-    QHash<QStringView, qint32> index;
+    DistinctTexts index; // holds texts that `distinct` shows
     std::vector<QStringView> distinct;
-    for (size_t r = 0; r < keys.size(); ++r) {
-        const QStringView text = cell(int(r), dataColumn);
-        auto it = index.constFind(text);
-        if (it == index.constEnd()) {
-            it = index.insert(text, qint32(distinct.size()));
-            distinct.push_back(text);
+    // A few rows ahead, each row's slot is on its way from memory while
+    // the rows before it are looked up.
+    constexpr size_t kAhead = 8;
+    std::array<quint64, kAhead> hashes{};
+    const size_t n = keys.size();
+    for (size_t r = 0; r < n + kAhead; ++r) {
+        if (r >= kAhead) {
+            const size_t row = r - kAhead;
+            keys[row] = index.find(cell(int(row), dataColumn), hashes[row % kAhead], distinct);
+            pacer.step();
         }
-        keys[r] = it.value();
-        pacer.step();
+        if (r < n) {
+            const quint64 hash = DistinctTexts::hashOf(cell(int(r), dataColumn));
+            index.willFind(hash);
+            hashes[r % kAhead] = hash;
+        }
     }
     std::vector<PrefixKey> prefixes(distinct.size());
     std::vector<qint32> sorted(distinct.size());

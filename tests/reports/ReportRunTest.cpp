@@ -405,6 +405,43 @@ TEST(ReportGridTest, ALongSortIsStableAcrossItsRunsAndMerges)
     EXPECT_EQ(shown(), expected);
 }
 
+// A text column is ranked by its distinct texts: thousands of them, texts
+// that differ only in letter case or only at the end of 60,000 characters
+// (more of them than the sort keeps copies of), one longer than any copy,
+// and empty cells. Every row lands where a caseless stable sort puts it.
+TEST(ReportGridTest, ATextSortRanksManyAndLongTextsAsTheyCompare)
+{
+    QStringList texts{QString()};
+    for (int i = 0; i < 2500; ++i)
+        texts.append((i % 3 ? QStringLiteral("Customer %1") : QStringLiteral("CUSTOMER %1")).arg(i % 1700));
+    const QString longStart(60000, QLatin1Char('m'));
+    for (int i = 0; i < 90; ++i)
+        texts.append(longStart + QString::number(89 - i));
+    texts.append(QString(70000, QLatin1Char('b')));
+    ReportGrid grid;
+    grid.reset({{QStringLiteral("Name"), 2, QStringLiteral("S")}});
+    QStringList shownTexts;
+    quint32 state = 777;
+    const auto next = [&state] { return state = state * 1103515245u + 12345u, state >> 8; };
+    for (int r = 0; r < 6000; ++r) {
+        // Each text once in the first rows, then any of them again.
+        const QString& text = texts.at(r < texts.size() ? r : int(next() % quint32(texts.size())));
+        shownTexts.append(text);
+        grid.addRow(r);
+        grid.addCell(text);
+    }
+    std::vector<int> expected(size_t(shownTexts.size()));
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return shownTexts.at(a).compare(shownTexts.at(b), Qt::CaseInsensitive) < 0;
+    });
+    grid.sortBy(0);
+    std::vector<int> shown;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        shown.push_back(grid.rowData(r));
+    EXPECT_EQ(shown, expected);
+}
+
 TEST(ReportGridTest, LongCellsKeepTheirTextsAcrossTheStorageBlocks)
 {
     ReportGrid grid;
