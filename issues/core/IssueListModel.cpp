@@ -64,6 +64,7 @@ void IssueListModel::clear()
     m_poolIndex = QHash<QString, quint32>();
     m_fixed.clear();
     m_prepared = {};
+    m_holdForSort = false;
     m_shown = 0;
     endResetModel();
 }
@@ -124,7 +125,7 @@ void IssueListModel::addCells(qint32 id, std::initializer_list<quint32> shared, 
 
 bool IssueListModel::flushSome()
 {
-    if (int(m_ids.size()) - m_shown < (m_shown == 0 ? kFirstBatchRows : kBatchRows))
+    if (m_holdForSort || int(m_ids.size()) - m_shown < (m_shown == 0 ? kFirstBatchRows : kBatchRows))
         return false;
     flush();
     return true;

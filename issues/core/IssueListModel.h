@@ -66,8 +66,15 @@ public:
     // they are.
     void addRowBytes(qint32 id, std::initializer_list<quint32> shared, std::string_view own);
     // During a fill: flushes the first kFirstBatchRows rows at once, then
-    // once kBatchRows rows wait. True when it flushed.
+    // once kBatchRows rows wait. True when it flushed. Never while rows are
+    // held for a sort.
     bool flushSome();
+    // For a fill that sorts its rows at its end, with its view not painted
+    // meanwhile (the purge preview): the rows added wait unseen until
+    // sort() or flush(), rather than reach the view in batches that it lays
+    // out whole, each time over every row it has, and lays out once more
+    // for the sort. Until clear().
+    void holdRowsForSort() { m_holdForSort = true; }
     // A view lays out every row it has at each batch it hears of, and what
     // costs it most is the memory for the rows new to it, touched for the
     // first time: batches of this many keep each of those layouts short.
@@ -112,6 +119,7 @@ private:
     QList<int> m_slot;      // per column: its first cell
     int m_stride = 0;       // cells per row
     int m_ownSlot = -1;     // cell of the own text's offset
+    bool m_holdForSort = false;
     QHash<int, QString> m_fixed;   // per Fixed column: its text
     QIcon m_icon;
 

@@ -36,6 +36,9 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
         FIELD4* shortdesc = field(issues, "shortdesc");
         IssueWalk::Lookups lookups(model, nullptr, nullptr);
         model.setFixedText(kStatusColumn, statusText);
+        // The preview lists its rows in text order of the issue number, so
+        // none is shown before the sort that follows the walk.
+        model.holdRowsForSort();
         // Dates are digits: compared byte by byte as their texts compare.
         const QByteArray cutoffBytes = cutoff.toLatin1();
         const std::string_view last(cutoffBytes.constData(), size_t(cutoffBytes.size()));
@@ -49,15 +52,9 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
             if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield())
                 return result;
         }
-        // The preview lists its rows in text order of the issue number. A
-        // long list's last rows are shown first, its order worked out next
-        // and the rows sorted last, the event loop served in between, so
-        // that no one of these keeps it waiting long. A short list is shown
-        // once sorted.
-        if (model.rowCount() > 0) {
-            model.flush();
-            yield();
-        }
+        // The order is worked out here and the event loop served before the
+        // sort shows every row at once, which the view then lays out once:
+        // no one of these keeps it waiting long.
         model.prepareSort(kIssueNoColumn, Qt::AscendingOrder);
         yield();
     } catch (const TableFault& fault) {

@@ -28,9 +28,10 @@ struct Result {
 // stored submit date, compared as text, is on or before `cutoff`
 // ("YYYYMMDD"); an empty date is before any cutoff. `statusText` fills the
 // Status column. `yield` runs every 100 records and stops the walk when it
-// answers false. Unless stopped, the walk ends by showing the rows of a
-// list that shows some already and yielding, then preparing the model's
-// sort by the issue number (IssueListModel::prepareSort()) and yielding.
+// answers false. The rows added are held unseen for the sort by the issue
+// number that the caller runs after the walk
+// (IssueListModel::holdRowsForSort()); unless stopped, the walk ends by
+// preparing that sort (IssueListModel::prepareSort()) and yielding.
 Result LoadIssues(xbase::Table* issues, qint32 status, const QString& statusText, const QString& cutoff,
                   IssueListModel& model, const WalkYield& yield);
 

@@ -191,4 +191,46 @@ TEST(IssueListModelTest, AViewHearsOfAFillsRowsInBatchesAndOfUnseenRowsOnceSorte
     }
 }
 
+TEST(IssueListModelTest, RowsHeldForASortReachTheViewOnceInTheirSortedOrder)
+{
+    // The view hears of a long fill's held rows once, sorted, instead of at
+    // each batch and again for the sort; clear() ends the holding.
+    IssueListModel model({Source::RowId, Source::Own});
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);
+    model.holdRowsForSort();
+    const int rows = IssueListModel::kFirstBatchRows + IssueListModel::kBatchRows + 10;
+    int batches = 0;
+    for (qint32 id = rows; id >= 1; --id) {
+        model.addRow(id, {}, QString::number(id));
+        batches += model.flushSome() ? 1 : 0;
+    }
+    EXPECT_EQ(batches, 0);
+    EXPECT_EQ(model.rowCount(), 0);
+    model.prepareSort(0, Qt::AscendingOrder);
+    model.sort(0, Qt::AscendingOrder);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reordered.count(), 0);
+    ASSERT_EQ(model.rowCount(), rows);
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("1"));
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("10"));
+    EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("10"));   // the rows move whole
+    EXPECT_EQ(model.index(rows - 1, 0).data().toString(), QStringLiteral("9999"));
+
+    // A fill stopped early is shown by a flush, held or not.
+    model.clear();
+    model.holdRowsForSort();
+    model.addRow(7, {}, u"seven");
+    EXPECT_FALSE(model.flushSome());
+    model.flush();
+    EXPECT_EQ(column(model, 1), QStringList{QStringLiteral("seven")});
+
+    model.clear();
+    for (qint32 id = 1; id <= IssueListModel::kFirstBatchRows; ++id)
+        model.addRow(id, {}, QString::number(id));
+    EXPECT_TRUE(model.flushSome());
+    EXPECT_EQ(model.rowCount(), IssueListModel::kFirstBatchRows);
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeView>
 
 namespace {
@@ -101,6 +102,34 @@ TEST_F(PurgeIssuesTest, PreviewListsTheIssuesOfTheStatusOnOrBeforeTheDateInTextO
     EXPECT_EQ(rowText(w->model(), 0), QStringLiteral("%1|12/31/2020|Closed|On the day").arg(onDay));
     EXPECT_EQ(rowText(w->model(), 2), QStringLiteral("%1||Closed|No date").arg(undated));
     EXPECT_EQ(w->lblNumIssues->text(), QStringLiteral("4 issue(s)"));
+}
+
+TEST_F(PurgeIssuesTest, ALongPreviewReachesItsViewOnceInItsSortedOrder)
+{
+    // More rows than a fill's first batch: the view lays out the preview's
+    // rows once, sorted, not at each batch and again for the sort.
+    QSet<qint32> made;
+    for (int i = 0; i < 260; ++i)
+        made.insert(makeIssue(QStringLiteral("Old %1").arg(i), 1000, 405, QStringLiteral("1/1/2020")));
+    frmPurgeIssues* w = open();
+    ASSERT_TRUE(w);
+    QSignalSpy inserted(w->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reordered(w->model(), &QAbstractItemModel::layoutChanged);
+    w->cmdNext->click();
+    w->txtDateSubmit->setText(QStringLiteral("12/31/2020"));
+    w->cboStatus->setCurrentIndex(w->cboStatus->findData(405));
+    w->cmdNext->click();
+    ASSERT_EQ(w->step(), 2);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(reordered.count(), 0);
+    EXPECT_EQ(listedIdSet(w->model()), made);
+    QStringList numbers;
+    for (const qint32 id : listedIds(w->model()))
+        numbers.append(QString::number(id));
+    QStringList sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(numbers, sorted);
+    EXPECT_EQ(w->lblNumIssues->text(), QStringLiteral("260 issue(s)"));
 }
 
 TEST_F(PurgeIssuesTest, ADamagedIndexIsToldAndThePreviewShowsNoCount)
