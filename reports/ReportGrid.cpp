@@ -18,6 +18,22 @@ namespace {
 // writes are read directly, anything else as the shared comparison reads it.
 qint64 wholeKey(QStringView text)
 {
+    // An optional minus and up to 18 digits, as addWholeCell writes them,
+    // cannot overflow and read the same as the general path below.
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    const qsizetype digits = text.size() - (negative ? 1 : 0);
+    if (digits >= 1 && digits <= 18) {
+        qint64 value = 0;
+        qsizetype i = negative ? 1 : 0;
+        for (; i < text.size(); ++i) {
+            const char16_t unit = text[i].unicode();
+            if (unit < u'0' || unit > u'9')
+                break;
+            value = value * 10 + (unit - u'0');
+        }
+        if (i == text.size())
+            return negative ? -value : value;
+    }
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? value : Sys().Str2Int(text.toString());

@@ -347,6 +347,18 @@ TEST(ReportGridTest, SortingComparesByTheColumnsType)
     grid.sortBy(0);
     EXPECT_EQ(order(), (QList<int>{2, 4, 5, 3, 1}));
 
+    // Leading zeros, a minus zero, eighteen and nineteen digits, a lone
+    // minus and signs or blanks around the digits all order by their value.
+    grid.reset({{QStringLiteral("Number"), 1, QStringLiteral("I")}});
+    id = 0;
+    for (const char* number : {"007", "-0", "123456789012345678", "-123456789012345678", "1234567890123456789", "6",
+                               "-", "-5", " 8", "+9", "-1234567890123456789"}) {
+        grid.addRow(++id);
+        grid.addCell(QString::fromUtf8(number));
+    }
+    grid.sortBy(0);
+    EXPECT_EQ(order(), (QList<int>{11, 4, 8, 2, 7, 6, 1, 9, 10, 3, 5}));
+
     // Texts that begin alike are ordered by what follows.
     grid.reset({{QStringLiteral("Name"), 3, QStringLiteral("S")}});
     id = 0;
