@@ -206,6 +206,11 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
 
 void ReportWalk::addRow(qint32 rowid)
 {
+    // The customer's products/services, looked up by identifier in the
+    // walk's order, are asked for early: their place is read from memory
+    // while the cells before them are made.
+    if (m_productsLoaded && rowid > 0 && size_t(rowid) < m_productSpans.size())
+        __builtin_prefetch(&m_productSpans[size_t(rowid)]);
     m_grid.addRow(rowid);
     for (const Cell& cell : m_cells) {
         // Texts and numbers go straight into the grid; the rest are looked up.
@@ -235,14 +240,16 @@ const QString& ReportWalk::cached(QHash<qint32, QString>& cache, qint32 id, Kind
 }
 
 // The customer's products/services as clsDB::CustomerPS gives them, with
-// the category texts taken from the run's cache: all customers' texts end
-// to end in one string, each customer's place in it found by its
-// identifier, so that a row reads its text without a hash look-up or a
-// string of its own.
+// the category texts taken from the run's cache: all customers' products
+// end to end as places in the short list of distinct texts, each
+// customer's run found by its identifier, so that a row reads its text
+// without a hash look-up, and the walk in another order reads a few bytes
+// a customer rather than its whole text.
 void ReportWalk::loadProducts(Progress& progress)
 {
     const auto forget = [this] {
-        m_productTexts.clear();
+        m_productItems.clear();
+        m_productNames.clear();
         m_productSpans.clear();
         m_productsLoaded = false;
     };
@@ -256,6 +263,7 @@ void ReportWalk::loadProducts(Progress& progress)
     }
     // The tag keeps each customer's rows together, in the order a seek finds them.
     qint32 previous = 0;
+    QHash<qint32, quint32> nameOf; // product/service -> its place in m_productNames
     int rc = d4top(m_customerPs);
     for (qint64 read = 1; rc == 0; rc = d4skip(m_customerPs, 1), ++read) {
         // The pass yields as the walk does; stopped, it leaves no rows.
@@ -273,14 +281,18 @@ void ReportWalk::loadProducts(Progress& progress)
         if (size_t(id) >= m_productSpans.size())
             m_productSpans.resize(std::max(size_t(id) + 1, m_productSpans.size() * 2));
         ProductSpan& span = m_productSpans[size_t(id)];
-        if (id == previous) {
-            m_productTexts += QLatin1Char(';');
-        } else {
-            span.begin = quint32(m_productTexts.size());
+        if (id != previous) {
+            span.begin = quint32(m_productItems.size());
             previous = id;
         }
-        m_productTexts += cached(m_categoryTexts, qint32(f4long(psid)), Kind::Category);
-        span.end = quint32(m_productTexts.size());
+        const qint32 ps = qint32(f4long(psid));
+        auto name = nameOf.constFind(ps);
+        if (name == nameOf.constEnd()) {
+            name = nameOf.insert(ps, quint32(m_productNames.size()));
+            m_productNames.push_back(cached(m_categoryTexts, ps, Kind::Category));
+        }
+        m_productItems.push_back(name.value());
+        span.end = quint32(m_productItems.size());
     }
     if (rc < 0) {
         // Each row then asks for itself, and a failure is reported there.
@@ -325,8 +337,16 @@ QStringView ReportWalk::productsText(qint32 custId)
     if (m_productsLoaded) {
         if (custId <= 0 || size_t(custId) >= m_productSpans.size())
             return {};
+        // Put together from the few distinct texts, which stay in the cache,
+        // where a text per customer would be read from all over memory.
         const ProductSpan span = m_productSpans[size_t(custId)];
-        return QStringView(m_productTexts).sliced(span.begin, span.end - span.begin);
+        m_scratch.resize(0); // keeps its room, where clear() would free it
+        for (quint32 i = span.begin; i < span.end; ++i) {
+            if (i != span.begin)
+                m_scratch += QLatin1Char(';');
+            m_scratch += m_productNames[m_productItems[i]];
+        }
+        return m_scratch;
     }
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");

@@ -82,14 +82,16 @@ private:
     QHash<qint32, QString> m_categoryTexts, m_userTexts, m_customerTexts;
     ShownDates m_dates;
     // Every customer's products/services, read once for a walk of all
-    // records: the texts end to end, and by customer identifier where its
-    // text begins and ends (both 0 for none).
+    // records: each product/service as its place in the list of their
+    // distinct texts, end to end in customer order, and by customer
+    // identifier where its run begins and ends (both 0 for none).
     struct ProductSpan {
         quint32 begin = 0;
         quint32 end = 0;
     };
     static constexpr qint32 kMaxProductsId = 1 << 22;
-    QString m_productTexts;
+    std::vector<quint32> m_productItems;
+    std::vector<QString> m_productNames;
     std::vector<ProductSpan> m_productSpans;
     bool m_productsLoaded = false;
     QString m_scratch;
