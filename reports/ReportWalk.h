@@ -65,6 +65,7 @@ private:
     void loadCustomers(Progress& progress);
     const QString& cached(QHash<qint32, QString>& cache, qint32 id, Kind kind);
     bool yieldDue(bool firstRow);
+    bool walkYieldDue(bool firstRow);
 
     const clsRepDefParser& m_definition;
     ReportGrid& m_grid;
@@ -96,6 +97,8 @@ private:
     bool m_productsLoaded = false;
     QString m_scratch;
     QString m_walkedTag;
+    // Rows walked since the clock was last read for a yield.
+    int m_sinceClock = 0;
     qint64 m_visited = 0;
     bool m_cancelled = false;
     // The walk reports to its progress at most this often, and at its first row.
