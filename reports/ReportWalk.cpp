@@ -252,6 +252,22 @@ const QString& ReportWalk::cached(QHash<qint32, QString>& cache, qint32 id, Kind
     return cache.insert(id, text).value();
 }
 
+// A category's text from the run's cache; the small identifiers that
+// categories have are kept in a list by identifier as well, so that the
+// columns of every row find theirs without a hash look-up.
+QStringView ReportWalk::categoryText(qint32 id)
+{
+    constexpr qint32 kListedIds = 4096;
+    if (id < 0 || id >= kListedIds)
+        return cached(m_categoryTexts, id, Kind::Category);
+    if (size_t(id) < m_categoryList.size() && m_categoryList[size_t(id)].known)
+        return m_categoryList[size_t(id)].text;
+    if (size_t(id) >= m_categoryList.size())
+        m_categoryList.resize(size_t(id) + 1);
+    m_categoryList[size_t(id)] = {cached(m_categoryTexts, id, Kind::Category), true};
+    return m_categoryList[size_t(id)].text;
+}
+
 // The customer's products/services as clsDB::CustomerPS gives them, with
 // the category texts taken from the run's cache: all customers' products
 // end to end as places in the short list of distinct texts, each
@@ -353,6 +369,8 @@ QStringView ReportWalk::productsText(qint32 custId)
         // Put together from the few distinct texts, which stay in the cache,
         // where a text per customer would be read from all over memory.
         const ProductSpan span = m_productSpans[size_t(custId)];
+        if (span.end - span.begin == 1) // the common case: shown as it is kept
+            return m_productNames[m_productItems[span.begin]];
         m_scratch.resize(0); // keeps its room, where clear() would free it
         for (quint32 i = span.begin; i < span.end; ++i) {
             if (i != span.begin)
@@ -391,7 +409,7 @@ QStringView ReportWalk::cellText(const Cell& cell, qint32 rowid)
     case Kind::Whole:
         return {}; // added by addRow itself
     case Kind::Category:
-        return cached(m_categoryTexts, qint32(f4long(cell.field)), cell.kind);
+        return categoryText(qint32(f4long(cell.field)));
     case Kind::User:
         return cached(m_userTexts, qint32(f4long(cell.field)), cell.kind);
     case Kind::Customer:

@@ -64,6 +64,7 @@ private:
     void loadProducts(Progress& progress);
     void loadCustomers(Progress& progress);
     const QString& cached(QHash<qint32, QString>& cache, qint32 id, Kind kind);
+    QStringView categoryText(qint32 id);
     bool yieldDue(bool firstRow);
     bool walkYieldDue(bool firstRow);
 
@@ -81,6 +82,11 @@ private:
     QList<Cell> m_cells;
     QList<Criterion> m_criteria;
     QHash<qint32, QString> m_categoryTexts, m_userTexts, m_customerTexts;
+    struct ListedText {
+        QString text;
+        bool known = false;
+    };
+    std::vector<ListedText> m_categoryList; // by category identifier, the small ones
     ShownDates m_dates;
     // Every customer's products/services, read once for a walk of all
     // records: each product/service as its place in the list of their
