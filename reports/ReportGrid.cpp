@@ -222,6 +222,25 @@ void ReportGrid::addCellBytes(std::string_view win1252)
         fromWin1252(win1252.data(), length, at);
 }
 
+void ReportGrid::addJoinedCell(const QStringView* parts, qsizetype count, char16_t separator)
+{
+    qsizetype length = count > 0 ? count - 1 : 0;
+    for (qsizetype i = 0; i < count; ++i)
+        length += parts[i].size();
+    char16_t* at = nextCell(length);
+    if (!at)
+        return;
+    // As addCell keeps it: the first kMaxCellLength characters.
+    const char16_t* const end = at + qMin<qsizetype>(length, kMaxCellLength);
+    for (qsizetype i = 0; i < count && at < end; ++i) {
+        if (i > 0)
+            *at++ = separator;
+        const qsizetype n = qMin<qsizetype>(parts[i].size(), end - at);
+        std::memcpy(at, parts[i].utf16(), size_t(n) * sizeof(char16_t));
+        at += n;
+    }
+}
+
 void ReportGrid::addWholeCell(qint64 value)
 {
     // Written backwards into a small buffer: no allocation per cell.

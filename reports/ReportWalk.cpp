@@ -231,6 +231,8 @@ void ReportWalk::addRow(qint32 rowid)
             m_grid.addCellBytes(trimmedFieldBytes(cell.field));
         else if (cell.kind == Kind::Whole)
             m_grid.addWholeCell(f4long(cell.field));
+        else if (cell.kind == Kind::Products && m_productsLoaded)
+            addLoadedProducts(rowid);
         else
             m_grid.addCell(cellText(cell, rowid));
     }
@@ -361,24 +363,24 @@ void ReportWalk::loadCustomers(Progress& progress)
     m_cancelled = stopped;
 }
 
+// The customer's products/services read in advance, put together in the
+// grid from the few distinct texts, which stay in the cache, where a text
+// per customer would be read from all over memory.
+void ReportWalk::addLoadedProducts(qint32 custId)
+{
+    m_parts.clear();
+    if (custId > 0 && size_t(custId) < m_productSpans.size()) {
+        const ProductSpan span = m_productSpans[size_t(custId)];
+        for (quint32 i = span.begin; i < span.end; ++i)
+            m_parts.push_back(m_productNames[m_productItems[i]]);
+    }
+    m_grid.addJoinedCell(m_parts.data(), qsizetype(m_parts.size()), u';');
+}
+
+// A customer's products/services sought for the row alone: a walk by key,
+// or one whose pass in advance could not read them.
 QStringView ReportWalk::productsText(qint32 custId)
 {
-    if (m_productsLoaded) {
-        if (custId <= 0 || size_t(custId) >= m_productSpans.size())
-            return {};
-        // Put together from the few distinct texts, which stay in the cache,
-        // where a text per customer would be read from all over memory.
-        const ProductSpan span = m_productSpans[size_t(custId)];
-        if (span.end - span.begin == 1) // the common case: shown as it is kept
-            return m_productNames[m_productItems[span.begin]];
-        m_scratch.resize(0); // keeps its room, where clear() would free it
-        for (quint32 i = span.begin; i < span.end; ++i) {
-            if (i != span.begin)
-                m_scratch += QLatin1Char(';');
-            m_scratch += m_productNames[m_productItems[i]];
-        }
-        return m_scratch;
-    }
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");
     if (!psid || !tag || d4tagSelect(m_customerPs, tag) < 0) {

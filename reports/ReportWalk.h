@@ -61,6 +61,7 @@ private:
     void addRow(qint32 rowid);
     QStringView cellText(const Cell& cell, qint32 rowid);
     QStringView productsText(qint32 custId);
+    void addLoadedProducts(qint32 custId);
     void loadProducts(Progress& progress);
     void loadCustomers(Progress& progress);
     const QString& cached(QHash<qint32, QString>& cache, qint32 id, Kind kind);
@@ -101,6 +102,7 @@ private:
     std::vector<QString> m_productNames;
     std::vector<ProductSpan> m_productSpans;
     bool m_productsLoaded = false;
+    std::vector<QStringView> m_parts; // a row's products/services
     QString m_scratch;
     QString m_walkedTag;
     // Rows walked since the clock was last read for a yield.

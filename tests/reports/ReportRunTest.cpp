@@ -417,6 +417,50 @@ TEST(ReportGridTest, ALongSortIsStableAcrossItsRunsAndMerges)
     EXPECT_EQ(shown(), expected);
 }
 
+// Cells joined from pieces read back as the pieces joined, whatever lies
+// around them, and keep at most as many characters as any cell.
+TEST(ReportGridTest, JoinedCellsHoldTheirPiecesWithTheSeparator)
+{
+    const qsizetype longest = ReportGrid::kMaxCellLength;
+    const QString half(longest / 2, u'h');
+    const struct {
+        const char* what;
+        QList<QString> parts;
+        QString shown;
+    } cases[] = {
+        {"no pieces", {}, QString()},
+        {"one piece", {QStringLiteral("Hosting")}, QStringLiteral("Hosting")},
+        {"two pieces", {QStringLiteral("Support"), QStringLiteral("Hosting")}, QStringLiteral("Support;Hosting")},
+        {"an empty piece between", {QStringLiteral("Support"), QString(), QStringLiteral("Hosting")},
+         QStringLiteral("Support;;Hosting")},
+        {"one empty piece", {QString()}, QString()},
+        {"two empty pieces", {QString(), QString()}, QStringLiteral(";")},
+        {"too long, cut in a piece", {half, half, QStringLiteral("tail")}, half + u';' + half.left(longest / 2 - 1)},
+        {"too long, cut at a separator", {half, QString(longest / 2 - 1, u'k'), QStringLiteral("tail")},
+         half + u';' + QString(longest / 2 - 1, u'k')},
+    };
+    ReportGrid grid;
+    grid.reset({{QStringLiteral("Before"), 1, QStringLiteral("S")},
+                {QStringLiteral("Joined"), 2, QStringLiteral("S")},
+                {QStringLiteral("After"), 3, QStringLiteral("S")}});
+    int row = 0;
+    for (const auto& c : cases) {
+        std::vector<QStringView> views(c.parts.cbegin(), c.parts.cend());
+        grid.addRow(row);
+        grid.addCell(QStringLiteral("before %1").arg(row));
+        grid.addJoinedCell(views.data(), qsizetype(views.size()), u';');
+        grid.addCell(QStringLiteral("after %1").arg(row));
+        ++row;
+    }
+    row = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid.text(row, 0), QStringLiteral("before %1").arg(row)) << c.what;
+        EXPECT_EQ(grid.text(row, 1), c.shown) << c.what;
+        EXPECT_EQ(grid.text(row, 2), QStringLiteral("after %1").arg(row)) << c.what;
+        ++row;
+    }
+}
+
 TEST(ReportGridTest, LongCellsKeepTheirTextsAcrossTheStorageBlocks)
 {
     ReportGrid grid;
