@@ -141,7 +141,7 @@ void ReportWalk::resolveCriteria()
 
 bool ReportWalk::passes(qint32 rowid)
 {
-    for (const Criterion& c : m_criteria) {
+    for (const Criterion& c : std::as_const(m_criteria)) {
         const bool holds = c.test == Test::Category ? f4long(c.field) == c.value
                                                     : DB().CustomerHasPS(rowid, c.value, m_customerPs);
         if (holds == c.isNot)
