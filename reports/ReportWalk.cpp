@@ -288,13 +288,23 @@ void ReportWalk::loadProducts(Progress& progress)
     FIELD4* custid = d4field(m_customerPs, "custid");
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");
-    if (!custid || !psid || !tag || d4tagSelect(m_customerPs, tag) < 0) {
+    if (!custid || !psid || !tag) {
         code4errorCode(&m_customerPs->engine(), 0);
         return;
     }
-    // The tag keeps each customer's rows together, in the order a seek finds them.
-    qint32 previous = 0;
+    // Read in the file's order, which spares the index and reads the file
+    // front to back, leaving out the deleted rows as the tag does. The tag
+    // orders the rows of one customer as the file does (by key, then record
+    // number), so that each customer's rows, gathered below in the order
+    // read, are in the order a seek finds them.
+    struct Read {
+        qint32 customer;
+        quint32 name;
+    };
+    std::vector<Read> rows;
+    qint32 highest = 0;
     QHash<qint32, quint32> nameOf; // product/service -> its place in m_productNames
+    (void)d4tagSelect(m_customerPs, nullptr);
     int rc = d4top(m_customerPs);
     for (qint64 read = 1; rc == 0; rc = d4skip(m_customerPs, 1), ++read) {
         // The pass yields as the walk does; stopped, it leaves no rows.
@@ -303,18 +313,13 @@ void ReportWalk::loadProducts(Progress& progress)
             m_cancelled = true;
             return;
         }
+        if (d4deleted(m_customerPs))
+            continue;
         const qint32 id = qint32(f4long(custid));
         // An identifier the list cannot be indexed by: each row asks for itself.
         if (id <= 0 || id > kMaxProductsId) {
             forget();
             return;
-        }
-        if (size_t(id) >= m_productSpans.size())
-            m_productSpans.resize(std::max(size_t(id) + 1, m_productSpans.size() * 2));
-        ProductSpan& span = m_productSpans[size_t(id)];
-        if (id != previous) {
-            span.begin = quint32(m_productItems.size());
-            previous = id;
         }
         const qint32 ps = qint32(f4long(psid));
         auto name = nameOf.constFind(ps);
@@ -322,15 +327,30 @@ void ReportWalk::loadProducts(Progress& progress)
             name = nameOf.insert(ps, quint32(m_productNames.size()));
             m_productNames.push_back(cached(m_categoryTexts, ps, Kind::Category));
         }
-        m_productItems.push_back(name.value());
-        span.end = quint32(m_productItems.size());
+        rows.push_back({id, name.value()});
+        highest = std::max(highest, id);
     }
+    // Seeks of a row that asks for itself use the tag, as before the pass.
+    (void)d4tagSelect(m_customerPs, tag);
     if (rc < 0) {
         // Each row then asks for itself, and a failure is reported there.
         forget();
         code4errorCode(&m_customerPs->engine(), 0);
         return;
     }
+    // Each customer's run, by counting, and its rows placed in the order read.
+    m_productSpans.assign(size_t(highest) + 1, ProductSpan{});
+    for (const Read& r : rows)
+        ++m_productSpans[size_t(r.customer)].end;
+    quint32 at = 0;
+    for (ProductSpan& span : m_productSpans) {
+        const quint32 count = span.end;
+        span.begin = span.end = at;
+        at += count;
+    }
+    m_productItems.resize(rows.size());
+    for (const Read& r : rows)
+        m_productItems[m_productSpans[size_t(r.customer)].end++] = r.name;
     m_productsLoaded = true;
 }
 

@@ -118,6 +118,38 @@ TEST_F(ReportRunTest, ProductTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("custcat"));
 }
 
+// Links saved in turns for different customers, and deleted ones among
+// them: each customer shows its own, in the order they were saved, and no
+// deleted one, whether the walk seeks them or reads them all.
+TEST_F(ReportRunTest, ProductTextsLeaveDeletedLinksOutAndKeepTheirOrder)
+{
+    const int hostingOfDunn = saveNew(m_db.Customers2PSTable(), QStringLiteral("_ps"),
+                                      {{QStringLiteral("custid"), QString::number(m_dunn)},
+                                       {QStringLiteral("psid"), QString::number(m_hosting)}});
+    owns(m_adams, m_support);
+    owns(m_dunn, m_support);
+    owns(m_adams, m_hosting);
+    const int supportOfEvans = saveNew(m_db.Customers2PSTable(), QStringLiteral("_ps"),
+                                       {{QStringLiteral("custid"), QString::number(m_evans)},
+                                        {QStringLiteral("psid"), QString::number(m_support)}});
+    owns(m_dunn, m_hosting);
+    ASSERT_TRUE(m_db.DeleteRecord(hostingOfDunn, m_db.Customers2PSTable()));
+    ASSERT_TRUE(m_db.DeleteRecord(supportOfEvans, m_db.Customers2PSTable()));
+    const QStringList expected{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Adams|Support;Hosting"),
+                               QStringLiteral("Baker|"), QStringLiteral("Clark|"),
+                               QStringLiteral("Dunn|Support;Hosting"), QStringLiteral("Evans|")};
+    const int all = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n\n\n\n0\n1"));
+    EXPECT_EQ(run(all), expected);
+    EXPECT_EQ(m_run.walkedTag(), QStringLiteral("lastname"));
+    // Sought one customer at a time: the rows of the category's customers.
+    const int silver = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n51\n=\n") + id(m_silver)
+                                                       + QStringLiteral("\n0\n1"));
+    EXPECT_EQ(run(silver), (QStringList{QStringLiteral("Last Name|Products/Services"),
+                                        QStringLiteral("Adams|Support;Hosting"),
+                                        QStringLiteral("Dunn|Support;Hosting")}));
+    EXPECT_EQ(m_run.walkedTag(), QStringLiteral("custcat"));
+}
+
 TEST_F(ReportRunTest, CustomerTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
 {
     const int full = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
