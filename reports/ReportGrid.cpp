@@ -18,6 +18,22 @@ namespace {
 // writes are read directly, anything else as the shared comparison reads it.
 qint64 wholeKey(QStringView text)
 {
+    // An optional minus and up to 18 digits, as addWholeCell writes them,
+    // cannot overflow and read the same as the general path below.
+    const bool negative = !text.isEmpty() && text.front() == u'-';
+    const qsizetype digits = text.size() - (negative ? 1 : 0);
+    if (digits >= 1 && digits <= 18) {
+        qint64 value = 0;
+        qsizetype i = negative ? 1 : 0;
+        for (; i < text.size(); ++i) {
+            const char16_t unit = text[i].unicode();
+            if (unit < u'0' || unit > u'9')
+                break;
+            value = value * 10 + (unit - u'0');
+        }
+        if (i == text.size())
+            return negative ? -value : value;
+    }
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? value : Sys().Str2Int(text.toString());
@@ -281,6 +297,25 @@ void ReportGrid::addCellBytes(std::string_view win1252)
     const qsizetype length = qMin<qsizetype>(qsizetype(win1252.size()), kMaxCellLength);
     if (char16_t* at = nextCell(length))
         fromWin1252(win1252.data(), length, at);
+}
+
+void ReportGrid::addJoinedCell(const QStringView* parts, qsizetype count, char16_t separator)
+{
+    qsizetype length = count > 0 ? count - 1 : 0;
+    for (qsizetype i = 0; i < count; ++i)
+        length += parts[i].size();
+    char16_t* at = nextCell(length);
+    if (!at)
+        return;
+    // As addCell keeps it: the first kMaxCellLength characters.
+    const char16_t* const end = at + qMin<qsizetype>(length, kMaxCellLength);
+    for (qsizetype i = 0; i < count && at < end; ++i) {
+        if (i > 0)
+            *at++ = separator;
+        const qsizetype n = qMin<qsizetype>(parts[i].size(), end - at);
+        std::memcpy(at, parts[i].utf16(), size_t(n) * sizeof(char16_t));
+        at += n;
+    }
 }
 
 void ReportGrid::addWholeCell(qint64 value)

@@ -58,6 +58,9 @@ public:
     void addCellBytes(std::string_view win1252);
     // A cell of a whole number in decimal.
     void addWholeCell(qint64 value);
+    // A cell of the `count` texts at `parts` with `separator` between each
+    // two, written straight into the grid.
+    void addJoinedCell(const QStringView* parts, qsizetype count, char16_t separator);
 
     // Orders the rows ascending by the column (stable: equal rows keep their
     // order). Row numbers compare as whole numbers, as do "I" columns (a text

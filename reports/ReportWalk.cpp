@@ -141,7 +141,7 @@ void ReportWalk::resolveCriteria()
 
 bool ReportWalk::passes(qint32 rowid)
 {
-    for (const Criterion& c : m_criteria) {
+    for (const Criterion& c : std::as_const(m_criteria)) {
         const bool holds = c.test == Test::Category ? f4long(c.field) == c.value
                                                     : DB().CustomerHasPS(rowid, c.value, m_customerPs);
         if (holds == c.isNot)
@@ -153,6 +153,18 @@ bool ReportWalk::passes(qint32 rowid)
 bool ReportWalk::yieldDue(bool firstRow)
 {
     return m_pace.due(firstRow);
+}
+
+// The walk reads the clock once every kClockEvery records only (and at its
+// first row): a record takes well under a microsecond, a clock read a good
+// part of one.
+bool ReportWalk::walkYieldDue(bool firstRow)
+{
+    constexpr int kClockEvery = 64;
+    if (!firstRow && ++m_sinceClock < kClockEvery)
+        return false;
+    m_sinceClock = 0;
+    return yieldDue(firstRow);
 }
 
 bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& progress)
@@ -169,6 +181,7 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
         m_walkedTag.clear();
     }
     m_pace.restart();
+    m_sinceClock = 0;
     // A walk of every record asks for nearly every customer's products:
     // one pass over them in advance costs less than a seek for each.
     if (!key && std::any_of(m_cells.cbegin(), m_cells.cend(), [](const Cell& c) { return c.kind == Kind::Products; }))
@@ -190,7 +203,7 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
                 shown = true;
             }
         }
-        if (yieldDue(shown && m_grid.rowCount() == 1) && !progress.report(-1)) {
+        if (walkYieldDue(shown && m_grid.rowCount() == 1) && !progress.report(-1)) {
             m_cancelled = true;
             break;
         }
@@ -206,6 +219,11 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
 
 void ReportWalk::addRow(qint32 rowid)
 {
+    // The customer's products/services, looked up by identifier in the
+    // walk's order, are asked for early: their place is read from memory
+    // while the cells before them are made.
+    if (m_productsLoaded && rowid > 0 && size_t(rowid) < m_productSpans.size())
+        __builtin_prefetch(&m_productSpans[size_t(rowid)]);
     m_grid.addRow(rowid);
     for (const Cell& cell : m_cells) {
         // Texts and numbers go straight into the grid; the rest are looked up.
@@ -213,6 +231,8 @@ void ReportWalk::addRow(qint32 rowid)
             m_grid.addCellBytes(trimmedFieldBytes(cell.field));
         else if (cell.kind == Kind::Whole)
             m_grid.addWholeCell(f4long(cell.field));
+        else if (cell.kind == Kind::Products && m_productsLoaded)
+            addLoadedProducts(rowid);
         else
             m_grid.addCell(cellText(cell, rowid));
     }
@@ -234,15 +254,33 @@ const QString& ReportWalk::cached(QHash<qint32, QString>& cache, qint32 id, Kind
     return cache.insert(id, text).value();
 }
 
+// A category's text from the run's cache; the small identifiers that
+// categories have are kept in a list by identifier as well, so that the
+// columns of every row find theirs without a hash look-up.
+QStringView ReportWalk::categoryText(qint32 id)
+{
+    constexpr qint32 kListedIds = 4096;
+    if (id < 0 || id >= kListedIds)
+        return cached(m_categoryTexts, id, Kind::Category);
+    if (size_t(id) < m_categoryList.size() && m_categoryList[size_t(id)].known)
+        return m_categoryList[size_t(id)].text;
+    if (size_t(id) >= m_categoryList.size())
+        m_categoryList.resize(size_t(id) + 1);
+    m_categoryList[size_t(id)] = {cached(m_categoryTexts, id, Kind::Category), true};
+    return m_categoryList[size_t(id)].text;
+}
+
 // The customer's products/services as clsDB::CustomerPS gives them, with
-// the category texts taken from the run's cache: all customers' texts end
-// to end in one string, each customer's place in it found by its
-// identifier, so that a row reads its text without a hash look-up or a
-// string of its own.
+// the category texts taken from the run's cache: all customers' products
+// end to end as places in the short list of distinct texts, each
+// customer's run found by its identifier, so that a row reads its text
+// without a hash look-up, and the walk in another order reads a few bytes
+// a customer rather than its whole text.
 void ReportWalk::loadProducts(Progress& progress)
 {
     const auto forget = [this] {
-        m_productTexts.clear();
+        m_productItems.clear();
+        m_productNames.clear();
         m_productSpans.clear();
         m_productsLoaded = false;
     };
@@ -250,12 +288,23 @@ void ReportWalk::loadProducts(Progress& progress)
     FIELD4* custid = d4field(m_customerPs, "custid");
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");
-    if (!custid || !psid || !tag || d4tagSelect(m_customerPs, tag) < 0) {
+    if (!custid || !psid || !tag) {
         code4errorCode(&m_customerPs->engine(), 0);
         return;
     }
-    // The tag keeps each customer's rows together, in the order a seek finds them.
-    qint32 previous = 0;
+    // Read in the file's order, which spares the index and reads the file
+    // front to back, leaving out the deleted rows as the tag does. The tag
+    // orders the rows of one customer as the file does (by key, then record
+    // number), so that each customer's rows, gathered below in the order
+    // read, are in the order a seek finds them.
+    struct Read {
+        qint32 customer;
+        quint32 name;
+    };
+    std::vector<Read> rows;
+    qint32 highest = 0;
+    QHash<qint32, quint32> nameOf; // product/service -> its place in m_productNames
+    (void)d4tagSelect(m_customerPs, nullptr);
     int rc = d4top(m_customerPs);
     for (qint64 read = 1; rc == 0; rc = d4skip(m_customerPs, 1), ++read) {
         // The pass yields as the walk does; stopped, it leaves no rows.
@@ -264,30 +313,44 @@ void ReportWalk::loadProducts(Progress& progress)
             m_cancelled = true;
             return;
         }
+        if (d4deleted(m_customerPs))
+            continue;
         const qint32 id = qint32(f4long(custid));
         // An identifier the list cannot be indexed by: each row asks for itself.
         if (id <= 0 || id > kMaxProductsId) {
             forget();
             return;
         }
-        if (size_t(id) >= m_productSpans.size())
-            m_productSpans.resize(std::max(size_t(id) + 1, m_productSpans.size() * 2));
-        ProductSpan& span = m_productSpans[size_t(id)];
-        if (id == previous) {
-            m_productTexts += QLatin1Char(';');
-        } else {
-            span.begin = quint32(m_productTexts.size());
-            previous = id;
+        const qint32 ps = qint32(f4long(psid));
+        auto name = nameOf.constFind(ps);
+        if (name == nameOf.constEnd()) {
+            name = nameOf.insert(ps, quint32(m_productNames.size()));
+            m_productNames.push_back(cached(m_categoryTexts, ps, Kind::Category));
         }
-        m_productTexts += cached(m_categoryTexts, qint32(f4long(psid)), Kind::Category);
-        span.end = quint32(m_productTexts.size());
+        rows.push_back({id, name.value()});
+        highest = std::max(highest, id);
     }
+    // Seeks of a row that asks for itself use the tag, as before the pass.
+    (void)d4tagSelect(m_customerPs, tag);
     if (rc < 0) {
         // Each row then asks for itself, and a failure is reported there.
         forget();
         code4errorCode(&m_customerPs->engine(), 0);
         return;
     }
+    // Each customer's run, by counting, and its rows placed in the order read.
+    m_productSpans.assign(size_t(highest) + 1, ProductSpan{});
+    for (const Read& r : rows)
+        ++m_productSpans[size_t(r.customer)].end;
+    quint32 at = 0;
+    for (ProductSpan& span : m_productSpans) {
+        const quint32 count = span.end;
+        span.begin = span.end = at;
+        at += count;
+    }
+    m_productItems.resize(rows.size());
+    for (const Read& r : rows)
+        m_productItems[m_productSpans[size_t(r.customer)].end++] = r.name;
     m_productsLoaded = true;
 }
 
@@ -320,14 +383,24 @@ void ReportWalk::loadCustomers(Progress& progress)
     m_cancelled = stopped;
 }
 
+// The customer's products/services read in advance, put together in the
+// grid from the few distinct texts, which stay in the cache, where a text
+// per customer would be read from all over memory.
+void ReportWalk::addLoadedProducts(qint32 custId)
+{
+    m_parts.clear();
+    if (custId > 0 && size_t(custId) < m_productSpans.size()) {
+        const ProductSpan span = m_productSpans[size_t(custId)];
+        for (quint32 i = span.begin; i < span.end; ++i)
+            m_parts.push_back(m_productNames[m_productItems[i]]);
+    }
+    m_grid.addJoinedCell(m_parts.data(), qsizetype(m_parts.size()), u';');
+}
+
+// A customer's products/services sought for the row alone: a walk by key,
+// or one whose pass in advance could not read them.
 QStringView ReportWalk::productsText(qint32 custId)
 {
-    if (m_productsLoaded) {
-        if (custId <= 0 || size_t(custId) >= m_productSpans.size())
-            return {};
-        const ProductSpan span = m_productSpans[size_t(custId)];
-        return QStringView(m_productTexts).sliced(span.begin, span.end - span.begin);
-    }
     FIELD4* psid = d4field(m_customerPs, "psid");
     TAG4* tag = d4tag(m_customerPs, "custid");
     if (!psid || !tag || d4tagSelect(m_customerPs, tag) < 0) {
@@ -358,7 +431,7 @@ QStringView ReportWalk::cellText(const Cell& cell, qint32 rowid)
     case Kind::Whole:
         return {}; // added by addRow itself
     case Kind::Category:
-        return cached(m_categoryTexts, qint32(f4long(cell.field)), cell.kind);
+        return categoryText(qint32(f4long(cell.field)));
     case Kind::User:
         return cached(m_userTexts, qint32(f4long(cell.field)), cell.kind);
     case Kind::Customer:

@@ -61,10 +61,13 @@ private:
     void addRow(qint32 rowid);
     QStringView cellText(const Cell& cell, qint32 rowid);
     QStringView productsText(qint32 custId);
+    void addLoadedProducts(qint32 custId);
     void loadProducts(Progress& progress);
     void loadCustomers(Progress& progress);
     const QString& cached(QHash<qint32, QString>& cache, qint32 id, Kind kind);
+    QStringView categoryText(qint32 id);
     bool yieldDue(bool firstRow);
+    bool walkYieldDue(bool firstRow);
 
     const clsRepDefParser& m_definition;
     ReportGrid& m_grid;
@@ -80,20 +83,30 @@ private:
     QList<Cell> m_cells;
     QList<Criterion> m_criteria;
     QHash<qint32, QString> m_categoryTexts, m_userTexts, m_customerTexts;
+    struct ListedText {
+        QString text;
+        bool known = false;
+    };
+    std::vector<ListedText> m_categoryList; // by category identifier, the small ones
     ShownDates m_dates;
     // Every customer's products/services, read once for a walk of all
-    // records: the texts end to end, and by customer identifier where its
-    // text begins and ends (both 0 for none).
+    // records: each product/service as its place in the list of their
+    // distinct texts, end to end in customer order, and by customer
+    // identifier where its run begins and ends (both 0 for none).
     struct ProductSpan {
         quint32 begin = 0;
         quint32 end = 0;
     };
     static constexpr qint32 kMaxProductsId = 1 << 22;
-    QString m_productTexts;
+    std::vector<quint32> m_productItems;
+    std::vector<QString> m_productNames;
     std::vector<ProductSpan> m_productSpans;
     bool m_productsLoaded = false;
+    std::vector<QStringView> m_parts; // a row's products/services
     QString m_scratch;
     QString m_walkedTag;
+    // Rows walked since the clock was last read for a yield.
+    int m_sinceClock = 0;
     qint64 m_visited = 0;
     bool m_cancelled = false;
     // The walk reports to its progress at most this often, and at its first row.

@@ -118,6 +118,38 @@ TEST_F(ReportRunTest, ProductTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("custcat"));
 }
 
+// Links saved in turns for different customers, and deleted ones among
+// them: each customer shows its own, in the order they were saved, and no
+// deleted one, whether the walk seeks them or reads them all.
+TEST_F(ReportRunTest, ProductTextsLeaveDeletedLinksOutAndKeepTheirOrder)
+{
+    const int hostingOfDunn = saveNew(m_db.Customers2PSTable(), QStringLiteral("_ps"),
+                                      {{QStringLiteral("custid"), QString::number(m_dunn)},
+                                       {QStringLiteral("psid"), QString::number(m_hosting)}});
+    owns(m_adams, m_support);
+    owns(m_dunn, m_support);
+    owns(m_adams, m_hosting);
+    const int supportOfEvans = saveNew(m_db.Customers2PSTable(), QStringLiteral("_ps"),
+                                       {{QStringLiteral("custid"), QString::number(m_evans)},
+                                        {QStringLiteral("psid"), QString::number(m_support)}});
+    owns(m_dunn, m_hosting);
+    ASSERT_TRUE(m_db.DeleteRecord(hostingOfDunn, m_db.Customers2PSTable()));
+    ASSERT_TRUE(m_db.DeleteRecord(supportOfEvans, m_db.Customers2PSTable()));
+    const QStringList expected{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Adams|Support;Hosting"),
+                               QStringLiteral("Baker|"), QStringLiteral("Clark|"),
+                               QStringLiteral("Dunn|Support;Hosting"), QStringLiteral("Evans|")};
+    const int all = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n\n\n\n0\n1"));
+    EXPECT_EQ(run(all), expected);
+    EXPECT_EQ(m_run.walkedTag(), QStringLiteral("lastname"));
+    // Sought one customer at a time: the rows of the category's customers.
+    const int silver = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n51\n=\n") + id(m_silver)
+                                                       + QStringLiteral("\n0\n1"));
+    EXPECT_EQ(run(silver), (QStringList{QStringLiteral("Last Name|Products/Services"),
+                                        QStringLiteral("Adams|Support;Hosting"),
+                                        QStringLiteral("Dunn|Support;Hosting")}));
+    EXPECT_EQ(m_run.walkedTag(), QStringLiteral("custcat"));
+}
+
 TEST_F(ReportRunTest, CustomerTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
 {
     const int full = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
@@ -347,6 +379,18 @@ TEST(ReportGridTest, SortingComparesByTheColumnsType)
     grid.sortBy(0);
     EXPECT_EQ(order(), (QList<int>{2, 4, 5, 3, 1}));
 
+    // Leading zeros, a minus zero, eighteen and nineteen digits, a lone
+    // minus and signs or blanks around the digits all order by their value.
+    grid.reset({{QStringLiteral("Number"), 1, QStringLiteral("I")}});
+    id = 0;
+    for (const char* number : {"007", "-0", "123456789012345678", "-123456789012345678", "1234567890123456789", "6",
+                               "-", "-5", " 8", "+9", "-1234567890123456789"}) {
+        grid.addRow(++id);
+        grid.addCell(QString::fromUtf8(number));
+    }
+    grid.sortBy(0);
+    EXPECT_EQ(order(), (QList<int>{11, 4, 8, 2, 7, 6, 1, 9, 10, 3, 5}));
+
     // Texts that begin alike are ordered by what follows.
     grid.reset({{QStringLiteral("Name"), 3, QStringLiteral("S")}});
     id = 0;
@@ -440,6 +484,50 @@ TEST(ReportGridTest, ATextSortRanksManyAndLongTextsAsTheyCompare)
     for (int r = 0; r < grid.rowCount(); ++r)
         shown.push_back(grid.rowData(r));
     EXPECT_EQ(shown, expected);
+}
+
+// Cells joined from pieces read back as the pieces joined, whatever lies
+// around them, and keep at most as many characters as any cell.
+TEST(ReportGridTest, JoinedCellsHoldTheirPiecesWithTheSeparator)
+{
+    const qsizetype longest = ReportGrid::kMaxCellLength;
+    const QString half(longest / 2, u'h');
+    const struct {
+        const char* what;
+        QList<QString> parts;
+        QString shown;
+    } cases[] = {
+        {"no pieces", {}, QString()},
+        {"one piece", {QStringLiteral("Hosting")}, QStringLiteral("Hosting")},
+        {"two pieces", {QStringLiteral("Support"), QStringLiteral("Hosting")}, QStringLiteral("Support;Hosting")},
+        {"an empty piece between", {QStringLiteral("Support"), QString(), QStringLiteral("Hosting")},
+         QStringLiteral("Support;;Hosting")},
+        {"one empty piece", {QString()}, QString()},
+        {"two empty pieces", {QString(), QString()}, QStringLiteral(";")},
+        {"too long, cut in a piece", {half, half, QStringLiteral("tail")}, half + u';' + half.left(longest / 2 - 1)},
+        {"too long, cut at a separator", {half, QString(longest / 2 - 1, u'k'), QStringLiteral("tail")},
+         half + u';' + QString(longest / 2 - 1, u'k')},
+    };
+    ReportGrid grid;
+    grid.reset({{QStringLiteral("Before"), 1, QStringLiteral("S")},
+                {QStringLiteral("Joined"), 2, QStringLiteral("S")},
+                {QStringLiteral("After"), 3, QStringLiteral("S")}});
+    int row = 0;
+    for (const auto& c : cases) {
+        std::vector<QStringView> views(c.parts.cbegin(), c.parts.cend());
+        grid.addRow(row);
+        grid.addCell(QStringLiteral("before %1").arg(row));
+        grid.addJoinedCell(views.data(), qsizetype(views.size()), u';');
+        grid.addCell(QStringLiteral("after %1").arg(row));
+        ++row;
+    }
+    row = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid.text(row, 0), QStringLiteral("before %1").arg(row)) << c.what;
+        EXPECT_EQ(grid.text(row, 1), c.shown) << c.what;
+        EXPECT_EQ(grid.text(row, 2), QStringLiteral("after %1").arg(row)) << c.what;
+        ++row;
+    }
 }
 
 TEST(ReportGridTest, LongCellsKeepTheirTextsAcrossTheStorageBlocks)
