@@ -33,17 +33,30 @@ protected:
         SysUI().GetFormWithTag(QStringLiteral("PURGEISSUES"), window);
         return dynamic_cast<frmPurgeIssues*>(window);
     }
-    // Steps to the preview with the criteria.
-    frmPurgeIssues* preview(const QString& date, qint32 status)
+    // Steps an open wizard to the preview with the criteria.
+    static void stepToPreview(frmPurgeIssues* w, const QString& date, qint32 status)
     {
-        frmPurgeIssues* w = open();
-        if (!w)
-            return nullptr;
         w->cmdNext->click();
         w->txtDateSubmit->setText(date);
         w->cboStatus->setCurrentIndex(w->cboStatus->findData(status));
         w->cmdNext->click();
+    }
+    frmPurgeIssues* preview(const QString& date, qint32 status)
+    {
+        frmPurgeIssues* w = open();
+        if (w)
+            stepToPreview(w, date, status);
         return w;
+    }
+    // The preview lists its issues in text order of their numbers.
+    static void expectInTextOrder(const IssueListModel* model)
+    {
+        QStringList numbers;
+        for (const qint32 id : listedIds(model))
+            numbers.append(QString::number(id));
+        QStringList sorted = numbers;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(numbers, sorted);
     }
     // An attachment folder with one file for the issue.
     void attach(qint32 id)
@@ -115,20 +128,12 @@ TEST_F(PurgeIssuesTest, ALongPreviewReachesItsViewOnceInItsSortedOrder)
     ASSERT_TRUE(w);
     QSignalSpy inserted(w->model(), &QAbstractItemModel::rowsInserted);
     QSignalSpy reordered(w->model(), &QAbstractItemModel::layoutChanged);
-    w->cmdNext->click();
-    w->txtDateSubmit->setText(QStringLiteral("12/31/2020"));
-    w->cboStatus->setCurrentIndex(w->cboStatus->findData(405));
-    w->cmdNext->click();
+    stepToPreview(w, QStringLiteral("12/31/2020"), 405);
     ASSERT_EQ(w->step(), 2);
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(reordered.count(), 0);
     EXPECT_EQ(listedIdSet(w->model()), made);
-    QStringList numbers;
-    for (const qint32 id : listedIds(w->model()))
-        numbers.append(QString::number(id));
-    QStringList sorted = numbers;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(numbers, sorted);
+    expectInTextOrder(w->model());
     EXPECT_EQ(w->lblNumIssues->text(), QStringLiteral("260 issue(s)"));
 }
 
@@ -153,12 +158,7 @@ TEST_F(PurgeIssuesTest, SeededPreviewMatchesTheTable)
     });
     ASSERT_GT(expected.size(), 100);
     EXPECT_EQ(listedIdSet(w->model()), expected);
-    QStringList numbers;
-    for (const qint32 id : listedIds(w->model()))
-        numbers.append(QString::number(id));
-    QStringList sorted = numbers;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(numbers, sorted);
+    expectInTextOrder(w->model());
 }
 
 TEST_F(PurgeIssuesTest, StepsCheckTheCriteriaAndPreviousNeverGoesBelowTheFirst)
