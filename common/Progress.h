@@ -20,10 +20,12 @@ public:
 
 // Long work reports to its progress on time rather than at every row: a
 // report is due once `ms` have passed since the last one (or since the pace
-// was made or restarted), or at once when the caller says so.
+// was made or restarted), or at once when the caller says so. Work whose
+// steps take well under a microsecond counts them with step(), which reads
+// the clock only once `clockEvery` steps have passed.
 class ProgressPace {
 public:
-    explicit ProgressPace(qint64 ms) : m_ms(ms) { m_since.start(); }
+    explicit ProgressPace(qint64 ms, size_t clockEvery = 1) : m_ms(ms), m_clockEvery(clockEvery) { m_since.start(); }
 
     // True, and the interval starts again, when a report is due or `now`.
     bool due(bool now = false)
@@ -33,10 +35,26 @@ public:
         m_since.restart();
         return true;
     }
-    void restart() { m_since.restart(); }
+    // `items` steps of work done: due() once clockEvery steps have passed
+    // since the clock was last read, or `now`.
+    bool step(size_t items = 1, bool now = false)
+    {
+        m_steps += items;
+        if (!now && m_steps < m_clockEvery)
+            return false;
+        m_steps = 0;
+        return due(now);
+    }
+    void restart()
+    {
+        m_since.restart();
+        m_steps = 0;
+    }
 
 private:
     qint64 m_ms;
+    size_t m_clockEvery;
+    size_t m_steps = 0;
     QElapsedTimer m_since;
 };
 

@@ -214,21 +214,14 @@ public:
     explicit Pacer(Progress* progress) : m_progress(progress) {}
     void step(size_t items = 1)
     {
-        if (!m_progress)
-            return;
-        m_steps += items;
-        if (m_steps < kClockEvery)
-            return;
-        m_steps = 0;
-        if (m_pace.due())
+        if (m_progress && m_pace.step(items))
             (void)m_progress->report(-1);
     }
 
 private:
     static constexpr size_t kClockEvery = 2048;
     Progress* m_progress;
-    ProgressPace m_pace{kPauseMs};
-    size_t m_steps = 0;
+    ProgressPace m_pace{kPauseMs, kClockEvery};
 };
 
 void ReportGrid::reset(const QList<Column>& columns)

@@ -155,18 +155,6 @@ bool ReportWalk::yieldDue(bool firstRow)
     return m_pace.due(firstRow);
 }
 
-// The walk reads the clock once every kClockEvery records only (and at its
-// first row): a record takes well under a microsecond, a clock read a good
-// part of one.
-bool ReportWalk::walkYieldDue(bool firstRow)
-{
-    constexpr int kClockEvery = 64;
-    if (!firstRow && ++m_sinceClock < kClockEvery)
-        return false;
-    m_sinceClock = 0;
-    return yieldDue(firstRow);
-}
-
 bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& progress)
 {
     m_walkedTag = tag;
@@ -181,7 +169,6 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
         m_walkedTag.clear();
     }
     m_pace.restart();
-    m_sinceClock = 0;
     // A walk of every record asks for nearly every customer's products:
     // one pass over them in advance costs less than a seek for each.
     if (!key && std::any_of(m_cells.cbegin(), m_cells.cend(), [](const Cell& c) { return c.kind == Kind::Products; }))
@@ -203,7 +190,7 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
                 shown = true;
             }
         }
-        if (walkYieldDue(shown && m_grid.rowCount() == 1) && !progress.report(-1)) {
+        if (m_pace.step(1, shown && m_grid.rowCount() == 1) && !progress.report(-1)) {
             m_cancelled = true;
             break;
         }

@@ -67,7 +67,6 @@ private:
     const QString& cached(QHash<qint32, QString>& cache, qint32 id, Kind kind);
     QStringView categoryText(qint32 id);
     bool yieldDue(bool firstRow);
-    bool walkYieldDue(bool firstRow);
 
     const clsRepDefParser& m_definition;
     ReportGrid& m_grid;
@@ -105,11 +104,12 @@ private:
     std::vector<QStringView> m_parts; // a row's products/services
     QString m_scratch;
     QString m_walkedTag;
-    // Rows walked since the clock was last read for a yield.
-    int m_sinceClock = 0;
     qint64 m_visited = 0;
     bool m_cancelled = false;
-    // The walk reports to its progress at most this often, and at its first row.
+    // The walk reports to its progress at most this often, and at its first
+    // row; it reads the clock once every kClockEvery records only (a record
+    // takes well under a microsecond, a clock read a good part of one).
     static constexpr qint64 kYieldMs = 50;
-    ProgressPace m_pace{kYieldMs};
+    static constexpr size_t kClockEvery = 64;
+    ProgressPace m_pace{kYieldMs, kClockEvery};
 };
