@@ -39,12 +39,13 @@ qint64 wholeKey(QStringView text)
     return ok ? value : Sys().Str2Int(text.toString());
 }
 
-// The first twelve characters of a text, case-folded, packed four to a word
+// The first twenty characters of a text, case-folded, packed four to a word
 // so that two keys compare as the texts' beginnings compare in any letter
 // case (a shorter text first). Equal keys leave the order to the whole
 // texts. Kept side by side, the keys spare most compares a visit to texts
-// spread over the whole grid.
-using PrefixKey = std::array<quint64, 3>;
+// spread over the whole grid; twenty characters tell apart most names that
+// begin alike (a customer's first and last name).
+using PrefixKey = std::array<quint64, 5>;
 PrefixKey prefixKey(QStringView text)
 {
     PrefixKey key{};
@@ -402,44 +403,59 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
 {
     // Rows often repeat a text (a customer's detail on each of its issues):
     // the distinct texts are ordered once, and each row takes its text's rank.
-    DistinctTexts index; // holds texts that `distinct` shows
-    std::vector<QStringView> distinct;
-    // A few rows ahead, each row's slot is on its way from memory while
-    // the rows before it are looked up.
-    constexpr size_t kAhead = 8;
-    std::array<quint64, kAhead> hashes{};
+    // The rows' texts lie far apart in the grid, and so do the slots of the
+    // distinct texts: a first pass hashes the rows' texts, each fetched a
+    // few rows ahead; a second looks each text up, its slot and its text
+    // fetched a few rows ahead.
+    constexpr size_t kAhead = 16;
     const size_t n = keys.size();
-    for (size_t r = 0; r < n + kAhead; ++r) {
-        if (r >= kAhead) {
-            const size_t row = r - kAhead;
-            keys[row] = index.find(cell(int(row), dataColumn), hashes[row % kAhead], distinct);
-            pacer.step();
+    const auto fetchText = [&](size_t row) {
+        const QStringView text = cell(int(row), dataColumn);
+        if (!text.isEmpty()) {
+            __builtin_prefetch(text.utf16());
+            __builtin_prefetch(text.utf16() + text.size() - 1);
         }
-        if (r < n) {
-            const quint64 hash = DistinctTexts::hashOf(cell(int(r), dataColumn));
-            index.willFind(hash);
-            hashes[r % kAhead] = hash;
-        }
-    }
-    std::vector<PrefixKey> prefixes(distinct.size());
-    std::vector<qint32> sorted(distinct.size());
-    for (size_t i = 0; i < distinct.size(); ++i) {
-        prefixes[i] = prefixKey(distinct[i]);
-        sorted[i] = qint32(i);
+    };
+    std::vector<quint64> hashes(n);
+    for (size_t r = 0; r < n; ++r) {
+        if (r + kAhead < n)
+            fetchText(r + kAhead);
+        hashes[r] = DistinctTexts::hashOf(cell(int(r), dataColumn));
         pacer.step();
     }
-    const auto compare = [&](qint32 a, qint32 b) {
-        if (prefixes[size_t(a)] != prefixes[size_t(b)])
-            return prefixes[size_t(a)] < prefixes[size_t(b)] ? -1 : 1;
-        return distinct[size_t(a)].compare(distinct[size_t(b)], Qt::CaseInsensitive);
+    DistinctTexts index; // holds texts that `distinct` shows
+    std::vector<QStringView> distinct;
+    for (size_t r = 0; r < n; ++r) {
+        if (r + kAhead < n) {
+            index.willFind(hashes[r + kAhead]);
+            fetchText(r + kAhead);
+        }
+        keys[r] = index.find(cell(int(r), dataColumn), hashes[r], distinct);
+        pacer.step();
+    }
+    // The distinct texts are sorted as their keys, each beside its number,
+    // so that most compares read only what lies next to them.
+    struct Entry {
+        PrefixKey prefix;
+        qint32 number;
     };
-    pacedStableSort(sorted, pacer, [&](qint32 a, qint32 b) { return compare(a, b) < 0; });
+    std::vector<Entry> sorted(distinct.size());
+    for (size_t i = 0; i < distinct.size(); ++i) {
+        sorted[i] = {prefixKey(distinct[i]), qint32(i)};
+        pacer.step();
+    }
+    const auto compare = [&](const Entry& a, const Entry& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix ? -1 : 1;
+        return distinct[size_t(a.number)].compare(distinct[size_t(b.number)], Qt::CaseInsensitive);
+    };
+    pacedStableSort(sorted, pacer, [&](const Entry& a, const Entry& b) { return compare(a, b) < 0; });
     std::vector<qint64> rank(distinct.size());
     qint64 current = 0;
     for (size_t i = 0; i < sorted.size(); ++i) {
         if (i > 0 && compare(sorted[i - 1], sorted[i]) != 0)
             ++current;
-        rank[size_t(sorted[i])] = current;
+        rank[size_t(sorted[i].number)] = current;
         pacer.step();
     }
     for (qint64& key : keys) {

@@ -462,6 +462,14 @@ TEST(ReportGridTest, ATextSortRanksManyAndLongTextsAsTheyCompare)
     for (int i = 0; i < 90; ++i)
         texts.append(longStart + QString::number(89 - i));
     texts.append(QString(70000, QLatin1Char('b')));
+    // Texts that begin alike for longer than a sort key holds: only what
+    // follows tells them apart, or finds them alike in any letter case.
+    const QString alike = QStringLiteral("Jennifer Lee, Horizon & Sons, ");
+    for (int i = 0; i < 300; ++i)
+        texts.append((i % 2 ? alike : alike.toUpper()) + QString::number(i % 120));
+    for (qsizetype length : {19, 20, 21})
+        texts.append(alike.left(length));
+    texts.append(alike.left(20) + QChar(0));
     ReportGrid grid;
     grid.reset({{QStringLiteral("Name"), 2, QStringLiteral("S")}});
     QStringList shownTexts;
