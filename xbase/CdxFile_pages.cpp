@@ -69,8 +69,10 @@ Status CdxFile::node(uint32_t offset, uint16_t keyLen, uint8_t fill, CdxNode** o
 void CdxFile::keepImage(CdxNode& n, const uint8_t* page)
 {
     n.confirmed = m_looks;
-    if (!m_options.exclusive)
+    if (!m_options.exclusive) {
         n.image.assign(page, page + kPageSize);
+        n.imageEntries = n.count();
+    }
 }
 
 // Another writer changed the file since the node was read. Most of its
@@ -86,8 +88,15 @@ Status CdxFile::confirm(std::unique_ptr<CdxNode>& n, uint16_t keyLen, uint8_t fi
         n->confirmed = m_looks;
         return Status::ok();
     }
-    // Decoded again in place: its buffers are reused. A page that no longer
-    // decodes leaves the cache.
+    // A leaf that changed only after its first entries (another writer
+    // added at the end, as appends do) reads just what follows them. Any
+    // other page is decoded again in place: its buffers are reused. A page
+    // that no longer decodes leaves the cache.
+    if (n->keyLen == keyLen && n->fill == fill && !n->dirty && decodeChanged(page, n.get())) {
+        n->checked = false;
+        keepImage(*n, page);
+        return Status::ok();
+    }
     const uint32_t offset = n->offset;
     Status s = decodeNode(page, offset, keyLen, fill, n.get());
     if (!s.isOk()) {

@@ -134,6 +134,45 @@ void writeCommonHeader(const CdxNode& node, uint8_t* page)
     putU32LE(page + 8, node.right);
 }
 
+// The packed word of entry i of a leaf page with eb-byte entries.
+uint64_t entryWord(const uint8_t* page, size_t i, int eb)
+{
+    uint64_t e = 0;
+    for (int b = eb - 1; b >= 0; --b)
+        e = (e << 8) | page[kLeafHeader + i * size_t(eb) + size_t(b)];
+    return e;
+}
+
+void putEntryWord(uint8_t* page, size_t i, const LeafBits& bits, uint32_t recno, size_t dup, size_t trail)
+{
+    uint64_t e = uint64_t(recno) | (uint64_t(dup) << bits.recBits) | (uint64_t(trail) << (bits.recBits + bits.countBits));
+    for (int b = 0; b < bits.entryBytes; ++b, e >>= 8)
+        page[kLeafHeader + i * size_t(bits.entryBytes) + size_t(b)] = uint8_t(e);
+}
+
+// The record mask and the count mask a layout writes into a leaf's header.
+uint32_t recordMask(const LeafBits& bits) { return bits.recBits >= 32 ? 0xFFFFFFFFu : ((1u << bits.recBits) - 1); }
+uint8_t countMask(const LeafBits& bits) { return uint8_t((1u << bits.countBits) - 1); }
+
+// Where the key bytes of the first n entries of a leaf page begin, as its
+// header lays entries out (they fill the page from its end, the entries
+// take `floor` bytes from its start); 0 when their counts overrun the page.
+size_t keyBytesStart(const uint8_t* page, size_t n, size_t len, size_t floor)
+{
+    const uint32_t dupMask = page[18], trailMask = page[19];
+    const int recBits = page[20], dupBits = page[21], eb = page[23];
+    size_t p = kPageSize;
+    for (size_t i = 0; i < n; ++i) {
+        const uint64_t e = entryWord(page, i, eb);
+        const size_t dup = i == 0 ? 0 : size_t((e >> recBits) & dupMask);
+        const size_t trail = size_t((e >> (recBits + dupBits)) & trailMask);
+        if (dup + trail > len || p < floor + (len - dup - trail))
+            return 0;
+        p -= len - dup - trail;
+    }
+    return p;
+}
+
 Status decodeLeaf(const uint8_t* page, uint32_t offset, uint8_t fill, CdxNode* out)
 {
     const size_t n = getU16LE(page + 2);
@@ -150,9 +189,7 @@ Status decodeLeaf(const uint8_t* page, uint32_t offset, uint8_t fill, CdxNode* o
     size_t p = kPageSize;
     const size_t floor = kLeafHeader + n * eb;
     for (size_t i = 0; i < n; ++i) {
-        uint64_t e = 0;
-        for (int b = eb - 1; b >= 0; --b)
-            e = (e << 8) | page[kLeafHeader + i * eb + b];
+        const uint64_t e = entryWord(page, i, eb);
         const size_t dup = i == 0 ? 0 : size_t((e >> recBits) & dupMask);
         const size_t trail = size_t((e >> (recBits + dupBits)) & trailMask);
         if (dup + trail > len)
@@ -192,35 +229,69 @@ Status decodeInterior(const uint8_t* page, uint32_t offset, CdxNode* out)
     return Status::ok();
 }
 
-bool encodeLeaf(const CdxNode& node, uint8_t* page)
+// How many leading entries of a leaf can be written as its image holds
+// them: those the image holds as the node does, when the image is a leaf
+// in the layout `bits` of the whole node.
+size_t reusableEntries(const CdxNode& node, const LeafBits& bits)
+{
+    const size_t have = node.imageEntries;
+    if (node.image.size() != kPageSize || have == 0 || have > node.count())
+        return 0;
+    const uint8_t* image = node.image.data();
+    if ((getU16LE(image) & 2) == 0 || getU16LE(image + 2) < have || getU32LE(image + 14) != recordMask(bits)
+        || image[18] != countMask(bits) || image[19] != countMask(bits) || image[20] != bits.recBits
+        || image[21] != bits.countBits || image[22] != bits.countBits || image[23] != bits.entryBytes)
+        return 0;
+    return have;
+}
+
+// The entries a node's image holds as the node does are written as the
+// image holds them, and only those after them are packed. The image's
+// entries are packed as this encoder packs them wherever it wrote the
+// image, so the page is the one a whole encoding gives; what another
+// writer packed otherwise is kept as it packed it.
+bool encodeLeaf(const CdxNode& node, uint8_t* page, bool reuse = true)
 {
     const LeafBits bits = chooseLeafBits(node.keyLen, maxRecno(node), node.count() == 0);
     const size_t n = node.count();
-    size_t p = kPageSize;
     const size_t floor = kLeafHeader + n * bits.entryBytes;
     if (floor > kPageSize)
         return false;
-    LeafPacker packer(node);
-    for (size_t i = 0; i < n; ++i) {
-        const auto [dup, trail] = packer.next(i);
+    size_t from = reuse ? reusableEntries(node, bits) : 0;
+    size_t p = kPageSize;
+    if (from > 0) {
+        p = keyBytesStart(node.image.data(), from, node.keyLen, floor);
+        if (p == 0) {
+            from = 0;
+            p = kPageSize;
+        } else {
+            std::memcpy(page + kLeafHeader, node.image.data() + kLeafHeader, from * size_t(bits.entryBytes));
+            std::memcpy(page + p, node.image.data() + p, kPageSize - p);
+        }
+    }
+    size_t prevTrail = from == 0 ? 0 : trailingFill(node.key(from - 1), node.keyLen, node.fill);
+    for (size_t i = from; i < n; ++i) {
+        const auto [dup, trail] = packEntry(node, i, prevTrail);
+        prevTrail = trail;
         const size_t stored = node.keyLen - dup - trail;
         if (p < floor + stored)
-            return false;
+            return from > 0 && encodeLeaf(node, page, false);
         p -= stored;
         std::memcpy(page + p, node.key(i) + dup, stored);
-        uint64_t e = uint64_t(node.recnos[i]) | (uint64_t(dup) << bits.recBits)
-            | (uint64_t(trail) << (bits.recBits + bits.countBits));
-        for (int b = 0; b < bits.entryBytes; ++b, e >>= 8)
-            page[kLeafHeader + i * bits.entryBytes + b] = uint8_t(e);
+        putEntryWord(page, i, bits, node.recnos[i], dup, trail);
     }
-    // What the entries store is known now, for the next measure of the node.
-    node.storedSum = kPageSize - p;
-    node.sumValid = true;
+    // What the entries store is known now, for the next measure of the
+    // node; kept entries that another writer packed otherwise may store
+    // more than a measure counts.
+    if (from == 0) {
+        node.storedSum = kPageSize - p;
+        node.sumValid = true;
+    }
     std::memset(page + floor, 0, p - floor);
     writeCommonHeader(node, page);
     putU16LE(page + 12, uint16_t(p - floor));
-    putU32LE(page + 14, bits.recBits >= 32 ? 0xFFFFFFFFu : ((1u << bits.recBits) - 1));
-    page[18] = page[19] = uint8_t((1u << bits.countBits) - 1);
+    putU32LE(page + 14, recordMask(bits));
+    page[18] = page[19] = countMask(bits);
     page[20] = uint8_t(bits.recBits);
     page[21] = page[22] = uint8_t(bits.countBits);
     page[23] = uint8_t(bits.entryBytes);
@@ -254,6 +325,7 @@ size_t CdxNode::storedBytes(size_t i) const
 
 void CdxNode::insertAt(size_t i, const uint8_t* k, uint32_t recno, uint32_t child)
 {
+    imageEntries = std::min(imageEntries, i);
     const bool track = leaf && sumValid;
     if (track && i < count())
         storedSum -= storedBytes(i);
@@ -267,6 +339,7 @@ void CdxNode::insertAt(size_t i, const uint8_t* k, uint32_t recno, uint32_t chil
 
 void CdxNode::eraseAt(size_t i)
 {
+    imageEntries = std::min(imageEntries, i);
     const bool track = leaf && sumValid;
     if (track)
         storedSum -= storedBytes(i) + (i + 1 < count() ? storedBytes(i + 1) : 0);
@@ -285,11 +358,14 @@ void CdxNode::clear()
     children.clear();
     storedSum = 0;
     sumValid = true;
+    imageEntries = 0;
 }
 
 void CdxNode::moveTail(size_t from, CdxNode& to)
 {
     sumValid = to.sumValid = false;
+    imageEntries = std::min(imageEntries, from);
+    to.imageEntries = std::min(to.imageEntries, to.count());
     to.keys.insert(to.keys.end(), keys.begin() + std::ptrdiff_t(from * keyLen), keys.end());
     to.recnos.insert(to.recnos.end(), recnos.begin() + std::ptrdiff_t(from), recnos.end());
     keys.resize(from * keyLen);
@@ -303,6 +379,7 @@ void CdxNode::moveTail(size_t from, CdxNode& to)
 void CdxNode::setEntry(size_t i, const uint8_t* k, uint32_t recno)
 {
     sumValid = false;
+    imageEntries = std::min(imageEntries, i);
     std::memcpy(key(i), k, keyLen);
     recnos[i] = recno;
 }
@@ -318,12 +395,69 @@ Status decodeNode(const uint8_t* page, uint32_t offset, uint16_t keyLen, uint8_t
     out->keyLen = keyLen;
     out->fill = fill;
     out->dirty = false;
+    out->imageEntries = 0;
     out->keys.clear();
     out->recnos.clear();
     out->children.clear();
     if (attr > 7)
         return damaged(offset, "not a tree page");
     return out->leaf ? decodeLeaf(page, offset, fill, out) : decodeInterior(page, offset, out);
+}
+
+bool decodeChanged(const uint8_t* page, CdxNode* node)
+{
+    const size_t have = node->count(), len = node->keyLen;
+    if (!node->leaf || node->image.size() != kPageSize || have == 0 || node->imageEntries != have)
+        return false;
+    const uint8_t* image = node->image.data();
+    const uint16_t attr = getU16LE(page);
+    const size_t n = getU16LE(page + 2);
+    if (attr > 7 || (attr & 2) == 0 || getU16LE(image + 2) != have || std::memcmp(page + 14, image + 14, 10) != 0)
+        return false;
+    const uint32_t recMask = getU32LE(page + 14);
+    const uint32_t dupMask = page[18], trailMask = page[19];
+    const int recBits = page[20], dupBits = page[21], eb = page[23];
+    if (eb < 1 || eb > 8 || recBits > 32 || recBits + dupBits + page[22] > 8 * eb
+        || n * size_t(eb) > kPageSize - kLeafHeader)
+        return false;
+    // The entries before the first that changed, and the key bytes they
+    // store at the page's end, are as the image holds them.
+    size_t same = 0;
+    while (same < std::min(have, n)
+           && std::memcmp(page + kLeafHeader + same * size_t(eb), image + kLeafHeader + same * size_t(eb), size_t(eb)) == 0)
+        ++same;
+    if (same == 0)
+        return false;
+    const size_t floor = kLeafHeader + n * size_t(eb);
+    size_t p = keyBytesStart(image, same, len, floor);
+    if (p == 0 || std::memcmp(page + p, image + p, kPageSize - p) != 0)
+        return false;
+    std::vector<uint8_t> keys((n - same) * len);
+    std::vector<uint32_t> recnos(n - same);
+    const uint8_t* before = node->key(same - 1);
+    for (size_t i = same; i < n; ++i) {
+        const uint64_t e = entryWord(page, i, eb);
+        const size_t dup = size_t((e >> recBits) & dupMask);
+        const size_t trail = size_t((e >> (recBits + dupBits)) & trailMask);
+        if (dup + trail > len || p < floor + (len - dup - trail))
+            return false;
+        const size_t stored = len - dup - trail;
+        p -= stored;
+        uint8_t* k = keys.data() + (i - same) * len;
+        std::memcpy(k, before, dup);
+        std::memcpy(k + dup, page + p, stored);
+        std::memset(k + dup + stored, node->fill, trail);
+        recnos[i - same] = uint32_t(e) & recMask;
+        before = k;
+    }
+    node->root = attr & 1;
+    node->left = getU32LE(page + 4);
+    node->right = getU32LE(page + 8);
+    while (node->count() > same)
+        node->eraseAt(node->count() - 1);
+    for (size_t i = 0; i < recnos.size(); ++i)
+        node->insertAt(node->count(), keys.data() + i * len, recnos[i]);
+    return true;
 }
 
 bool encodeNode(const CdxNode& node, uint8_t* page)

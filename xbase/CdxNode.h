@@ -37,6 +37,12 @@ struct CdxNode {
     // under which the file was last found to hold it still.
     std::vector<uint8_t> image;
     uint64_t confirmed = 0;
+    // Leaves with an image: how many leading entries the image holds as the
+    // node holds them now (a change at or before an entry lowers it). A
+    // page that changed only after them is read, and a node that changed
+    // only after them is written, without going over them again
+    // (decodeChanged, encodeNode): appends change a leaf at its end.
+    size_t imageEntries = 0;
     // Leaves: the key bytes the entries store once compressed, kept up to
     // date by insertAt and eraseAt so that a change need not measure the
     // whole node again.
@@ -71,8 +77,18 @@ inline int comparePair(const uint8_t* a, uint32_t ra, const uint8_t* b, uint32_t
 // bit widths that overrun the page, impossible offsets) gives Corruption.
 Status decodeNode(const uint8_t* page, uint32_t offset, uint16_t keyLen, uint8_t fill, CdxNode* out);
 
-// Encodes a node into a 512-byte page; false when it does not fit.
+// Encodes a node into a 512-byte page; false when it does not fit. The
+// leading entries of a leaf that its image holds as it does are copied from
+// the image, and only those after them packed: the bytes a whole encoding
+// gives where this encoder wrote the image.
 bool encodeNode(const CdxNode& node, uint8_t* page);
+
+// Reads `page` into a leaf that holds just what its image holds, when the
+// page is a leaf in the image's layout that begins with entries of the
+// image as they were (their entries and key bytes unchanged): only the
+// entries after those are read (the node takes the page's links and root
+// mark). False, with the node untouched, otherwise: decode it whole then.
+bool decodeChanged(const uint8_t* page, CdxNode* node);
 
 // Whether the node fits one page once encoded.
 bool nodeFits(const CdxNode& node);
