@@ -150,11 +150,6 @@ bool ReportWalk::passes(qint32 rowid)
     return true;
 }
 
-bool ReportWalk::yieldDue(bool firstRow)
-{
-    return m_pace.due(firstRow);
-}
-
 bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& progress)
 {
     m_walkedTag = tag;
@@ -293,9 +288,9 @@ void ReportWalk::loadProducts(Progress& progress)
     QHash<qint32, quint32> nameOf; // product/service -> its place in m_productNames
     (void)d4tagSelect(m_customerPs, nullptr);
     int rc = d4top(m_customerPs);
-    for (qint64 read = 1; rc == 0; rc = d4skip(m_customerPs, 1), ++read) {
+    for (; rc == 0; rc = d4skip(m_customerPs, 1)) {
         // The pass yields as the walk does; stopped, it leaves no rows.
-        if (read % 1024 == 0 && yieldDue(false) && !progress.report(-1)) {
+        if (m_pace.step() && !progress.report(-1)) {
             forget();
             m_cancelled = true;
             return;
@@ -362,7 +357,7 @@ void ReportWalk::loadCustomers(Progress& progress)
                 m_customerTexts.insert(id, detail);
         },
         [&] {
-            stopped = yieldDue(false) && !progress.report(-1);
+            stopped = m_pace.due() && !progress.report(-1);
             return !stopped;
         });
     if (!read)

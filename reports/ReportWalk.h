@@ -66,7 +66,6 @@ private:
     void loadCustomers(Progress& progress);
     const QString& cached(QHash<qint32, QString>& cache, qint32 id, Kind kind);
     QStringView categoryText(qint32 id);
-    bool yieldDue(bool firstRow);
 
     const clsRepDefParser& m_definition;
     ReportGrid& m_grid;

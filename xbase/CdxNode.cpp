@@ -154,57 +154,68 @@ void putEntryWord(uint8_t* page, size_t i, const LeafBits& bits, uint32_t recno,
 uint32_t recordMask(const LeafBits& bits) { return bits.recBits >= 32 ? 0xFFFFFFFFu : ((1u << bits.recBits) - 1); }
 uint8_t countMask(const LeafBits& bits) { return uint8_t((1u << bits.countBits) - 1); }
 
-// Where the key bytes of the first n entries of a leaf page begin, as its
-// header lays entries out (they fill the page from its end, the entries
-// take `floor` bytes from its start); 0 when their counts overrun the page.
-size_t keyBytesStart(const uint8_t* page, size_t n, size_t len, size_t floor)
-{
-    const uint32_t dupMask = page[18], trailMask = page[19];
-    const int recBits = page[20], dupBits = page[21], eb = page[23];
-    size_t p = kPageSize;
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t e = entryWord(page, i, eb);
-        const size_t dup = i == 0 ? 0 : size_t((e >> recBits) & dupMask);
-        const size_t trail = size_t((e >> (recBits + dupBits)) & trailMask);
-        if (dup + trail > len || p < floor + (len - dup - trail))
-            return 0;
-        p -= len - dup - trail;
+// How a leaf page lays out its entries, as its header says.
+struct LeafLayout {
+    explicit LeafLayout(const uint8_t* page)
+        : recMask(getU32LE(page + 14)), dupMask(page[18]), trailMask(page[19]), recBits(page[20]),
+          dupBits(page[21]), trailBits(page[22]), entryBytes(page[23])
+    {
     }
-    return p;
+    bool sound() const { return entryBytes >= 1 && entryBytes <= 8 && recBits <= 32 && recBits + dupBits + trailBits <= 8 * entryBytes; }
+    // The entries take this many bytes from the page's start.
+    size_t floor(size_t n) const { return kLeafHeader + n * size_t(entryBytes); }
+
+    uint32_t recMask, dupMask, trailMask;
+    int recBits, dupBits, trailBits, entryBytes;
+};
+
+// Reads entries [from, n) of a leaf page: their key bytes fill the page
+// downwards from *p (which ends where the last one read begins), each key
+// taking its shared bytes from the key before it (`before` for the first;
+// entry 0 shares none). With `keys`, the keys (padding restored) and the
+// record numbers are written there; without, only *p moves. Gives what is
+// wrong with the page, or nullptr.
+const char* readEntries(const uint8_t* page, const LeafLayout& l, size_t from, size_t n, size_t len, uint8_t fill,
+                        const uint8_t* before, size_t* p, uint8_t* keys = nullptr, uint32_t* recnos = nullptr)
+{
+    const size_t floor = l.floor(n);
+    for (size_t i = from; i < n; ++i) {
+        const uint64_t e = entryWord(page, i, l.entryBytes);
+        const size_t dup = i == 0 ? 0 : size_t((e >> l.recBits) & l.dupMask);
+        const size_t trail = size_t((e >> (l.recBits + l.dupBits)) & l.trailMask);
+        if (dup + trail > len)
+            return "bad duplicate or trailing count";
+        const size_t stored = len - dup - trail;
+        if (*p < floor + stored)
+            return "key bytes overlap the entries";
+        *p -= stored;
+        if (!keys)
+            continue;
+        uint8_t* k = keys + (i - from) * len;
+        if (dup)
+            std::memcpy(k, before, dup);
+        std::memcpy(k + dup, page + *p, stored);
+        std::memset(k + dup + stored, fill, trail);
+        recnos[i - from] = uint32_t(e) & l.recMask;
+        before = k;
+    }
+    return nullptr;
 }
 
 Status decodeLeaf(const uint8_t* page, uint32_t offset, uint8_t fill, CdxNode* out)
 {
     const size_t n = getU16LE(page + 2);
-    const uint32_t recMask = getU32LE(page + 14);
-    const uint32_t dupMask = page[18], trailMask = page[19];
-    const int recBits = page[20], dupBits = page[21], eb = page[23];
-    if (eb < 1 || eb > 8 || recBits > 32 || recBits + dupBits + page[22] > 8 * eb)
+    const LeafLayout layout(page);
+    if (!layout.sound())
         return damaged(offset, "bad leaf entry layout");
-    if (n * size_t(eb) > kPageSize - kLeafHeader)
+    if (n * size_t(layout.entryBytes) > kPageSize - kLeafHeader)
         return damaged(offset, "key count past the end of the page");
     const size_t len = out->keyLen;
     out->keys.resize(n * len);
     out->recnos.resize(n);
     size_t p = kPageSize;
-    const size_t floor = kLeafHeader + n * eb;
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t e = entryWord(page, i, eb);
-        const size_t dup = i == 0 ? 0 : size_t((e >> recBits) & dupMask);
-        const size_t trail = size_t((e >> (recBits + dupBits)) & trailMask);
-        if (dup + trail > len)
-            return damaged(offset, "bad duplicate or trailing count");
-        const size_t stored = len - dup - trail;
-        if (p < floor + stored)
-            return damaged(offset, "key bytes overlap the entries");
-        p -= stored;
-        uint8_t* k = out->key(i);
-        if (dup)
-            std::memcpy(k, out->key(i - 1), dup);
-        std::memcpy(k + dup, page + p, stored);
-        std::memset(k + dup + stored, fill, trail);
-        out->recnos[i] = uint32_t(e) & recMask;
-    }
+    if (const char* fault = readEntries(page, layout, 0, n, len, fill, nullptr, &p, out->keys.data(), out->recnos.data()))
+        return damaged(offset, fault);
     out->sumValid = false; // a writer may have compressed less than we would
     return Status::ok();
 }
@@ -260,8 +271,8 @@ bool encodeLeaf(const CdxNode& node, uint8_t* page, bool reuse = true)
     size_t from = reuse ? reusableEntries(node, bits) : 0;
     size_t p = kPageSize;
     if (from > 0) {
-        p = keyBytesStart(node.image.data(), from, node.keyLen, floor);
-        if (p == 0) {
+        if (readEntries(node.image.data(), LeafLayout(node.image.data()), 0, from, node.keyLen, node.fill, nullptr, &p)
+            || p < floor) {
             from = 0;
             p = kPageSize;
         } else {
@@ -412,44 +423,27 @@ bool decodeChanged(const uint8_t* page, CdxNode* node)
     const uint8_t* image = node->image.data();
     const uint16_t attr = getU16LE(page);
     const size_t n = getU16LE(page + 2);
-    if (attr > 7 || (attr & 2) == 0 || getU16LE(image + 2) != have || std::memcmp(page + 14, image + 14, 10) != 0)
-        return false;
-    const uint32_t recMask = getU32LE(page + 14);
-    const uint32_t dupMask = page[18], trailMask = page[19];
-    const int recBits = page[20], dupBits = page[21], eb = page[23];
-    if (eb < 1 || eb > 8 || recBits > 32 || recBits + dupBits + page[22] > 8 * eb
-        || n * size_t(eb) > kPageSize - kLeafHeader)
+    const LeafLayout layout(page);
+    const size_t eb = size_t(layout.entryBytes);
+    if (attr > 7 || (attr & 2) == 0 || getU16LE(image + 2) != have || std::memcmp(page + 14, image + 14, 10) != 0
+        || !layout.sound() || n * eb > kPageSize - kLeafHeader)
         return false;
     // The entries before the first that changed, and the key bytes they
     // store at the page's end, are as the image holds them.
     size_t same = 0;
     while (same < std::min(have, n)
-           && std::memcmp(page + kLeafHeader + same * size_t(eb), image + kLeafHeader + same * size_t(eb), size_t(eb)) == 0)
+           && std::memcmp(page + kLeafHeader + same * eb, image + kLeafHeader + same * eb, eb) == 0)
         ++same;
     if (same == 0)
         return false;
-    const size_t floor = kLeafHeader + n * size_t(eb);
-    size_t p = keyBytesStart(image, same, len, floor);
-    if (p == 0 || std::memcmp(page + p, image + p, kPageSize - p) != 0)
+    size_t p = kPageSize;
+    if (readEntries(image, layout, 0, same, len, node->fill, nullptr, &p) || p < layout.floor(n)
+        || std::memcmp(page + p, image + p, kPageSize - p) != 0)
         return false;
     std::vector<uint8_t> keys((n - same) * len);
     std::vector<uint32_t> recnos(n - same);
-    const uint8_t* before = node->key(same - 1);
-    for (size_t i = same; i < n; ++i) {
-        const uint64_t e = entryWord(page, i, eb);
-        const size_t dup = size_t((e >> recBits) & dupMask);
-        const size_t trail = size_t((e >> (recBits + dupBits)) & trailMask);
-        if (dup + trail > len || p < floor + (len - dup - trail))
-            return false;
-        const size_t stored = len - dup - trail;
-        p -= stored;
-        uint8_t* k = keys.data() + (i - same) * len;
-        std::memcpy(k, before, dup);
-        std::memcpy(k + dup, page + p, stored);
-        std::memset(k + dup + stored, node->fill, trail);
-        recnos[i - same] = uint32_t(e) & recMask;
-        before = k;
-    }
+    if (readEntries(page, layout, same, n, len, node->fill, node->key(same - 1), &p, keys.data(), recnos.data()))
+        return false;
     node->root = attr & 1;
     node->left = getU32LE(page + 4);
     node->right = getU32LE(page + 8);

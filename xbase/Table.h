@@ -204,6 +204,7 @@ private:
     Status fetch(uint32_t recno, Read how, bool* inFile);
     Status loadInOrder(uint32_t recno);
     bool copyMapped(uint32_t recno);
+    bool viewKept(uint32_t recno);
     Status cutShort(uint32_t recno) const;
     Status readImage(uint32_t recno, uint8_t* image);
     void setBlank(uint8_t* image) const;

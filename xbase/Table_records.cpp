@@ -91,6 +91,20 @@ bool Table::copyMapped(uint32_t recno)
     return true;
 }
 
+// A record for a read that need not be fresh, as the table has it already:
+// from a block read ahead, which holds only records the map did not serve
+// when it was read (past the maps' budget, or a file that is not mapped),
+// so a walk there finds its record without asking the map first; else from
+// the map. False, the image untouched, where neither holds it.
+bool Table::viewKept(uint32_t recno)
+{
+    if (const uint8_t* image = m_readAhead.find(recno)) {
+        m_view = image;
+        return true;
+    }
+    return copyMapped(recno);
+}
+
 // Into the current image; *inFile false, and the image untouched, when the
 // file ends before the record does. A lock held or taken on every read
 // (readLock) means the record is to be read from the file.
@@ -100,20 +114,13 @@ Status Table::fetch(uint32_t recno, Read how, bool* inFile)
     const bool fresh = how == Read::Fresh || m_engine.settings().readLock || (!m_locks.empty() && isLocked(recno));
     if (!m_pending.empty())
         XB_RETURN_IF_ERROR(writePending());
-    // A block read ahead holds only records the map did not serve when it
-    // was read (past the maps' budget, or a file that is not mapped): a walk
-    // there finds its record in the block without asking the map first.
-    const uint8_t* image = fresh ? nullptr : m_readAhead.find(recno);
-    if (image) {
-        m_view = image;
-        return Status::ok();
-    }
-    if (copyMapped(recno)) {
+    if (fresh ? copyMapped(recno) : viewKept(recno)) {
         if (fresh)
             m_readAhead.store(recno, m_view);
         return Status::ok();
     }
     if (!fresh) {
+        const uint8_t* image = nullptr;
         if (how == Read::Ahead || (how == Read::Clustered && m_readAhead.revisits(recno))) {
             ownImage(); // the block read may reuse the memory the current image lies in
             XB_RETURN_IF_ERROR(m_readAhead.load(*m_file, recno, &image));
@@ -239,10 +246,7 @@ Status Table::skip(long delta)
     // nothing to write or lock, the next record already read ahead.
     if (delta == 1 && !m_order && !m_changed && !m_appending && !m_eof && m_recno >= 1 && m_recno < m_count &&
         m_locks.empty() && m_pending.empty() && !m_engine.settings().readLock) {
-        const uint8_t* image = m_readAhead.find(m_recno + 1);
-        if (image || copyMapped(m_recno + 1)) {
-            if (image)
-                m_view = image;
+        if (viewKept(m_recno + 1)) {
             ++m_recno;
             m_bof = false;
             resetMemos();

@@ -19,6 +19,18 @@ QStringList column(const IssueListModel& model, int c)
     return texts;
 }
 
+// Adds `rows` rows with falling identifiers, as a fill does, offering the
+// view a batch after each; gives how many batches it showed.
+int fillFalling(IssueListModel& model, int rows)
+{
+    int batches = 0;
+    for (qint32 id = rows; id >= 1; --id) {
+        model.addRow(id, {}, QString::number(id));
+        batches += model.flushSome() ? 1 : 0;
+    }
+    return batches;
+}
+
 TEST(IssueListModelTest, RowsShowAfterFlushAndSortByTextWithEqualRowsInOrder)
 {
     IssueListModel model({Source::RowId, Source::Shared, Source::Own});
@@ -152,11 +164,7 @@ TEST(IssueListModelTest, AViewHearsOfAFillsRowsInBatchesAndOfUnseenRowsOnceSorte
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);
     const int rows = IssueListModel::kFirstBatchRows + IssueListModel::kBatchRows + 10;
-    int batches = 0;
-    for (qint32 id = rows; id >= 1; --id) {
-        model.addRow(id, {}, QString::number(id));
-        batches += model.flushSome() ? 1 : 0;
-    }
+    const int batches = fillFalling(model, rows);
     EXPECT_EQ(batches, 2);
     EXPECT_EQ(model.rowCount(), IssueListModel::kFirstBatchRows + IssueListModel::kBatchRows);
     model.flush();
@@ -201,11 +209,7 @@ TEST(IssueListModelTest, RowsHeldForASortReachTheViewOnceInTheirSortedOrder)
     QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);
     model.holdRowsForSort();
     const int rows = IssueListModel::kFirstBatchRows + IssueListModel::kBatchRows + 10;
-    int batches = 0;
-    for (qint32 id = rows; id >= 1; --id) {
-        model.addRow(id, {}, QString::number(id));
-        batches += model.flushSome() ? 1 : 0;
-    }
+    const int batches = fillFalling(model, rows);
     EXPECT_EQ(batches, 0);
     EXPECT_EQ(model.rowCount(), 0);
     model.prepareSort(0, Qt::AscendingOrder);
