@@ -89,10 +89,13 @@ Status CdxFile::confirm(std::unique_ptr<CdxNode>& n, uint16_t keyLen, uint8_t fi
         return Status::ok();
     }
     // A leaf that changed only after its first entries (another writer
-    // added at the end, as appends do) reads just what follows them. Any
+    // added at the end, as appends do) reads just what follows them, and
+    // only that part is checked for order again (those before it were). Any
     // other page is decoded again in place: its buffers are reused. A page
     // that no longer decodes leaves the cache.
-    if (n->keyLen == keyLen && n->fill == fill && !n->dirty && decodeChanged(page, n.get())) {
+    size_t kept = 0;
+    if (n->keyLen == keyLen && n->fill == fill && !n->dirty && decodeChanged(page, n.get(), &kept)) {
+        n->orderedEntries = n->checked ? kept : 0;
         n->checked = false;
         keepImage(*n, page);
         return Status::ok();
@@ -104,6 +107,7 @@ Status CdxFile::confirm(std::unique_ptr<CdxNode>& n, uint16_t keyLen, uint8_t fi
         return s;
     }
     n->checked = false;
+    n->orderedEntries = 0;
     keepImage(*n, page);
     return Status::ok();
 }

@@ -100,7 +100,11 @@ Packed packEntry(const CdxNode& node, size_t i)
 // and measuring a leaf go through every entry this way.
 class LeafPacker {
 public:
-    explicit LeafPacker(const CdxNode& node) : m_node(node) {}
+    // From entry `from` on.
+    explicit LeafPacker(const CdxNode& node, size_t from = 0)
+        : m_node(node), m_prevTrail(from == 0 ? 0 : trailingFill(node.key(from - 1), node.keyLen, node.fill))
+    {
+    }
     Packed next(size_t i)
     {
         const Packed packed = packEntry(m_node, i, m_prevTrail);
@@ -110,8 +114,20 @@ public:
 
 private:
     const CdxNode& m_node;
-    size_t m_prevTrail = 0;
+    size_t m_prevTrail;
 };
+
+// Key bytes that entries [from, to) of a leaf store.
+size_t storedBetween(const CdxNode& node, size_t from, size_t to)
+{
+    LeafPacker packer(node, from);
+    size_t sum = 0;
+    for (size_t i = from; i < to; ++i) {
+        const auto [dup, trail] = packer.next(i);
+        sum += node.keyLen - dup - trail;
+    }
+    return sum;
+}
 
 uint32_t maxRecno(const CdxNode& node)
 {
@@ -415,7 +431,7 @@ Status decodeNode(const uint8_t* page, uint32_t offset, uint16_t keyLen, uint8_t
     return out->leaf ? decodeLeaf(page, offset, fill, out) : decodeInterior(page, offset, out);
 }
 
-bool decodeChanged(const uint8_t* page, CdxNode* node)
+bool decodeChanged(const uint8_t* page, CdxNode* node, size_t* kept)
 {
     const size_t have = node->count(), len = node->keyLen;
     if (!node->leaf || node->image.size() != kPageSize || have == 0 || node->imageEntries != have)
@@ -447,10 +463,18 @@ bool decodeChanged(const uint8_t* page, CdxNode* node)
     node->root = attr & 1;
     node->left = getU32LE(page + 4);
     node->right = getU32LE(page + 8);
-    while (node->count() > same)
-        node->eraseAt(node->count() - 1);
-    for (size_t i = 0; i < recnos.size(); ++i)
-        node->insertAt(node->count(), keys.data() + i * len, recnos[i]);
+    // The entries from the first that changed are replaced at once; the
+    // measure goes by what the ones that left and the ones that came store.
+    if (node->sumValid)
+        node->storedSum -= storedBetween(*node, same, have);
+    node->keys.resize(same * len);
+    node->keys.insert(node->keys.end(), keys.begin(), keys.end());
+    node->recnos.resize(same);
+    node->recnos.insert(node->recnos.end(), recnos.begin(), recnos.end());
+    if (node->sumValid)
+        node->storedSum += storedBetween(*node, same, n);
+    node->imageEntries = same;
+    *kept = same;
     return true;
 }
 
@@ -463,13 +487,7 @@ size_t leafEncodedSize(const CdxNode& node)
 {
     const LeafBits bits = chooseLeafBits(node.keyLen, maxRecno(node), node.count() == 0);
     if (!node.sumValid) {
-        LeafPacker packer(node);
-        size_t sum = 0;
-        for (size_t i = 0; i < node.count(); ++i) {
-            const auto [dup, trail] = packer.next(i);
-            sum += node.keyLen - dup - trail;
-        }
-        node.storedSum = sum;
+        node.storedSum = storedBetween(node, 0, node.count());
         node.sumValid = true;
     }
     return kLeafHeader + node.count() * bits.entryBytes + node.storedSum;

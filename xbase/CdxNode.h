@@ -31,6 +31,10 @@ struct CdxNode {
     std::vector<uint32_t> children;
     bool dirty = false;
     bool checked = false; // its order and pointers were found sound (CdxTree)
+    // While not checked: leading entries known to be in order, those that a
+    // page read again still holds as they were when the node was checked
+    // (CdxFile::confirm), so that the check goes over the rest alone.
+    size_t orderedEntries = 0;
     uint64_t lastUse = 0; // cache bookkeeping
     // Shared handles: the page as the file held it when this node was read
     // or last written, and the look at the change counter (CdxFile's count)
@@ -87,8 +91,9 @@ bool encodeNode(const CdxNode& node, uint8_t* page);
 // page is a leaf in the image's layout that begins with entries of the
 // image as they were (their entries and key bytes unchanged): only the
 // entries after those are read (the node takes the page's links and root
-// mark). False, with the node untouched, otherwise: decode it whole then.
-bool decodeChanged(const uint8_t* page, CdxNode* node);
+// mark); *kept says how many entries were kept. False, with the node
+// untouched, otherwise: decode it whole then.
+bool decodeChanged(const uint8_t* page, CdxNode* node, size_t* kept);
 
 // Whether the node fits one page once encoded.
 bool nodeFits(const CdxNode& node);

@@ -37,13 +37,15 @@ Status decodeTagHeader(const uint8_t* data, uint32_t offset, CdxTagHeader* out)
     out->keyLen = getU16LE(data + 12);
     out->options = data[14];
     out->descending = getU16LE(data + 502) != 0;
-    const std::string where = "index tag header at " + std::to_string(offset);
+    auto damaged = [offset](const char* what) {
+        return Status::corruption("index tag header at " + std::to_string(offset) + ": " + what);
+    };
     if (out->keyLen < 1 || out->keyLen > kMaxKeyLen)
-        return Status::corruption(where + ": bad key length");
+        return damaged("bad key length");
     const uint8_t* pool = data + 512;
     if (!poolText(pool, getU16LE(data + 508), getU16LE(data + 510), &out->keyExpr)
         || !poolText(pool, getU16LE(data + 504), getU16LE(data + 506), &out->forExpr))
-        return Status::corruption(where + ": expressions overrun the header");
+        return damaged("expressions overrun the header");
     return Status::ok();
 }
 

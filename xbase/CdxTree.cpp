@@ -1,5 +1,6 @@
 #include "xbase/CdxTree.h"
 
+#include <algorithm>
 #include <string>
 
 namespace xbase::cdx {
@@ -65,7 +66,7 @@ Status CdxTree::checkNode(CdxNode& n) const
 {
     if (n.checked)
         return Status::ok();
-    for (size_t i = 1; i < n.count(); ++i)
+    for (size_t i = std::max<size_t>(1, n.orderedEntries); i < n.count(); ++i)
         if (comparePair(n.key(i - 1), n.recnos[i - 1], n.key(i), n.recnos[i], m_shape.keyLen) >= 0)
             return damaged(n, "keys out of order at entry " + std::to_string(i));
     auto offPage = [](uint32_t p) { return p == 0 || p % kPageSize != 0; };
@@ -76,6 +77,7 @@ Status CdxTree::checkNode(CdxNode& n) const
     if ((n.left != kNoPage && offPage(n.left)) || (n.right != kNoPage && offPage(n.right)))
         return damaged(n, "neighbour link off the page grid");
     n.checked = true;
+    n.orderedEntries = 0;
     return Status::ok();
 }
 

@@ -208,7 +208,8 @@ TEST(CdxNode, ALeafWrittenOrReadAgainstItsImageIsAsAWholeCodingHasIt)
         const std::vector<uint8_t> after(fromImage, fromImage + kPageSize);
         const CdxNode expected = readBack(after, keyLen, fill);
         const CdxNode untouched = reader;
-        const bool readChange = decodeChanged(after.data(), &reader);
+        size_t kept = 0;
+        const bool readChange = decodeChanged(after.data(), &reader, &kept);
         EXPECT_EQ(readChange, c.readsOnlyTheChange);
         expectSameEntries(reader, readChange ? expected : untouched);
         // A measure kept up to date through the change agrees with one
@@ -247,6 +248,8 @@ TEST(CdxNode, AnotherWritersPackingIsKeptAndExtended)
     const std::vector<uint8_t> after(written, written + kPageSize);
     const CdxNode whole = readBack(after, keyLen, ' ');
     expectSameEntries(whole, writer);
-    ASSERT_TRUE(decodeChanged(after.data(), &reader));
+    size_t kept = 0;
+    ASSERT_TRUE(decodeChanged(after.data(), &reader, &kept));
+    EXPECT_EQ(kept, 3u);
     expectSameEntries(reader, writer);
 }

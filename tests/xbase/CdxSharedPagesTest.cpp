@@ -1,11 +1,13 @@
 #include "xbase/CdxBuilder.h"
 #include "xbase/CdxTree.h"
 #include "xbase/CdxVerify.h"
+#include "xbase/Coding.h"
 
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 
@@ -165,6 +167,68 @@ TEST_F(CdxSharedPages, PagesTheOtherHandleFreedAreUsedAgainForNewNodes)
         insert(m_handles[1], v);
     expectInStep(m_handles[1], 0);
     expectInStep(m_handles[0], 6000);
+}
+
+// A leaf that another writer changed after its first entries is read again
+// from the first change on, and only that part is checked anew: keys out
+// of order there, or an added key below the last one kept, are damage all
+// the same, and the leaf is read whole once the page is sound again.
+TEST_F(CdxSharedPages, DamageInTheChangedPartOfALeafIsFoundThoughTheRestIsKept)
+{
+    for (int v = 0; v < 20; ++v)
+        insert(m_handles[0], v * 2);
+    std::unique_ptr<File> raw;
+    ASSERT_TRUE(Env::standard()->open(m_path, Env::OpenMode::ReadWrite, &raw).isOk());
+    uint32_t leaf = 0;
+    ASSERT_TRUE(m_handles[0].file->read([&] {
+        TreePos pos;
+        XB_RETURN_IF_ERROR(m_handles[0].tree->first(&pos));
+        leaf = pos.leaf;
+        return Status::ok();
+    }).isOk());
+    std::vector<uint8_t> good(kPageSize);
+    size_t got = 0;
+    ASSERT_TRUE(raw->readAt(leaf, good.data(), kPageSize, &got).isOk());
+    // Writes a page as another writer would: the page, then the counter
+    // that tells the other handles to look again.
+    auto writeAsAnotherWriter = [&](const uint8_t* page) {
+        ASSERT_TRUE(raw->writeAt(leaf, page, kPageSize).isOk());
+        uint8_t counter[4];
+        ASSERT_TRUE(raw->readAt(8, counter, 4, &got).isOk());
+        coding::putU32BE(counter, coding::getU32BE(counter) + 1);
+        ASSERT_TRUE(raw->writeAt(8, counter, 4).isOk());
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> added;
+    };
+    const std::vector<Case> cases = {
+        {"added keys out of order", {60, 55}},
+        {"an added key below the last key kept", {7, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectInStep(m_handles[1], 0); // holds the leaf, checked
+        CdxNode node;
+        node.keyLen = kKeyLen;
+        ASSERT_TRUE(decodeNode(good.data(), leaf, kKeyLen, 0x20, &node).isOk());
+        node.image = good;
+        node.imageEntries = node.count();
+        for (int v : c.added)
+            node.insertAt(node.count(), bytes(key(v)), uint32_t(v + 1));
+        uint8_t damaged[kPageSize];
+        ASSERT_TRUE(encodeNode(node, damaged));
+        ASSERT_EQ(0, std::memcmp(damaged + 24, good.data() + 24, 20)) << "the first entries stay as they were";
+        writeAsAnotherWriter(damaged);
+
+        TreePos pos;
+        const Status s = m_handles[1].file->read([&] { return m_handles[1].tree->lowerBound(bytes(key(30)), 0, &pos); });
+        EXPECT_TRUE(s.isCorruption()) << s.toString();
+        EXPECT_NE(s.toString().find("keys out of order"), std::string::npos) << s.toString();
+
+        writeAsAnotherWriter(good.data());
+        expectInStep(m_handles[1], 30);
+    }
 }
 
 } // namespace
