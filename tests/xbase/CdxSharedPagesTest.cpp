@@ -218,7 +218,7 @@ TEST_F(CdxSharedPages, DamageInTheChangedPartOfALeafIsFoundThoughTheRestIsKept)
             node.insertAt(node.count(), bytes(key(v)), uint32_t(v + 1));
         uint8_t damaged[kPageSize];
         ASSERT_TRUE(encodeNode(node, damaged));
-        ASSERT_EQ(0, std::memcmp(damaged + 24, good.data() + 24, 20)) << "the first entries stay as they were";
+        ASSERT_EQ(0, std::memcmp(damaged + kLeafHeader, good.data() + kLeafHeader, 20)) << "the first entries stay as they were";
         writeAsAnotherWriter(damaged);
 
         TreePos pos;
