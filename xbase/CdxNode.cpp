@@ -296,10 +296,9 @@ bool encodeLeaf(const CdxNode& node, uint8_t* page, bool reuse = true)
             std::memcpy(page + p, node.image.data() + p, kPageSize - p);
         }
     }
-    size_t prevTrail = from == 0 ? 0 : trailingFill(node.key(from - 1), node.keyLen, node.fill);
+    LeafPacker packer(node, from);
     for (size_t i = from; i < n; ++i) {
-        const auto [dup, trail] = packEntry(node, i, prevTrail);
-        prevTrail = trail;
+        const auto [dup, trail] = packer.next(i);
         const size_t stored = node.keyLen - dup - trail;
         if (p < floor + stored)
             return from > 0 && encodeLeaf(node, page, false);
