@@ -160,11 +160,13 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
     ASSERT_TRUE(anna->waitForFinished(120000));
     EXPECT_EQ(anna->exitCode(), 0) << anna->readAllStandardError().toStdString();
 
-    // Anna dies in the middle of a save.
+    // Anna dies in the middle of a save. She has more to save than she can
+    // in the longest wait (alone, these rows take her some 0.6 s), so that
+    // every kill finds her writing.
     std::mt19937 rng(20261211);
     QString table;
     for (int tries = 0; tries < 60 && table.isEmpty(); ++tries) {
-        auto dying = startAs(kAnna, seedArgs(m_folder, 10 + tries, 300, 600));
+        auto dying = startAs(kAnna, seedArgs(m_folder, 10 + tries, 3000, 6000));
         if (!dying->waitForFinished(int(30 + rng() % 400))) {
             dying->kill();
             dying->waitForFinished(10000);
