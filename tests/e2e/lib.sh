@@ -35,6 +35,14 @@ e2e_init() {
     done
     [ -s "$fdfile" ] || e2e_fail "start Xvfb" "no display number after 10 s (see $E2E_OUT/xvfb.log)"
     export DISPLAY=:$(head -n1 "$fdfile")
+    # Xvfb names its display before it always takes connections: a program
+    # started at once was seen to find none ("could not connect to display")
+    # while other scenarios' servers started beside it.
+    for i in $(seq 100); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "start Xvfb" "display $DISPLAY takes no connection after 10 s (see $E2E_OUT/xvfb.log)"
     export HOME=$E2E_STATE/home XDG_CONFIG_HOME=$E2E_STATE/config XDG_DATA_HOME=$E2E_STATE/data
     export XDG_RUNTIME_DIR=$E2E_RUNTIME QT_QPA_PLATFORM=xcb
     unset XDG_SESSION_TYPE WAYLAND_DISPLAY
