@@ -49,6 +49,10 @@ public:
     // did not end normally within ten seconds.
     int terminate()
     {
+        // A copy that has ended has no process id: kill(0) would signal
+        // every test that ctest runs beside this one.
+        if (m_process.processId() <= 0)
+            return -1;
         ::kill(pid_t(m_process.processId()), SIGTERM);
         if (!m_process.waitForFinished(10000) || m_process.exitStatus() != QProcess::NormalExit)
             return -1;
@@ -131,6 +135,7 @@ TEST(ProgramTest, StartsShowsItsWindowAndEndsCleanlyWhenClosed)
     QTest::qWait(4500);
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
 
+    ASSERT_GT(program.processId(), 0);
     ::kill(pid_t(program.processId()), SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
