@@ -26,7 +26,11 @@ e2e_init() {
     trap e2e_cleanup EXIT
 
     local fdfile=$E2E_OUT/display
-    Xvfb ${E2E_DISPLAY:+":$E2E_DISPLAY"} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>"$E2E_OUT/xvfb.log" &
+    # -noreset: by default the server starts over whenever its last client
+    # leaves, and a client that connects meanwhile can be turned away. Every
+    # xdotool call is such a client, so a program started just after one
+    # failed now and then with "could not connect to display".
+    Xvfb ${E2E_DISPLAY:+":$E2E_DISPLAY"} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_OUT/xvfb.log" &
     E2E_XVFB=$!
     local i
     for i in $(seq 100); do
@@ -35,9 +39,7 @@ e2e_init() {
     done
     [ -s "$fdfile" ] || e2e_fail "start Xvfb" "no display number after 10 s (see $E2E_OUT/xvfb.log)"
     export DISPLAY=:$(head -n1 "$fdfile")
-    # Xvfb names its display before it always takes connections: a program
-    # started at once was seen to find none ("could not connect to display")
-    # while other scenarios' servers started beside it.
+    # Nothing starts before the display answers.
     for i in $(seq 100); do
         xdotool getdisplaygeometry >/dev/null 2>&1 && break
         sleep 0.1
