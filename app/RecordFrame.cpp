@@ -121,12 +121,12 @@ std::function<void(qint32)>& listEditor()
     return editor;
 }
 
-std::function<bool(const QString&, const QString&, const QString&)>& mailSender()
+std::function<void(const QString&, const QString&, const QString&)>& mailSender()
 {
-    static std::function<bool(const QString&, const QString&, const QString&)> sender
+    static std::function<void(const QString&, const QString&, const QString&)> sender
         = [](const QString& to, const QString& subject, const QString& body) {
-              frmMain* main = mainWindow();
-              return main && main->SendMail(to, subject, body);
+              if (frmMain* main = mainWindow())
+                  main->SendMail(to, subject, body);
           };
     return sender;
 }

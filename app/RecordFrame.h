@@ -77,6 +77,6 @@ void insertStamp(QPlainTextEdit* box);
 // type) and the mail hand-off. Without a main window they do nothing.
 std::function<QString(const QString& initialDate)>& calendar();
 std::function<void(qint32 catType)>& listEditor();
-std::function<bool(const QString& to, const QString& subject, const QString& body)>& mailSender();
+std::function<void(const QString& to, const QString& subject, const QString& body)>& mailSender();
 
 } // namespace RecordFrame

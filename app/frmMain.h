@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QDialog;
@@ -138,22 +139,27 @@ public:
     // --- E-mail -------------------------------------------------------------
     // Hands the message to the user's mail program through the chosen
     // handler (asking for it first while none is chosen; handler 1 when the
-    // user chooses none). True when a program took it, which says nothing
-    // about its being sent; False after the error box and the handler's
-    // failure message.
-    bool SendMail(const QString& toAddress, const QString& subject, const QString& body);
+    // user chooses none) and returns without waiting for the program. When
+    // the program has ended having taken the message (which says nothing
+    // about its being sent), the main window comes forward; when it could
+    // not take it, the error box and the handler's failure message are
+    // shown then, and `failed` (may be empty) runs after them.
+    void SendMail(const QString& toAddress, const QString& subject, const QString& body,
+                  std::function<void()> failed = {});
     // Handler 1: the desktop's mail program, the address as typed as one
     // recipient and the body unchanged.
-    bool SendMailProgram(const QString& toAddress, const QString& subject, const QString& body);
+    void SendMailProgram(const QString& toAddress, const QString& subject, const QString& body,
+                         std::function<void()> failed = {});
     // Handler 2: a mailto: link, the address split at "," into recipients
     // and the body ended by two line breaks.
-    bool SendMailLink(const QString& toAddress, const QString& subject, const QString& body);
-    void NoMAPIMsg();
-    void NoOutlookMsg();
+    void SendMailLink(const QString& toAddress, const QString& subject, const QString& body,
+                      std::function<void()> failed = {});
+    static void NoMAPIMsg();
+    static void NoOutlookMsg();
     // The failure message of the chosen mail option: NoOutlookMsg for
     // handler 2, else NoMAPIMsg (handler 1 is also what serves while none
     // is chosen).
-    void NoMailMsg();
+    static void NoMailMsg();
     // The stored handler: 1 or 2, any other value 0 (none chosen).
     // The size the main window first opens at on a screen whose available
     // area is `available`: room for the largest child window, within it.

@@ -4,7 +4,6 @@
 #include "app/frmOptions.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
-#include "common/WaitCursor.h"
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
 
@@ -16,15 +15,23 @@ namespace {
 const QString kHandlerValue = QStringLiteral("emailhandler");
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 
-bool handOff(const MailMessage& message, bool asUrl, const QString& errorLabel)
+// Hands the message over and returns. Once the program has ended: when it
+// took the message, `taken` runs; when it could not, the error box, the mail
+// option's failure message and `failed` follow.
+void handOff(const MailMessage& message, bool asUrl, const QString& errorLabel, void (*failureMessage)(),
+             std::function<void()> failed, std::function<void()> taken = {})
 {
-    WaitCursor busy;
-    RunError failure;
-    const bool taken = Prompts().mailHandOff(message, asUrl, failure);
-    busy.done();
-    if (!taken)
+    Prompts().mailHandOff(message, asUrl, [=](const RunError& failure) {
+        if (!failure.isError()) {
+            if (taken)
+                taken();
+            return;
+        }
         Sys().ShowError(errorLabel, failure);
-    return taken;
+        failureMessage();
+        if (failed)
+            failed();
+    });
 }
 
 } // namespace
@@ -46,37 +53,39 @@ void frmMain::EmailHandlerDlg()
     ModalWindows::exec(options);
 }
 
-bool frmMain::SendMail(const QString& toAddress, const QString& subject, const QString& body)
+void frmMain::SendMail(const QString& toAddress, const QString& subject, const QString& body,
+                       std::function<void()> failed)
 {
     if (GetEmailHandler() == 0)
         EmailHandlerDlg();
     if (GetEmailHandler() == 2)
-        return SendMailLink(toAddress, subject, body);
-    return SendMailProgram(toAddress, subject, body);
+        SendMailLink(toAddress, subject, body, std::move(failed));
+    else
+        SendMailProgram(toAddress, subject, body, std::move(failed));
 }
 
-bool frmMain::SendMailProgram(const QString& toAddress, const QString& subject, const QString& body)
+void frmMain::SendMailProgram(const QString& toAddress, const QString& subject, const QString& body,
+                              std::function<void()> failed)
 {
     // An empty address gives no recipient: the user adds one in the mail program.
     const MailMessage message{toAddress.isEmpty() ? QStringList() : QStringList{toAddress}, subject, body};
-    if (handOff(message, false, QStringLiteral("frmMain_SendMailMAPI"))) {
-        raise();
-        activateWindow();
-        return true;
-    }
-    NoMAPIMsg();
-    return false;
+    // The program may end long after this window has gone.
+    const QPointer<frmMain> self(this);
+    handOff(message, false, QStringLiteral("frmMain_SendMailMAPI"), &frmMain::NoMAPIMsg, std::move(failed), [self] {
+        if (self) {
+            self->raise();
+            self->activateWindow();
+        }
+    });
 }
 
-bool frmMain::SendMailLink(const QString& toAddress, const QString& subject, const QString& body)
+void frmMain::SendMailLink(const QString& toAddress, const QString& subject, const QString& body,
+                           std::function<void()> failed)
 {
     // An empty address gives no recipient; the parts are taken as they are.
     const QStringList to = toAddress.isEmpty() ? QStringList() : toAddress.split(QLatin1Char(','));
     const MailMessage message{to, subject, body + kTwoBreaks};
-    if (handOff(message, true, QStringLiteral("frmMain_SendMailOutlook")))
-        return true;
-    NoOutlookMsg();
-    return false;
+    handOff(message, true, QStringLiteral("frmMain_SendMailOutlook"), &frmMain::NoOutlookMsg, std::move(failed));
 }
 
 void frmMain::NoMAPIMsg()

@@ -23,10 +23,9 @@ public:
     bool printerDialog(QPrinter*, const QString&) override { return false; }
     std::optional<PrinterChoice> printerSelection(const QString&) override { return {}; }
     bool execDialog(QObject*) override { return false; }
-    bool mailHandOff(const MailMessage&, bool, RunError& failure) override
+    void mailHandOff(const MailMessage&, bool, MailDone done) override
     {
-        failure = RunError::make(5, QStringLiteral("No mail program is available."));
-        return false;
+        done(RunError::make(5, QStringLiteral("No mail program is available.")));
     }
     void setWaitCursor(bool) override {}
 };

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 struct RunError;
@@ -125,11 +126,14 @@ public:
     // Hands a message to the desktop's mail program: with `asUrl` false to
     // xdg-email with recipients, subject and body as separate arguments
     // (empty ones left out, for the user to fill in there), with `asUrl`
-    // true as a percent-encoded mailto: URL opened by xdg-open.
-    // True when a program took it; that says nothing about the message being
-    // sent. False with the reason in `failure` (the program missing, a
-    // non-zero exit, a part or link too long to hand over).
-    virtual bool mailHandOff(const MailMessage& message, bool asUrl, RunError& failure) = 0;
+    // true as a percent-encoded mailto: URL opened by xdg-open. Returns at
+    // once; `done` is called once, when the program has ended (or when the
+    // message cannot be handed over at all), with an empty RunError when the
+    // program took it (which says nothing about the message being sent), or
+    // with the reason (the program missing, a non-zero exit, a part or link
+    // too long to hand over).
+    using MailDone = std::function<void(const RunError& failure)>;
+    virtual void mailHandOff(const MailMessage& message, bool asUrl, MailDone done) = 0;
 
     // Switches the busy (hourglass) pointer on or off; not counted.
     virtual void setWaitCursor(bool on) = 0;

@@ -191,7 +191,7 @@ bool ScriptedPrompts::execDialog(QObject* dialog)
     return accepted;
 }
 
-bool ScriptedPrompts::mailHandOff(const MailMessage& message, bool asUrl, RunError& failure)
+void ScriptedPrompts::mailHandOff(const MailMessage& message, bool asUrl, MailDone done)
 {
     ShownPrompt p;
     p.kind = ShownPrompt::Kind::Mail;
@@ -201,9 +201,10 @@ bool ScriptedPrompts::mailHandOff(const MailMessage& message, bool asUrl, RunErr
     p.mailAsUrl = asUrl;
     m_shown.append(p);
     const auto e = next();
-    if (e && e->type == Entry::Type::Accept)
-        return true;
+    if (e && e->type == Entry::Type::Accept) {
+        done(RunError());
+        return;
+    }
     const QString reason = e && e->type == Entry::Type::Text ? e->text : QStringLiteral("The mail program did not take the message.");
-    failure = RunError::make(5, reason);
-    return false;
+    done(RunError::make(5, reason));
 }

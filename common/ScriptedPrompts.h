@@ -33,11 +33,12 @@ struct ShownPrompt {
 // Script entries fit the prompt they meet:
 //   button(b)  message boxes answer b;
 //   text(s)    input boxes, file and folder dialogs answer s; a mail
-//              hand-off fails for the reason s;
+//              hand-off fails for the reason s (told at once);
 //   cancel()   any prompt is cancelled (a box gives its escape answer);
 //   accept()   a printer dialog is confirmed, the printer choice gives the
 //              default printer with one copy, a dialog is accepted, a mail
-//              is taken by the mail program, a box gives its first button;
+//              is taken by the mail program (told at once), a box gives its
+//              first button;
 //   printer(c) the printer choice answers c.
 // Any other entry cancels a dialog (through its reject()).
 // Any entry closes a message window.
@@ -70,7 +71,7 @@ public:
     bool printerDialog(QPrinter* printer, const QString& title) override;
     std::optional<PrinterChoice> printerSelection(const QString& current) override;
     bool execDialog(QObject* dialog) override;
-    bool mailHandOff(const MailMessage& message, bool asUrl, RunError& failure) override;
+    void mailHandOff(const MailMessage& message, bool asUrl, MailDone done) override;
     void setWaitCursor(bool on) override { m_waitCursor = on; }
 
 private:

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <functional>
 #include <optional>
 
 // The shared utility object: one instance for the whole run, made on first
@@ -298,9 +299,11 @@ public:
                             const QString& fileName) const;
 
     // --- Shell, help and program environment ------------------------------
-    // Launches go to xdg-open / xdg-email through ShellRunner; a launch that
-    // fails is reported in an exclamation box titled with the product name,
-    // and the caller goes on either way.
+    // Launches go to xdg-open / xdg-email through ShellRunner and return at
+    // once. A launch that fails is reported in an exclamation box titled
+    // with the product name: at once when there is nothing to launch, else
+    // when the helper ends without success, however long it ran. The caller
+    // goes on either way.
 
     QString GetVersionString() const;   // "major.minor" of this build
     QString GetAppTitle() const;        // product name, " - v", the version
@@ -312,10 +315,11 @@ public:
     // Opens the file with its program; on failure, or when there is no such
     // file, "Unable to launch '<nameToShow or file>'! No application ...".
     void LaunchFile(const QString& file, const QString& nameToShow = QString()) const;
-    // A new message to the address (percent-encoded into a mailto: link);
-    // False when no mail program took it. Nothing is shown here: the caller
-    // says so in the words of the user's mail option.
-    bool SendEmail(const QString& address) const;
+    // A new message to the address (percent-encoded into a mailto: link).
+    // When no mail program takes it, `failed` runs once the helper has
+    // ended. Nothing is shown here: the caller says so in the words of the
+    // user's mail option.
+    void SendEmail(const QString& address, std::function<void()> failed = {}) const;
     void GotoTVWebsite() const;
     // This computer's network name (ProgramEnv::computerName).
     QString GetLocalComputerName() const;

@@ -21,9 +21,14 @@ QString noApplication(const QString& name)
         + QStringLiteral("'! No application may be associated with this file type.");
 }
 
-bool launch(const QString& program, const QString& target)
+// Hands the target to the helper and returns; `failed` runs once the helper
+// has ended without success.
+void launch(const QString& program, const QString& target, std::function<void()> failed)
 {
-    return ShellRunner::run(program, {target}) == 0;
+    ShellRunner::start(program, {target}, [failed = std::move(failed)](int exitCode) {
+        if (exitCode != 0 && failed)
+            failed();
+    });
 }
 
 void showHelp(long topic)
@@ -54,8 +59,13 @@ QString clsSystem::cTvWebsite() const { return Product::website(); }
 
 void clsSystem::ShowFolder(const QString& folder) const
 {
-    if (!DirExists(folder) || !launch(kOpener, folder))
+    const auto unable = [folder] {
         MsgBox(QStringLiteral("Unable to open folder '") + folder + QLatin1Char('\''), MsgStyle::Exclamation);
+    };
+    if (DirExists(folder))
+        launch(kOpener, folder, unable);
+    else
+        unable();
 }
 
 void clsSystem::GotoWebsite(const QString& address) const
@@ -63,21 +73,28 @@ void clsSystem::GotoWebsite(const QString& address) const
     // The shell took "www.example.com" for a web page; xdg-open wants a scheme.
     const QString target =
         QUrl(address).scheme().isEmpty() ? QUrl::fromUserInput(address).toString() : address;
-    if (address.trimmed().isEmpty() || !launch(kOpener, target))
-        MsgBox(noApplication(address), MsgStyle::Exclamation);
+    const auto unable = [address] { MsgBox(noApplication(address), MsgStyle::Exclamation); };
+    if (address.trimmed().isEmpty())
+        unable();
+    else
+        launch(kOpener, target, unable);
 }
 
 void clsSystem::LaunchFile(const QString& file, const QString& nameToShow) const
 {
+    const QString shown = nameToShow.isEmpty() ? file : nameToShow;
+    const auto unable = [shown] { MsgBox(noApplication(shown), MsgStyle::Exclamation); };
     // xdg-open takes a missing file for a web address; ask about it first.
-    if (!QFileInfo::exists(file) || !launch(kOpener, file))
-        MsgBox(noApplication(nameToShow.isEmpty() ? file : nameToShow), MsgStyle::Exclamation);
+    if (QFileInfo::exists(file))
+        launch(kOpener, file, unable);
+    else
+        unable();
 }
 
-bool clsSystem::SendEmail(const QString& address) const
+void clsSystem::SendEmail(const QString& address, std::function<void()> failed) const
 {
     const QByteArray encoded = QUrl::toPercentEncoding(address, QByteArrayLiteral("@"));
-    return launch(kMailer, QStringLiteral("mailto:") + QString::fromLatin1(encoded));
+    launch(kMailer, QStringLiteral("mailto:") + QString::fromLatin1(encoded), std::move(failed));
 }
 
 void clsSystem::GotoTVWebsite() const { GotoWebsite(cTvWebsite()); }

@@ -53,12 +53,12 @@ std::function<void(qint32)>& frmCustomer::customListEditor()
     return editor;
 }
 
-std::function<bool(const QString&, const QString&, const QString&)>& frmCustomer::mailSender()
+std::function<void(const QString&, const QString&, const QString&)>& frmCustomer::mailSender()
 {
-    static std::function<bool(const QString&, const QString&, const QString&)> sender
+    static std::function<void(const QString&, const QString&, const QString&)> sender
         = [](const QString& to, const QString& subject, const QString& body) {
-              auto* main = mainWindow();
-              return main && main->SendMail(to, subject, body);
+              if (auto* main = mainWindow())
+                  main->SendMail(to, subject, body);
           };
     return sender;
 }
@@ -405,14 +405,9 @@ void frmCustomer::cmdLabel_Click()
 }
 
 // A new message to the address as typed; when no mail program takes it the
-// user is told so, in the words of the chosen mail option.
-void frmCustomer::writeEmail(const QString& address)
-{
-    if (Sys().SendEmail(address))
-        return;
-    if (frmMain* main = mainWindow())
-        main->NoMailMsg();
-}
+// user is told so, in the words of the chosen mail option, whenever the
+// program gives up.
+void frmCustomer::writeEmail(const QString& address) { Sys().SendEmail(address, [] { frmMain::NoMailMsg(); }); }
 
 void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 {

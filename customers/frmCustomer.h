@@ -89,7 +89,7 @@ public:
     // The list editors of the quick lists and the mail hand-off: the main
     // window's, unless a test puts its own in their place.
     static std::function<void(qint32 catType)>& customListEditor();
-    static std::function<bool(const QString& to, const QString& subject, const QString& body)>& mailSender();
+    static std::function<void(const QString& to, const QString& subject, const QString& body)>& mailSender();
 
     // Controls, named as the rest of the program knows them.
     QTabWidget* TabCtl = nullptr;

@@ -43,7 +43,7 @@ std::function<QString(const QString&)>& frmPS::calendar() { return RecordFrame::
 
 std::function<void(qint32)>& frmPS::listEditor() { return RecordFrame::listEditor(); }
 
-std::function<bool(const QString&, const QString&, const QString&)>& frmPS::mailSender()
+std::function<void(const QString&, const QString&, const QString&)>& frmPS::mailSender()
 {
     return RecordFrame::mailSender();
 }

@@ -57,7 +57,7 @@ public:
     // type) and the mail hand-off.
     static std::function<QString(const QString& initialDate)>& calendar();
     static std::function<void(qint32 catType)>& listEditor();
-    static std::function<bool(const QString& to, const QString& subject, const QString& body)>& mailSender();
+    static std::function<void(const QString& to, const QString& subject, const QString& body)>& mailSender();
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *lblShortDesc = nullptr, *lblDateInit = nullptr,
         *lblDateTerm = nullptr, *lblContPN = nullptr, *lblTrackingNo = nullptr, *lblContractType = nullptr,

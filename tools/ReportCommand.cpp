@@ -2,6 +2,7 @@
 
 #include "common/GridCsv.h"
 #include "common/PromptService.h"
+#include "common/RunError.h"
 #include "common/Win1252.h"
 #include "data/ShippedData.h"
 #include "data/clsDB.h"
@@ -45,7 +46,10 @@ public:
     bool printerDialog(QPrinter*, const QString&) override { return false; }
     std::optional<PrinterChoice> printerSelection(const QString&) override { return std::nullopt; }
     bool execDialog(QObject*) override { return false; }
-    bool mailHandOff(const MailMessage&, bool, RunError&) override { return false; }
+    void mailHandOff(const MailMessage&, bool, MailDone done) override
+    {
+        done(RunError::make(5, QStringLiteral("No mail program is available.")));
+    }
     void setWaitCursor(bool) override {}
 
 private:

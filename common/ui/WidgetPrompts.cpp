@@ -127,16 +127,18 @@ QStringList xdgEmailArguments(const MailMessage& message)
     return arguments;
 }
 
-bool runHelper(const QString& program, const QStringList& arguments, RunError& failure)
+// Starts the helper; `done` learns how it ended once it has.
+void runHelper(const QString& program, const QStringList& arguments, PromptService::MailDone done)
 {
-    const int code = ShellRunner::run(program, arguments);
-    if (code == 0)
-        return true;
-    if (code < 0)
-        failure = RunError::make(53, program + QStringLiteral(" could not be started: it is missing or cannot be run."));
-    else
-        failure = RunError::make(5, program + QStringLiteral(" ended with exit code %1.").arg(code));
-    return false;
+    ShellRunner::start(program, arguments, [program, done = std::move(done)](int code) {
+        if (code == 0)
+            done(RunError());
+        else if (code < 0)
+            done(RunError::make(53, program
+                                        + QStringLiteral(" could not be started: it is missing or cannot be run.")));
+        else
+            done(RunError::make(5, program + QStringLiteral(" ended with exit code %1.").arg(code)));
+    });
 }
 
 // A Help button that opens the box's help topic and leaves the question
@@ -283,38 +285,39 @@ bool WidgetPrompts::execDialog(QObject* dialog)
     return d->exec() == QDialog::Accepted;
 }
 
-bool WidgetPrompts::mailHandOff(const MailMessage& message, bool asUrl, RunError& failure)
+void WidgetPrompts::mailHandOff(const MailMessage& message, bool asUrl, MailDone done)
 {
     if (asUrl) {
         const QString link = QString::fromLatin1(mailtoUrl(message).toEncoded());
         if (link.size() > kMaxArgumentBytes) {
-            failure = RunError::make(5, QStringLiteral("The mailto: link is %1 characters long; at most %2 can be handed over.")
-                                            .arg(link.size())
-                                            .arg(kMaxArgumentBytes));
-            return false;
+            done(RunError::make(5, QStringLiteral("The mailto: link is %1 characters long; at most %2 can be handed over.")
+                                       .arg(link.size())
+                                       .arg(kMaxArgumentBytes)));
+            return;
         }
-        return runHelper(QStringLiteral("xdg-open"), {link}, failure);
+        runHelper(QStringLiteral("xdg-open"), {link}, std::move(done));
+        return;
     }
     // The addresses follow the mail program's options: one that begins with
     // "-" would be read as an option, and is no e-mail address.
     for (const QString& address : message.to) {
         if (address.trimmed().startsWith(QLatin1Char('-'))) {
-            failure = RunError::make(5, QStringLiteral("'%1' is not a valid e-mail address.").arg(address.trimmed()));
-            return false;
+            done(RunError::make(5, QStringLiteral("'%1' is not a valid e-mail address.").arg(address.trimmed())));
+            return;
         }
     }
     const QStringList arguments = xdgEmailArguments(message);
     for (const QString& argument : std::as_const(arguments)) {
         const qsizetype bytes = argument.toUtf8().size();
         if (bytes > kMaxArgumentBytes) {
-            failure = RunError::make(5, QStringLiteral("A part of the message is %1 bytes long; at most %2 can be handed "
-                                                       "to xdg-email.")
-                                            .arg(bytes)
-                                            .arg(kMaxArgumentBytes));
-            return false;
+            done(RunError::make(5, QStringLiteral("A part of the message is %1 bytes long; at most %2 can be handed "
+                                                  "to xdg-email.")
+                                       .arg(bytes)
+                                       .arg(kMaxArgumentBytes)));
+            return;
         }
     }
-    return runHelper(QStringLiteral("xdg-email"), arguments, failure);
+    runHelper(QStringLiteral("xdg-email"), arguments, std::move(done));
 }
 
 void WidgetPrompts::setWaitCursor(bool on)

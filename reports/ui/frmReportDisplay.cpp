@@ -322,12 +322,16 @@ void frmReportDisplay::cmdEmail_Click()
     }
     if (list.isEmpty())
         return;
-    frmMain* main = mainWindow();
-    if (main && main->SendMail(list, QStringLiteral("<<Verify Email Address and Enter Subject>>"), QString()))
-        return;
-    Sys().ShowMsg(QStringLiteral("Here's a list of email addresses for the displayed customers:") +
-                      QStringLiteral("\r\n\r\n") + list,
-                  1, -1);
+    // When no mail program takes the message, the user can copy the addresses.
+    const auto showList = [list] {
+        Sys().ShowMsg(QStringLiteral("Here's a list of email addresses for the displayed customers:") +
+                          QStringLiteral("\r\n\r\n") + list,
+                      1, -1);
+    };
+    if (frmMain* main = mainWindow())
+        main->SendMail(list, QStringLiteral("<<Verify Email Address and Enter Subject>>"), QString(), showList);
+    else
+        showList();
 }
 
 // --- Find and zoom ------------------------------------------------------------

@@ -64,9 +64,9 @@ AppFixture::AppFixture()
     qputenv("XDG_RUNTIME_DIR", m_temp.path().toLocal8Bit());
     ProgramEnv::setComputerName(QStringLiteral("testbox"));
     Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
-    ShellRunner::setRunner([this](const QString& program, const QStringList& arguments) {
+    ShellRunner::setRunner([this](const QString& program, const QStringList& arguments, ShellRunner::Outcome done) {
         m_launched.append(QStringList{program} + arguments);
-        return 0;
+        done(0);
     });
     clsDBUtil::installModalRunner([this](frmDBMaint& window) {
         QStringList files;

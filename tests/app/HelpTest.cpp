@@ -1,8 +1,11 @@
 #include "AppFixture.h"
+#include "StandInPrograms.h"
+#include "WaitFor.h"
 
 #include "app/frmMain.h"
 #include "common/HelpViewer.h"
 #include "common/ProgramEnv.h"
+#include "common/ShellRunner.h"
 #include "common/clsSystem.h"
 #include "common/ui/HelpBrowser.h"
 #include "common/ui/HelpContext.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -21,7 +25,10 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <csignal>
 
 namespace {
 
@@ -240,6 +247,30 @@ TEST_F(HelpTest, TheSpecificationsSheetIsLaunchedAndNamesTheProductAndVersion)
     EXPECT_TRUE(text.contains(QStringLiteral("Specifications Sheet")));
     EXPECT_TRUE(text.contains(QStringLiteral("Version 1.0 Rev. 0")));
     EXPECT_TRUE(text.contains(QStringLiteral("FoxPro-compatible xBase tables")));
+}
+
+// An opener that stays until its viewer is closed holds nothing up: a window
+// asked for 200 ms after the launch is asked for on time (within 300 ms of
+// the launch) and opens, while the opener still runs.
+TEST_F(HelpTest, TheProgramAnswersWhileTheSheetsOpenerStays)
+{
+    bmtest::StandInPrograms helpers;
+    helpers.add(QStringLiteral("xdg-open"), "exec sleep 20");
+    ShellRunner::setRunner({});
+    QElapsedTimer clock;
+    clock.start();
+    m_main.findChild<QAction*>(QStringLiteral("mnuHelpSpecSheet"))->trigger();
+    qint64 asked = -1;
+    QTimer::singleShot(200, Qt::PreciseTimer, &m_main, [this, &clock, &asked] {
+        asked = clock.elapsed();
+        m_main.findChild<QAction*>(QStringLiteral("mnuHelpUserManual"))->trigger();
+    });
+    ASSERT_TRUE(bmtest::waitFor([] { return HelpBrowser::current() && HelpBrowser::current()->isVisible(); }, 20000));
+    EXPECT_GE(asked, 200);
+    EXPECT_LT(asked, 300);
+    ASSERT_EQ(helpers.started().size(), 1);
+    EXPECT_EQ(::kill(pid_t(helpers.started().first()), 0), 0) << "the opener no longer runs";
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
 TEST_F(HelpTest, AMissingSpecificationsSheetCannotBeLaunched)

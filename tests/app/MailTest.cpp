@@ -1,4 +1,6 @@
 #include "AdminFixture.h"
+#include "StandInPrograms.h"
+#include "WaitFor.h"
 
 #include "app/frmOptions.h"
 #include "common/RunError.h"
@@ -6,6 +8,7 @@
 #include "common/mdlRegistry.h"
 #include "common/ui/WidgetPrompts.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,13 +49,23 @@ public:
     bool printerDialog(QPrinter* p, const QString& t) override { return m_scripted.printerDialog(p, t); }
     std::optional<PrinterChoice> printerSelection(const QString& c) override { return m_scripted.printerSelection(c); }
     bool execDialog(QObject* d) override { return m_scripted.execDialog(d); }
-    bool mailHandOff(const MailMessage& m, bool u, RunError& f) override { return m_widgets.mailHandOff(m, u, f); }
+    void mailHandOff(const MailMessage& m, bool u, MailDone d) override
+    {
+        m_widgets.mailHandOff(m, u, [this, d](const RunError& f) {
+            ++m_ended;
+            d(f);
+        });
+    }
     void setWaitCursor(bool on) override { m_scripted.setWaitCursor(on); }
+
+    // The hand-offs whose program has ended.
+    int ended() const { return m_ended; }
 
 private:
     ScriptedPrompts& m_scripted;
     WidgetPrompts m_widgets;
     PromptService* m_previous;
+    int m_ended = 0;
 };
 
 // The desktop's own xdg-email with a stand-in mail program (MAILER) that
@@ -124,7 +137,7 @@ TEST_F(MailTest, WithoutAChoiceTheOptionsComeFirstAndClosingThemSendsThroughTheM
             EXPECT_FALSE(options(d).optEmail[1]->isChecked());
             options(d).CancelButton->click();
         });
-        EXPECT_TRUE(m_main.SendMail(QStringLiteral("ann@x.example"), kSubject, QStringLiteral("Body")));
+        m_main.SendMail(QStringLiteral("ann@x.example"), kSubject, QStringLiteral("Body"));
         EXPECT_EQ(m_dialogs.captions.last(), QStringLiteral("Options"));
         ASSERT_EQ(m_prompts.shown().size(), 1) << stored;
         EXPECT_EQ(m_prompts.last().kind, ShownPrompt::Kind::Mail);
@@ -139,7 +152,7 @@ TEST_F(MailTest, TheMailProgramGetsAddressSubjectAndBodyAsTheyAre)
     storeHandler("1");
     RealHandOff handOff(m_prompts);
     const QString body = QStringLiteral("Line 1\r\nLine 2 & ?");
-    EXPECT_TRUE(m_main.SendMail(QStringLiteral("a@x, b@y"), kSubject, body));
+    m_main.SendMail(QStringLiteral("a@x, b@y"), kSubject, body);
     EXPECT_TRUE(m_dialogs.captions.isEmpty());
     ASSERT_EQ(m_launched.size(), 1);
     EXPECT_EQ(m_launched.first(), (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"),
@@ -165,9 +178,11 @@ TEST_F(MailTest, TheRealMailHelperTakesAMessageWithoutAddressOrBodyAndAnAddressW
         {" ", ""},
         {"jörg@x.example", "Grüße aus Köln"},   // accents, whatever the locale
     };
+    int sent = 0;
     for (const auto& c : cases) {
         m_prompts.clear();
-        EXPECT_TRUE(m_main.SendMail(QString::fromUtf8(c.to), kSubject, QString::fromUtf8(c.body))) << c.to;
+        m_main.SendMail(QString::fromUtf8(c.to), kSubject, QString::fromUtf8(c.body));
+        EXPECT_TRUE(bmtest::waitForValue([&handOff] { return handOff.ended(); }, ++sent, 30000)) << c.to;
         EXPECT_TRUE(m_prompts.shown().isEmpty()) << c.to;
     }
     const QString subject = QStringLiteral("subject=%3C%3CVerify%20Email%20Address%20and%20Enter%20Subject%3E%3E");
@@ -184,8 +199,8 @@ TEST_F(MailTest, TheLinkSplitsRecipientsEncodesAndEndsTheBodyWithTwoLineBreaks)
 {
     storeHandler("2");
     RealHandOff handOff(m_prompts);
-    EXPECT_TRUE(m_main.SendMail(QStringLiteral("a@x,b@y"), QStringLiteral("Why?"), QStringLiteral("Tom & Ann")));
-    EXPECT_TRUE(m_main.SendMail(QString(), QStringLiteral("S"), QStringLiteral("B")));
+    m_main.SendMail(QStringLiteral("a@x,b@y"), QStringLiteral("Why?"), QStringLiteral("Tom & Ann"));
+    m_main.SendMail(QString(), QStringLiteral("S"), QStringLiteral("B"));
     ASSERT_EQ(m_launched.size(), 2);
     EXPECT_EQ(m_launched.at(0), (QStringList{QStringLiteral("xdg-open"),
                                              QStringLiteral("mailto:a@x,b@y?subject=Why%3F&body=Tom%20%26%20Ann%0D%0A%0D%0A")}));
@@ -194,7 +209,9 @@ TEST_F(MailTest, TheLinkSplitsRecipientsEncodesAndEndsTheBodyWithTwoLineBreaks)
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
-TEST_F(MailTest, AMissingOrFailingHelperGivesTheErrorBoxThenTheFailureMessage)
+// The helper's failure is told when it ends, not before: the call has long
+// returned by then.
+TEST_F(MailTest, AMissingOrFailingHelperGivesTheErrorBoxThenTheFailureMessageWhenItEnds)
 {
     const struct {
         const char* handler;
@@ -211,9 +228,15 @@ TEST_F(MailTest, AMissingOrFailingHelperGivesTheErrorBoxThenTheFailureMessage)
     RealHandOff handOff(m_prompts);
     for (const auto& c : cases) {
         storeHandler(c.handler);
-        ShellRunner::setRunner([&](const QString&, const QStringList&) { return c.exitCode; });
+        ShellRunner::Outcome running;
+        ShellRunner::setRunner([&](const QString&, const QStringList&, ShellRunner::Outcome done) { running = done; });
         m_prompts.clear();
-        EXPECT_FALSE(m_main.SendMail(QStringLiteral("a@x"), kSubject, QStringLiteral("B")));
+        int failed = 0;
+        m_main.SendMail(QStringLiteral("a@x"), kSubject, QStringLiteral("B"), [&failed] { ++failed; });
+        ASSERT_TRUE(running) << c.label;
+        EXPECT_TRUE(m_prompts.shown().isEmpty()) << c.label;
+        running(c.exitCode);
+        EXPECT_EQ(failed, 1) << c.label;
         ASSERT_EQ(m_prompts.shown().size(), 2) << c.label;
         const ShownPrompt box = m_prompts.shown().at(0);
         EXPECT_EQ(box.kind, ShownPrompt::Kind::MessageBox);
@@ -225,6 +248,26 @@ TEST_F(MailTest, AMissingOrFailingHelperGivesTheErrorBoxThenTheFailureMessage)
         EXPECT_EQ(message.style, 3);
         EXPECT_EQ(message.text, c.message);
     }
+}
+
+// A mail program that takes its time to fail holds nothing up, and its
+// failure is still told: when it gives up, however late.
+TEST_F(MailTest, AMailProgramThatFailsLateIsToldWhenItGivesUp)
+{
+    storeHandler("1");
+    RealHandOff handOff(m_prompts);
+    bmtest::StandInPrograms helpers;
+    helpers.add(QStringLiteral("xdg-email"), "sleep 4\nexit 3");
+    ShellRunner::setRunner({});
+    QElapsedTimer clock;
+    clock.start();
+    m_main.SendMail(QStringLiteral("a@x"), kSubject, QStringLiteral("B"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+    ASSERT_TRUE(bmtest::waitFor([this] { return m_prompts.shown().size() == 2; }, 30000));
+    EXPECT_GE(clock.elapsed(), 4000);
+    EXPECT_TRUE(m_prompts.shown().at(0).text.contains(QLatin1String("xdg-email ended with exit code 3.")));
+    EXPECT_EQ(m_prompts.shown().at(1).text, kNoProgram);
 }
 
 TEST_F(MailTest, AMessageTooLongToHandOverIsRefusedBeforeAnythingRuns)
@@ -243,7 +286,9 @@ TEST_F(MailTest, AMessageTooLongToHandOverIsRefusedBeforeAnythingRuns)
     for (const auto& c : cases) {
         storeHandler(c.handler);
         m_prompts.clear();
-        EXPECT_FALSE(m_main.SendMail(QStringLiteral("a@x"), QStringLiteral("S"), c.body));
+        int failed = 0;
+        m_main.SendMail(QStringLiteral("a@x"), QStringLiteral("S"), c.body, [&failed] { ++failed; });
+        EXPECT_EQ(failed, 1);
         ASSERT_EQ(m_prompts.shown().size(), 2);
         EXPECT_TRUE(m_prompts.shown().at(0).text.contains(QLatin1String(c.reason))) << m_prompts.shown().at(0).text.toStdString();
         EXPECT_TRUE(m_prompts.shown().at(1).text.startsWith(c.first));

@@ -3,48 +3,73 @@
 #include "common/ScriptedPrompts.h"
 #include "common/clsSystem.h"
 
+#include "StandInPrograms.h"
 #include "TestSupport.h"
+#include "WaitFor.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
 // Puts recording stand-ins for xdg-open and xdg-email first on PATH. Each
 // writes its name and arguments to a log; a target containing "fail" makes
 // it exit with an error, as the real helpers do when nothing can open it.
+// The helpers run side by side, so their lines may come in any order.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        const QByteArray log = m_log.toLocal8Bit();
         for (const QString& name : {QStringLiteral("xdg-open"), QStringLiteral("xdg-email")})
-            writeFake(name);
-        m_oldPath = qgetenv("PATH");
-        qputenv("PATH", m_temp.path().toLocal8Bit() + ':' + m_oldPath);
-    }
-    void TearDown() override { qputenv("PATH", m_oldPath); }
-
-    void writeFake(const QString& name)
-    {
-        QFile script(m_temp.file(name));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s %s\\n' \"$(basename \"$0\")\" \"$a\" >> '"
-                     + m_log.toLocal8Bit() + "'; done\ncase \"$1\" in *fail*) exit 4;; esac\nexit 0\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            m_helpers.add(name, "for a in \"$@\"; do printf '%s %s\\n' \"$(basename \"$0\")\" \"$a\" >> '" + log
+                                    + "'; done\ncase \"$1\" in *fail*) exit 4;; esac\nexit 0");
     }
 
-    QStringList launched() const
+    // The log's lines, sorted, once it holds `count`.
+    QStringList launched(qsizetype count) const
     {
-        QFile f(m_log);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList lines;
+        const bool complete = bmtest::waitFor([&] {
+            QFile f(m_log);
+            lines = f.open(QIODevice::ReadOnly)
+                ? QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                : QStringList();
+            return lines.size() >= count;
+        });
+        EXPECT_TRUE(complete) << lines.join(QLatin1Char('\n')).toStdString();
+        lines.sort();
+        return lines;
+    }
+
+    // The texts shown, sorted, once there are `count`.
+    QStringList shownTexts(qsizetype count) const
+    {
+        EXPECT_TRUE(bmtest::waitFor([&] { return m_prompts.shown().size() >= count; }));
+        QStringList texts;
+        for (const ShownPrompt& p : m_prompts.shown())
+            texts.append(p.text);
+        texts.sort();
+        return texts;
+    }
+
+    // Lets every helper started so far end and be heard of.
+    void letHelpersEnd() const
+    {
+        EXPECT_TRUE(bmtest::waitFor([this] {
+            for (const qint64 pid : m_helpers.started()) {
+                if (::kill(pid_t(pid), 0) == 0)
+                    return false;
+            }
+            return true;
+        }));
     }
 
     bmtest::TempFolder m_temp;
     QString m_log = m_temp.file(QStringLiteral("launched.log"));
-    QByteArray m_oldPath;
+    bmtest::StandInPrograms m_helpers;
     ScriptedPrompts m_prompts;
 };
 
@@ -56,13 +81,17 @@ TEST_F(ShellTest, LaunchesHandTheirTargetToTheDesktop)
     Sys().GotoWebsite(QStringLiteral("https://www.tarvelon.example/support?a=1&b=2"));
     Sys().GotoWebsite(QStringLiteral("www.tarvelon.example"));
     Sys().LaunchFile(file, QStringLiteral("report"));
-    EXPECT_EQ(launched(), (QStringList{QStringLiteral("xdg-open ") + m_temp.path(),
-                                       QStringLiteral("xdg-open https://www.tarvelon.example/support?a=1&b=2"),
-                                       QStringLiteral("xdg-open http://www.tarvelon.example"),
-                                       QStringLiteral("xdg-open ") + file}));
+    QStringList expected{QStringLiteral("xdg-open ") + m_temp.path(),
+                         QStringLiteral("xdg-open https://www.tarvelon.example/support?a=1&b=2"),
+                         QStringLiteral("xdg-open http://www.tarvelon.example"), QStringLiteral("xdg-open ") + file};
+    expected.sort();
+    EXPECT_EQ(launched(4), expected);
+    letHelpersEnd();
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
+// Nothing to launch is told at once; a helper that fails, once it has
+// ended: each in the box of its member.
 TEST_F(ShellTest, FailedLaunchesShowTheirMessages)
 {
     const QString missing = m_temp.file(QStringLiteral("gone.pdf"));
@@ -70,34 +99,43 @@ TEST_F(ShellTest, FailedLaunchesShowTheirMessages)
     QFile(failing).open(QIODevice::WriteOnly);
     Sys().LaunchFile(missing, QStringLiteral("Contract scan"));
     Sys().LaunchFile(missing);
+    Sys().ShowFolder(m_temp.file(QStringLiteral("nofolder")));
+    EXPECT_EQ(m_prompts.shown().size(), 3);
     Sys().LaunchFile(failing);
     Sys().GotoWebsite(QStringLiteral("https://fail.example/"));
-    Sys().ShowFolder(m_temp.file(QStringLiteral("nofolder")));
+    EXPECT_EQ(m_prompts.shown().size(), 3);
     const QString tail = QStringLiteral("'! No application may be associated with this file type.");
-    const QStringList expected{QStringLiteral("Unable to launch 'Contract scan") + tail,
-                               QStringLiteral("Unable to launch '") + missing + tail,
-                               QStringLiteral("Unable to launch '") + failing + tail,
-                               QStringLiteral("Unable to launch 'https://fail.example/") + tail,
-                               QStringLiteral("Unable to open folder '") + m_temp.file(QStringLiteral("nofolder"))
-                                   + QLatin1Char('\'')};
-    ASSERT_EQ(m_prompts.shown().size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(m_prompts.shown().at(i).text, expected.at(i));
-        EXPECT_EQ(m_prompts.shown().at(i).style, 48);
-        EXPECT_EQ(m_prompts.shown().at(i).title, QStringLiteral("Brindlemark"));
+    QStringList expected{QStringLiteral("Unable to launch 'Contract scan") + tail,
+                         QStringLiteral("Unable to launch '") + missing + tail,
+                         QStringLiteral("Unable to launch '") + failing + tail,
+                         QStringLiteral("Unable to launch 'https://fail.example/") + tail,
+                         QStringLiteral("Unable to open folder '") + m_temp.file(QStringLiteral("nofolder"))
+                             + QLatin1Char('\'')};
+    expected.sort();
+    EXPECT_EQ(shownTexts(5), expected);
+    for (const ShownPrompt& p : m_prompts.shown()) {
+        EXPECT_EQ(p.style, 48);
+        EXPECT_EQ(p.title, QStringLiteral("Brindlemark"));
     }
 }
 
 // A failure shows nothing here; it is the caller's to tell in the words of
 // the user's mail option.
-TEST_F(ShellTest, SendEmailPercentEncodesTheAddressAndReturnsWhetherItWasTaken)
+TEST_F(ShellTest, SendEmailPercentEncodesTheAddressAndTellsTheCallerOfAFailure)
 {
-    EXPECT_TRUE(Sys().SendEmail(QStringLiteral("anna smith@x.example?cc=boss@x.example&body=hi")));
-    EXPECT_TRUE(Sys().SendEmail(QString()));
-    EXPECT_FALSE(Sys().SendEmail(QStringLiteral("fail@x.example")));
-    EXPECT_EQ(launched(), (QStringList{QStringLiteral("xdg-email mailto:anna%20smith@x.example%3Fcc%3Dboss@x.example%26body%3Dhi"),
-                                       QStringLiteral("xdg-email mailto:"),
-                                       QStringLiteral("xdg-email mailto:fail@x.example")}));
+    QStringList failed;
+    const auto failure = [&failed](const char* which) {
+        return [&failed, which] { failed.append(QLatin1String(which)); };
+    };
+    Sys().SendEmail(QStringLiteral("anna smith@x.example?cc=boss@x.example&body=hi"), failure("anna"));
+    Sys().SendEmail(QString(), failure("empty"));
+    Sys().SendEmail(QStringLiteral("fail@x.example"), failure("fail"));
+    QStringList expected{QStringLiteral("xdg-email mailto:anna%20smith@x.example%3Fcc%3Dboss@x.example%26body%3Dhi"),
+                         QStringLiteral("xdg-email mailto:"), QStringLiteral("xdg-email mailto:fail@x.example")};
+    expected.sort();
+    EXPECT_EQ(launched(3), expected);
+    letHelpersEnd();
+    EXPECT_EQ(failed, QStringList{QStringLiteral("fail")});
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 

@@ -156,9 +156,9 @@ TEST(SaveGrid, AFormattedColumnGivesItsShownTextAndTheRangeLimitsTheFile)
     bmtest::TempFolder temp;
     const QString path = temp.file(QStringLiteral("range.csv"));
     QStringList launched;
-    ShellRunner::setRunner([&launched](const QString& program, const QStringList& args) {
+    ShellRunner::setRunner([&launched](const QString& program, const QStringList& args, ShellRunner::Outcome done) {
         launched = QStringList{program} + args;
-        return 0;
+        done(0);
     });
     ScriptedPrompts prompts;
     prompts.text(path).button(MsgAnswer::Yes);

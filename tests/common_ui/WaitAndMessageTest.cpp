@@ -314,16 +314,18 @@ TEST(WidgetPrompts, MailGoesToTheMailProgramAsSeparateArgumentsOrAsOneEncodedUrl
 {
     QString program;
     QStringList arguments;
-    ShellRunner::setRunner([&](const QString& p, const QStringList& a) {
+    ShellRunner::setRunner([&](const QString& p, const QStringList& a, ShellRunner::Outcome done) {
         program = p, arguments = a;
-        return 0;
+        done(0);
     });
     WidgetPrompts widgets;
     const MailMessage message{{QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")},
                               QStringLiteral("Issue 1004 & more"), QStringLiteral("Line 1\r\nLine 2?")};
-    RunError failure;
-    EXPECT_TRUE(widgets.mailHandOff(message, false, failure));
+    std::optional<RunError> outcome;
+    widgets.mailHandOff(message, false, [&outcome](const RunError& failure) { outcome = failure; });
     ShellRunner::setRunner({});
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->isError());
     EXPECT_EQ(program, QStringLiteral("xdg-email"));
     EXPECT_EQ(arguments, (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject,
                                       QStringLiteral("--body"), message.body, QStringLiteral("anna@x.example"),
@@ -338,15 +340,16 @@ TEST(WidgetPrompts, MailGoesToTheMailProgramAsSeparateArgumentsOrAsOneEncodedUrl
 TEST(WidgetPrompts, AnAddressThatLooksLikeAnOptionIsNeverHandedOver)
 {
     int runs = 0;
-    ShellRunner::setRunner([&](const QString&, const QStringList&) {
+    ShellRunner::setRunner([&](const QString&, const QStringList&, ShellRunner::Outcome done) {
         ++runs;
-        return 0;
+        done(0);
     });
     WidgetPrompts widgets;
     for (const QString& bad : {QStringLiteral("--utf8"), QStringLiteral(" -x@y.example")}) {
         const MailMessage message{{QStringLiteral("anna@x.example"), bad}, QStringLiteral("S"), QStringLiteral("B")};
         RunError failure;
-        EXPECT_FALSE(widgets.mailHandOff(message, false, failure)) << bad.toStdString();
+        widgets.mailHandOff(message, false, [&failure](const RunError& f) { failure = f; });
+        EXPECT_TRUE(failure.isError()) << bad.toStdString();
         EXPECT_EQ(failure.description, QStringLiteral("'") + bad.trimmed() + QStringLiteral("' is not a valid e-mail address."));
     }
     ShellRunner::setRunner({});

@@ -338,11 +338,18 @@ TEST_F(ListsTest, WriteEmailWithoutAMailProgramSaysSoInTheWordsOfTheMailOption)
     const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")},
                                    {QStringLiteral("emailname"), QStringLiteral("ann@x.example")}});
     frmCustomer* w = open(id);
-    ShellRunner::setRunner([](const QString&, const QStringList&) { return 3; });
+    // The mail program gives up only after the click has returned.
+    ShellRunner::Outcome running;
+    ShellRunner::setRunner(
+        [&running](const QString&, const QStringList&, ShellRunner::Outcome done) { running = done; });
     for (const auto& c : cases) {
         SavePrefString(QStringLiteral("emailhandler"), QString::fromLatin1(c.handler));
         m_prompts.clear();
+        running = nullptr;
         w->cmdSendEmail->click();
+        ASSERT_TRUE(running) << c.handler;
+        EXPECT_TRUE(windowTexts().isEmpty()) << c.handler;
+        running(3);
         EXPECT_EQ(windowTexts(), QStringList{c.message}) << c.handler;
         EXPECT_TRUE(boxTexts().isEmpty()) << c.handler;
     }

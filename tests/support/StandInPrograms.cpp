@@ -1,0 +1,60 @@
+#include "StandInPrograms.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/wait.h>
+
+namespace bmtest {
+
+namespace {
+
+// Whether `pid` is a child of this process that has not been reaped (so
+// that its number cannot have gone to another process).
+bool unreapedChild(qint64 pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0;
+}
+
+} // namespace
+
+StandInPrograms::StandInPrograms()
+    : m_oldPath(qgetenv("PATH"))
+{
+    qputenv("PATH", m_folder.path().toLocal8Bit() + ':' + m_oldPath);
+}
+
+StandInPrograms::~StandInPrograms()
+{
+    qputenv("PATH", m_oldPath);
+    for (const qint64 pid : started()) {
+        if (unreapedChild(pid))
+            ::kill(pid_t(pid), SIGKILL);
+    }
+}
+
+void StandInPrograms::add(const QString& name, const QByteArray& body)
+{
+    QFile script(file(name));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho $$ >> '" + m_pids.toLocal8Bit() + "'\nexec >/dev/null 2>&1\n" + body + '\n');
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QList<qint64> StandInPrograms::started() const
+{
+    QFile f(m_pids);
+    QList<qint64> pids;
+    if (!f.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        // Never 0 or -1, which would signal a whole group of processes.
+        if (const qint64 pid = line.trimmed().toLongLong(); pid > 1)
+            pids.append(pid);
+    }
+    return pids;
+}
+
+} // namespace bmtest
