@@ -15,13 +15,15 @@ QString quoted(const QString& text)
 
 namespace GridCsv {
 
-QString field(QString cell)
+QString field(QString cell, bool numberColumn)
 {
     const QString upper = cell.toUpper();
     if (upper == QLatin1String("TRUE"))
         cell = QStringLiteral("Yes");
     else if (upper == QLatin1String("FALSE"))
         cell = QStringLiteral("No");
+    if (!numberColumn)
+        return quoted(cell);
     // Read as the user reads it: a comma is a group separator or a decimal
     // one only where the locale says so, never dropped blindly.
     if (const std::optional<double> number = Sys().numericValue(cell)) {
@@ -33,13 +35,13 @@ QString field(QString cell)
     return quoted(cell);
 }
 
-QString line(const QStringList& cells)
+QString line(const QStringList& cells, const QList<bool>& numberColumns)
 {
     QString text;
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             text += u',';
-        text += field(cells.at(i));
+        text += field(cells.at(i), numberColumns.value(i));
     }
     return text + Sys().CRLF();
 }

@@ -185,9 +185,9 @@ bool PSReportRun::FiltersPassed(const PSReportFilters& filters, qint32 psid, boo
 void PSReportRun::InitGrid(const QStringList& labels)
 {
     QList<ReportGrid::Column> columns{
-        {QStringLiteral("Row"), ReportGrid::kRowColumnData, QStringLiteral("R")},
+        {QStringLiteral("Row"), ReportGrid::kRowColumnData, QStringLiteral("R"), true},
         {QStringLiteral("Product/Service"), 0, QString()},
-        {QStringLiteral("Cust Id"), 0, QStringLiteral("I")},
+        {QStringLiteral("Cust Id"), 0, QStringLiteral("I"), true},
         {QStringLiteral("Customer"), 0, QString()},
         {QStringLiteral("Is Active?"), 0, QString()},
     };

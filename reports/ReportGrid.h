@@ -35,6 +35,10 @@ public:
         // How the column sorts: "R" row numbers, "I" whole numbers, "D"
         // dates, anything else text in any letter case.
         QString sortType;
+        // Whether the column holds numbers (row numbers, whole numbers, the
+        // values of a number field), which a saved grid writes as numbers;
+        // the cells of any other column are written as their text.
+        bool numbers = false;
     };
 
     // Empties the grid and gives it these columns (a first column with the

@@ -7,6 +7,28 @@
 #include "reports/ReportWalk.h"
 #include "reports/RepNumber.h"
 
+namespace {
+
+// Whole numbers ("I"), and the plain values of a number field ("S" over a
+// field the schema stores as a number); every other kind of column shows
+// texts, among them codes that only look like numbers.
+bool holdsNumbers(const clsRepDispCol& col)
+{
+    if (col.datatype == QLatin1String("I"))
+        return true;
+    if (col.datatype != QLatin1String("S"))
+        return false;
+    for (const Schema::Table table : Schema::allTables()) {
+        if (Schema::dataFileName(table) != col.tblname)
+            continue;
+        const Schema::FieldDef* field = Schema::table(table).field(col.fldname);
+        return field && field->type == 'N';
+    }
+    return false;
+}
+
+} // namespace
+
 bool ReportRun::LoadData(qint32 reportId)
 {
     m_reportId = reportId;
@@ -50,14 +72,14 @@ bool ReportRun::DisplayReportData(Progress& progress)
     const bool rowNumbers = m_definition.ShowRowNum;
     QList<ReportGrid::Column> columns;
     if (rowNumbers)
-        columns.append({QStringLiteral("Row"), ReportGrid::kRowColumnData, QStringLiteral("R")});
+        columns.append({QStringLiteral("Row"), ReportGrid::kRowColumnData, QStringLiteral("R"), true});
     if (m_definition.DispCols.isEmpty()) {
         m_grid.reset({});
         MsgBox(QStringLiteral("Report definition does not specify any columns to display!"), MsgStyle::Critical);
         return false;
     }
     for (const clsRepDispCol& col : m_definition.DispCols)
-        columns.append({col.name, col.ColID, col.datatype});
+        columns.append({col.name, col.ColID, col.datatype, holdsNumbers(col)});
     m_grid.reset(columns);
 
     progress.report(-1);

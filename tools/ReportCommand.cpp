@@ -70,15 +70,19 @@ bool writeCsv(const ReportGrid& grid, const QString& fileName)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QStringList cells;
-    for (int c = 0; c < grid.columnCount(); ++c)
+    QList<bool> numbers;
+    for (int c = 0; c < grid.columnCount(); ++c) {
         cells.append(grid.column(c).heading);
+        numbers.append(grid.column(c).numbers);
+    }
     for (int r = -1; r < grid.rowCount(); ++r) {
         if (r >= 0) {
             cells.clear();
             for (int c = 0; c < grid.columnCount(); ++c)
                 cells.append(grid.text(r, c));
         }
-        const std::string bytes = toWin1252(GridCsv::line(cells));
+        // The headings are text whatever their columns hold.
+        const std::string bytes = toWin1252(GridCsv::line(cells, r >= 0 ? numbers : QList<bool>()));
         if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
             return false;
     }

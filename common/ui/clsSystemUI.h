@@ -36,6 +36,10 @@ public:
     // column with one is saved as shown (DisplayRole), any other as stored
     // (EditRole).
     static constexpr int kColumnFormatRole = Qt::UserRole + 2;
+    // Whether a grid column holds numbers (the values of a number field,
+    // whole numbers, row numbers), as header data of the column (true);
+    // only such a column's cells are saved as numbers, any other's as text.
+    static constexpr int kColumnNumberRole = Qt::UserRole + 3;
 
     // --- List views -------------------------------------------------------
     // A new row at the end with its key and column texts.
@@ -136,7 +140,8 @@ public:
     // Asks for a .csv name and writes the range of the grid (through its
     // model; row 0 is the heading row, data row r is row r + 1, columns from
     // 0), one CR LF line a row, in Windows-1252: "TRUE"/"FALSE" as "Yes"/"No",
-    // numbers bare, other text quoted with its quotes doubled. Offers to
+    // the numbers of number columns (kColumnNumberRole) bare, every other
+    // cell as its text, quoted with its quotes doubled (GridCsv). Offers to
     // open the file. A file that cannot be replaced is refused and left alone.
     void SaveGrid(QTableView* grid, int firstRow, int firstColumn, int lastRow, int lastColumn) const;
     void SaveGrid(QTableView* grid) const; // the whole grid, headings first

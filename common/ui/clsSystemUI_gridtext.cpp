@@ -66,13 +66,17 @@ void clsSystemUI::SaveGrid(QTableView* grid, int firstRow, int firstColumn, int 
     const QAbstractItemModel* model = grid->model();
     const int rowCount = model->rowCount() + 1;
     const int columnCount = model->columnCount();
+    QList<bool> numbers;
+    for (int column = 0; column < columnCount; ++column)
+        numbers.append(model->headerData(column, Qt::Horizontal, kColumnNumberRole).toBool());
     bool ok = true;
     for (int row = firstRow; ok && row <= lastRow; ++row) {
         QString line;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             if (column >= columnCount || row >= rowCount)
                 continue;
-            line += GridCsv::field(gridCell(model, row, column));
+            // The heading row is text whatever its column holds.
+            line += GridCsv::field(gridCell(model, row, column), row > 0 && numbers.value(column));
             if (column != lastColumn)
                 line += u',';
         }

@@ -1,5 +1,6 @@
 #include "reports/ui/ReportGridModel.h"
 
+#include "common/ui/clsSystemUI.h"
 #include "reports/ReportGrid.h"
 
 #include <QApplication>
@@ -56,5 +57,7 @@ QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, i
         return m_grid.column(section).heading;
     if (role == kDataRole)
         return m_grid.column(section).data;
+    if (role == clsSystemUI::kColumnNumberRole)
+        return m_grid.column(section).numbers;
     return {};
 }

@@ -8,7 +8,8 @@ class ReportGrid;
 // horizontal headings, the cell texts, the row number column right aligned
 // on the heading colour. kDataRole gives a row's record identifier (any
 // column) and, as heading data, a column's catalogue identifier (-1000 for
-// row numbers).
+// row numbers); clsSystemUI::kColumnNumberRole, as heading data, whether the
+// column holds numbers.
 class ReportGridModel final : public QAbstractTableModel {
     Q_OBJECT
 public:

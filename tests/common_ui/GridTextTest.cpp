@@ -30,22 +30,39 @@ QByteArray fileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-TEST(SaveGrid, EachCellBecomesAFieldByItsKind)
+// A number column's cells that read as numbers are written as numbers; a
+// text column's cells are written as the texts shown, whatever they look
+// like, so that a postal code keeps its leading zero.
+TEST(SaveGrid, EachCellBecomesAFieldByItsKindAndItsColumns)
 {
     LocaleScope english(LocaleScope::english());
     const struct {
         const char* cell;
-        const char* field;
+        const char* number;   // the field in a number column
+        const char* text;     // in a text column
     } cases[] = {
-        {"true", "\"Yes\""},          {"FALSE", "\"No\""},         {"", "\"\""},
-        {"1,234", "1234"},            {" 42 ", "42"},              {"a,\"b", "\"a,\"\"b\""},
-        {"$1,234.50", "1234.5"},      {"-0.25", "-0.25"},          {"12 Main St", "\"12 Main St\""},
-        {"Caf\xc3\xa9", "\"Caf\xe9\""}, {"1,5", "\"1,5\""},          {"1,234,567.5", "1234567.5"},
+        {"true", "\"Yes\"", "\"Yes\""},
+        {"FALSE", "\"No\"", "\"No\""},
+        {"", "\"\"", "\"\""},
+        {"1,234", "1234", "\"1,234\""},
+        {" 42 ", "42", "\" 42 \""},
+        {"a,\"b", "\"a,\"\"b\"", "\"a,\"\"b\""},
+        {"$1,234.50", "1234.5", "\"$1,234.50\""},
+        {"-0.25", "-0.25", "\"-0.25\""},
+        {"12 Main St", "\"12 Main St\"", "\"12 Main St\""},
+        {"Caf\xc3\xa9", "\"Caf\xe9\"", "\"Caf\xe9\""},
+        {"1,5", "\"1,5\"", "\"1,5\""},
+        {"1,234,567.5", "1234567.5", "\"1,234,567.5\""},
+        {"01761", "1761", "\"01761\""},
+        {"1e3", "1000", "\"1e3\""},
     };
-    QTableWidget grid(int(std::size(cases)), 1);
-    grid.setHorizontalHeaderLabels({QStringLiteral("Value")});
-    for (int r = 0; r < grid.rowCount(); ++r)
+    QTableWidget grid(int(std::size(cases)), 2);
+    grid.setHorizontalHeaderLabels({QStringLiteral("Amount"), QStringLiteral("Code")});
+    grid.model()->setHeaderData(0, Qt::Horizontal, true, clsSystemUI::kColumnNumberRole);
+    for (int r = 0; r < grid.rowCount(); ++r) {
         grid.setItem(r, 0, new QTableWidgetItem(QString::fromUtf8(cases[r].cell)));
+        grid.setItem(r, 1, new QTableWidgetItem(QString::fromUtf8(cases[r].cell)));
+    }
     bmtest::TempFolder temp;
     const QString path = temp.file(QStringLiteral("out.csv"));
     {
@@ -57,9 +74,9 @@ TEST(SaveGrid, EachCellBecomesAFieldByItsKind)
     prompts.text(path).button(MsgAnswer::No);
     SysUI().SaveGrid(&grid);
 
-    QByteArray expected = "\"Value\"\r\n";
+    QByteArray expected = "\"Amount\",\"Code\"\r\n";
     for (const auto& c : cases)
-        expected += QByteArray(c.field) + "\r\n";
+        expected += QByteArray(c.number) + ',' + QByteArray(c.text) + "\r\n";
     EXPECT_EQ(fileBytes(path), expected);
     ASSERT_EQ(prompts.shown().size(), 2);
     const ShownPrompt dialog = prompts.shown().at(0);
@@ -88,12 +105,12 @@ TEST(SaveGrid, ANumberIsWrittenAsShownAndQuotedWhenItHoldsTheSeparator)
     QStringList cells;
     QByteArray expected;
     for (const auto& c : cases) {
-        EXPECT_EQ(GridCsv::field(QString::fromUtf8(c.cell)), QString::fromLatin1(c.field)) << c.cell;
+        EXPECT_EQ(GridCsv::field(QString::fromUtf8(c.cell), true), QString::fromLatin1(c.field)) << c.cell;
         cells.append(QString::fromUtf8(c.cell));
         expected += QByteArray(c.field) + ',';
     }
     expected.chop(1);
-    EXPECT_EQ(GridCsv::line(cells), QString::fromLatin1(expected + "\r\n"));
+    EXPECT_EQ(GridCsv::line(cells, QList<bool>(cells.size(), true)), QString::fromLatin1(expected + "\r\n"));
 }
 
 // A name typed without an ending gets the ".csv" the file type names, as
@@ -147,6 +164,7 @@ TEST(SaveGrid, AFormattedColumnGivesItsShownTextAndTheRangeLimitsTheFile)
     ReportModel model(2, 3);
     model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("Code")});
     model.setHeaderData(1, Qt::Horizontal, QStringLiteral("0"), clsSystemUI::kColumnFormatRole);
+    model.setHeaderData(1, Qt::Horizontal, true, clsSystemUI::kColumnNumberRole);
     const char* rows[2][3] = {{"Anna", "1234.7", "007"}, {"Bo", "", "x"}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)

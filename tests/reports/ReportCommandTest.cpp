@@ -205,6 +205,37 @@ TEST_F(ReportCommandTest, IssueCriteriaOnStatusAndPrioritySeekTheFirst)
     }
 }
 
+// A text that looks like a number is written as the text it is: a postal
+// code keeps its leading zero, a name of digits stays a name. Only the row
+// numbers and identifiers are written as numbers.
+TEST_F(ReportCommandTest, TextsThatLookLikeNumbersAreWrittenAsTheyAre)
+{
+    int customer = 0;
+    {
+        clsDB& db = clsDB::instance();
+        ASSERT_TRUE(db.startSession(m_db, 1000, QStringLiteral("admin")));
+        RecColl coll(db.CustomerTable(), -1, QStringLiteral("_customer"));
+        for (const Schema::KindField& f : Schema::recordType(QStringLiteral("_customer"))->writes)
+            coll.add(QLatin1String(f.name), QString());
+        coll.set(QStringLiteral("lastname"), QStringLiteral("0042"));
+        coll.set(QStringLiteral("postalcode"), QStringLiteral("01761"));
+        EXPECT_TRUE(db.SaveRecord(coll, false));
+        db.endSession();
+        customer = coll.value(QStringLiteral("_rowid")).toInt();
+    }
+    // Customer ID, Last Name, Postal Code, with row numbers.
+    const int id = storeReport(QStringLiteral("C"), QStringLiteral("0\n1~5~13\n\n\n\n1\n1"));
+    ToolRun run;
+    const QStringList lines = report(id, &run);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("\"Row\",\"Customer ID\",\"Last Name\",\"Postal Code\""));
+    const QString ours = QLatin1Char(',') + QString::number(customer) + QStringLiteral(",\"0042\",\"01761\"");
+    const auto line = std::find_if(lines.begin(), lines.end(), [&ours](const QString& l) { return l.endsWith(ours); });
+    ASSERT_NE(line, lines.end()) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(*line, QString::number(line - lines.begin()) + ours);
+}
+
 TEST_F(ReportCommandTest, TheCatalogueIsFoundBesideTheToolItself)
 {
     const int id = storeReport(QStringLiteral("C"), QStringLiteral("0\n5\n\n\n\n0\n1"));

@@ -310,6 +310,31 @@ TEST_F(ReportDisplayTest, SaveAsWritesTheWholeGridWithHeadingsAndRowNumbers)
                                          "2,\"O\"\"Hara\",\"Cy\",\"Silver\"\r\n"));
 }
 
+// A postal code keeps its leading zero and a name of digits stays a name:
+// texts are saved as the texts shown; only the row numbers and identifiers
+// are saved as numbers.
+TEST_F(ReportDisplayTest, SaveAsWritesTextsAsShownAndOnlyNumbersAsNumbers)
+{
+    const qint32 id = save(DB().CustomerTable(), QStringLiteral("_customer"),
+                           {{QStringLiteral("lastname"), QStringLiteral("0042")},
+                            {QStringLiteral("postalcode"), QStringLiteral("01761")},
+                            {QStringLiteral("custcat"), QString::number(m_gold)},
+                            {QStringLiteral("state"), QStringLiteral("0")},
+                            {QStringLiteral("country"), QStringLiteral("0")}});
+    frmReportDisplay* w = show(report(QStringLiteral("C"), QStringLiteral("0\n1~5~13\n\n\n\n1\n0")));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(shown(w).value(1), QStringLiteral("1|%1|0042|01761").arg(id));
+    const QString csv = m_temp.file(QStringLiteral("codes.csv"));
+    m_prompts.text(csv).button(MsgAnswer::No);
+    w->cmdSaveAs->click();
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), QStringLiteral("\"Row\",\"Customer ID\",\"Last Name\",\"Postal Code\"\r\n"
+                                                           "1,%1,\"0042\",\"01761\"\r\n")
+                                                .arg(id)
+                                                .toStdString());
+}
+
 class MailMergeTest : public ReportDisplayTest {
 protected:
     MailMergeTest()
