@@ -140,23 +140,21 @@ QStringList ImportFileReader::fields(const QString& record)
 bool ImportFileReader::open()
 {
     m_first = true;
-    m_lines = 0;
-    m_recordLine = 0;
+    m_rows = 0;
     m_unclosed = false;
     m_buffer.clear();
     m_at = 0;
     return m_file.open(QIODevice::ReadOnly);
 }
 
-bool ImportFileReader::seek(qint64 offset, qint32 line)
+bool ImportFileReader::seek(qint64 offset, qint32 row)
 {
     m_buffer.clear();
     m_at = 0;
     if (!m_file.seek(offset))
         return false;
     m_first = offset == 0;
-    m_lines = line - 1;
-    m_recordLine = 0;
+    m_rows = row - 1;
     m_unclosed = false;
     return true;
 }
@@ -192,6 +190,15 @@ void ImportFileReader::readLineBytes(QByteArray& bytes)
 
 bool ImportFileReader::readLine(QString& line)
 {
+    if (!nextLine(line))
+        return false;
+    ++m_rows;
+    m_unclosed = false;
+    return true;
+}
+
+bool ImportFileReader::nextLine(QString& line)
+{
     if (atEnd())
         return false;
     QByteArray bytes;
@@ -201,7 +208,6 @@ bool ImportFileReader::readLine(QString& line)
     if (m_first && bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     m_first = false;
-    ++m_lines;
     // Each line on its own: a file saved by another program may be either.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     line = utf8.decode(bytes);
@@ -214,13 +220,11 @@ bool ImportFileReader::readRecord(QString& record)
 {
     if (!readLine(record))
         return false;
-    m_recordLine = m_lines;
-    m_unclosed = false;
     FieldScanner scanner;
     scanner.read(record);
     QString line;
     while (scanner.inQuotes()) {
-        if (!readLine(line)) {
+        if (!nextLine(line)) {
             m_unclosed = !error();
             return !error();
         }

@@ -14,7 +14,9 @@
 // that does not begin with one, a double quote is a character like any
 // other. A record is one line, or, while a quoted field is still open at the
 // end of a line, that line and the following ones up to the one that closes
-// the field, joined by CR LF whatever line ends the file used. The file
+// the field, joined by CR LF whatever line ends the file used. Rows are
+// counted as a spreadsheet shows the file: each line read alone and each
+// record is one row, however many lines its quoted values span. The file
 // stays open while the reader lives or until close().
 class ImportFileReader {
 public:
@@ -38,32 +40,32 @@ public:
     // False when the file cannot be opened for reading.
     bool open();
     bool atEnd() const { return m_at == m_buffer.size() && m_file.atEnd(); }
-    // The next line without its line end; false at the end of the file or on
-    // a read error (error() tells which).
+    // The next line without its line end, as one row; false at the end of
+    // the file or on a read error (error() tells which).
     bool readLine(QString& line);
-    // The next record, as readLine.
+    // The next record, as one row, as readLine.
     bool readRecord(QString& record);
-    // The number of the file line (from 1) the last record began on.
-    qint32 recordLine() const { return m_recordLine; }
-    // The lines read so far.
-    qint32 linesRead() const { return m_lines; }
+    // The rows read so far: the row (from 1) of the last line or record read.
+    qint32 rowsRead() const { return m_rows; }
     // True when the last record ran to the end of the file inside a quoted
     // field that was never closed.
     bool recordUnclosed() const { return m_unclosed; }
-    // True when the last record took the number of the next line to read to
-    // or past a multiple of `every` (callers that let events run every so
-    // many lines ask this after each record).
-    bool reachedMultipleOf(qint32 every) const { return (m_lines + 1) / every > m_recordLine / every; }
+    // True when the number of the next row to read is a multiple of `every`
+    // (callers that let events run every so many rows ask this after each
+    // record).
+    bool reachedMultipleOf(qint32 every) const { return (m_rows + 1) % every == 0; }
     bool error() const { return m_file.error() != QFileDevice::NoError; }
     // Where the next line begins in the file, in bytes.
     qint64 pos() const { return m_file.pos() - (m_buffer.size() - m_at); }
     // Goes back or on to a place that pos() answered before a record began,
-    // which begins file line `line`; the record read next is the one read
-    // from there before. False when the file cannot go there.
-    bool seek(qint64 offset, qint32 line);
+    // the record of row `row`; the record read next is the one read from
+    // there before. False when the file cannot go there.
+    bool seek(qint64 offset, qint32 row);
     void close() { m_file.close(); }
 
 private:
+    // The next line, as readLine, but no row of its own.
+    bool nextLine(QString& line);
     // The bytes of the next line without its line end.
     void readLineBytes(QByteArray& bytes);
     // Reads on when every byte read so far is used; false at the end.
@@ -73,7 +75,6 @@ private:
     QByteArray m_buffer;   // read from the file; the bytes from m_at on are unused
     qsizetype m_at = 0;
     bool m_first = true;
-    qint32 m_lines = 0;
-    qint32 m_recordLine = 0;
+    qint32 m_rows = 0;
     bool m_unclosed = false;
 };

@@ -57,9 +57,9 @@ bool ImportRun::importFile(const QString& fileName, qint32& rowCount, Progress& 
     QString record;
     // Row 1, the headings, is one line whatever quotes it holds.
     for (bool more = reader.readLine(record); more; more = reader.readRecord(record)) {
-        progress.report(int(std::floor(double(reader.linesRead()) / (double(rowCount) + 1) * 100)));
+        progress.report(int(std::floor(double(reader.rowsRead()) / (double(rowCount) + 1) * 100)));
         const QString trimmed = Sys().trimBlanks(record);
-        if (reader.linesRead() == 1 || trimmed.isEmpty())
+        if (reader.rowsRead() == 1 || trimmed.isEmpty())
             continue;
         Sys().IncL(processed);
         // A quoted value the file never closed swallowed the rest of the

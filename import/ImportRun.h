@@ -8,7 +8,7 @@
 
 class Progress;
 
-// The import run: adds one new row per non-empty data line of a file that
+// The import run: adds one new row per non-empty data row of a file that
 // passed the checks, new customers to the customer table or new items to one
 // category list. Both tables are opened once for the run. Rows that cannot be
 // saved do not stop it; nothing written is undone.
@@ -24,9 +24,9 @@ public:
     // Opens the customer and category tables; on failure the message to
     // show ("Unable to open Customer table!" or its category twin) and false.
     bool openTables(QString& failure);
-    // Reads the whole file and adds its rows, reporting each line to
-    // `progress` against `rowCount` (the data lines the check counted), then
-    // sets `rowCount` to the non-empty data lines processed and closes the
+    // Reads the whole file and adds its rows, reporting each row to
+    // `progress` against `rowCount` (the data rows the check counted), then
+    // sets `rowCount` to the non-empty data rows processed and closes the
     // tables. False when a row could not be saved, a quoted value ran
     // unclosed to the end of the file (its record adds nothing) or the file
     // could not be read.

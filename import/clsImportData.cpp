@@ -94,7 +94,7 @@ bool clsImportData::ValidateRows(const QString& fileName, const ImportColDefs& d
     while (!wait->m_bCancel && reader.readRecord(record)) {
         if (!checkRecord(reader, record, defs, headings, errorText))
             ++errors;
-        rowCount = reader.linesRead() - 1;
+        rowCount = reader.rowsRead() - 1;
         if (errors >= kMaxFaultyRows) {
             errorText += QStringLiteral("MORE THAN 50 ERRORS ENCOUNTERED. ABORTING...") + Sys().CRLF(2);
             break;
@@ -114,8 +114,8 @@ bool clsImportData::checkRecord(const ImportFileReader& reader, const QString& r
                                 const QStringList& headings, QString& errorText)
 {
     if (!reader.recordUnclosed())
-        return ValidateARow(reader.recordLine(), Sys().trimBlanks(record), defs, headings, errorText);
-    errorText += FmtRowNum(reader.recordLine())
+        return ValidateARow(reader.rowsRead(), Sys().trimBlanks(record), defs, headings, errorText);
+    errorText += FmtRowNum(reader.rowsRead())
                  + QStringLiteral(": A value that begins with a double quote on this row is never closed: the file "
                                   "ends before its closing double quote.")
                  + Sys().CRLF(2);

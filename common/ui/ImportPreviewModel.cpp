@@ -13,11 +13,11 @@ ImportPreviewModel::ImportPreviewModel(const QString& fileName, const QStringLis
 {
 }
 
-QStringList ImportPreviewModel::previewRow(const QString& record, qint32 dataLine, const QStringList& headings,
+QStringList ImportPreviewModel::previewRow(const QString& record, qint32 dataRow, const QStringList& headings,
                                            const QList<bool>& relevant, int columns)
 {
     QStringList row(columns);
-    row[0] = QString::number(dataLine);
+    row[0] = QString::number(dataRow);
     const QStringList fields = ImportFileReader::fields(record);
     const qsizetype fieldCount = fields.size() - 1;
     if (fieldCount > headings.size() - 1)
@@ -30,10 +30,10 @@ QStringList ImportPreviewModel::previewRow(const QString& record, qint32 dataLin
     return row;
 }
 
-void ImportPreviewModel::addRecord(qint64 offset, qint32 line)
+void ImportPreviewModel::addRecord(qint64 offset, qint32 row)
 {
     m_offsets.push_back(offset);
-    m_lines.push_back(line);
+    m_rows.push_back(row);
 }
 
 void ImportPreviewModel::flush()
@@ -72,10 +72,11 @@ const QStringList& ImportPreviewModel::row(int row) const
     QString record;
     for (int at = row; at <= last; ++at) {
         const qint64 offset = m_offsets[size_t(at)];
-        const qint32 line = m_lines[size_t(at)];
-        if (!m_readerOpen || (m_reader.pos() != offset && !m_reader.seek(offset, line)) || !m_reader.readRecord(record))
+        const qint32 fileRow = m_rows[size_t(at)];
+        if (!m_readerOpen || (m_reader.pos() != offset && !m_reader.seek(offset, fileRow))
+            || !m_reader.readRecord(record))
             break;
-        auto* texts = new QStringList(previewRow(record, line - 1, m_headings, m_relevant, int(m_columns.size())));
+        auto* texts = new QStringList(previewRow(record, fileRow - 1, m_headings, m_relevant, int(m_columns.size())));
         if (at == row)
             wanted = texts;
         if (!m_cache.insert(at, texts))

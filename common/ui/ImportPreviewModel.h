@@ -10,12 +10,13 @@
 
 // The rows of an import preview, read from the import file as they are
 // shown: per data record the model keeps only where it begins in the file
-// and its line number, and reads, splits and keeps a few hundred records at
+// and its row number, and reads, splits and keeps a few hundred records at
 // a time, so that a preview of any length takes a small part of its file's
 // size. Records are read by the one import reader (quoted fields run on
 // over lines as in the import).
 //
-// Columns: the record's data line number (aligned left), then the fields
+// Columns: the record's data row number (its row in the file as a
+// spreadsheet shows it, less the heading row; aligned left), then the fields
 // whose file heading is relevant, in file order. A record with more fields
 // than the file has headings shows its number only.
 class ImportPreviewModel : public QAbstractTableModel {
@@ -27,9 +28,10 @@ public:
     ImportPreviewModel(const QString& fileName, const QStringList& headings, const QList<bool>& relevant,
                        const QStringList& columns, QObject* parent = nullptr);
 
-    // A data record that begins at `offset` (ImportFileReader::pos()) on
-    // file line `line`; shown after the next flush().
-    void addRecord(qint64 offset, qint32 line);
+    // A data record that begins at `offset` (ImportFileReader::pos()) and
+    // stands on row `row` of the file (ImportFileReader::rowsRead()); shown
+    // after the next flush().
+    void addRecord(qint64 offset, qint32 row);
     void flush();
     // Flushes when the records waiting are the first or at least three times
     // as many as those shown (at most 262,144 at a time), so that a view
@@ -37,7 +39,7 @@ public:
     bool flushSome();
 
     // The shown texts of one record, as the preview splits it.
-    static QStringList previewRow(const QString& record, qint32 dataLine, const QStringList& headings,
+    static QStringList previewRow(const QString& record, qint32 dataRow, const QStringList& headings,
                                   const QList<bool>& relevant, int columns);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -52,7 +54,7 @@ private:
     QList<bool> m_relevant;
     QStringList m_columns;
     BlockVector<qint64> m_offsets;
-    BlockVector<qint32> m_lines;
+    BlockVector<qint32> m_rows;
     int m_shown = 0;
     mutable ImportFileReader m_reader;
     mutable bool m_readerOpen = false;

@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int kLinesBetweenYields = 100;
+constexpr int kRowsBetweenYields = 100;
 
 } // namespace
 
 bool clsSystemUI::ImportLoadPreviewGrid(QTableView* grid, const QString& fileName, const QStringList& definedHeadings,
-                                        const QStringList& headings, qint32 dataLines) const
+                                        const QStringList& headings, qint32 dataRows) const
 {
     frmProgress* wait = nullptr;
     WaitDlgShow(wait, QStringLiteral("Import Data Preview"),
@@ -47,12 +47,12 @@ bool clsSystemUI::ImportLoadPreviewGrid(QTableView* grid, const QString& fileNam
     qint64 start = 0;
     // Row 1, the headings, is one line whatever quotes it holds.
     for (bool more = ok && reader.readLine(record); more; more = reader.readRecord(record)) {
-        const qint32 lineNumber = reader.recordLine();
-        if (lineNumber > 1 && !Sys().trimBlanks(record).isEmpty()) {
-            model->addRecord(start, lineNumber);
-            WaitDlgUpdate(wait, int(std::nearbyint(double(lineNumber) / (double(dataLines) + 1) * 100)));
+        const qint32 row = reader.rowsRead();
+        if (row > 1 && !Sys().trimBlanks(record).isEmpty()) {
+            model->addRecord(start, row);
+            WaitDlgUpdate(wait, int(std::nearbyint(double(row) / (double(dataRows) + 1) * 100)));
         }
-        if (reader.reachedMultipleOf(kLinesBetweenYields)) {
+        if (reader.reachedMultipleOf(kRowsBetweenYields)) {
             model->flushSome();
             QCoreApplication::processEvents();
             // The window may have been closed meanwhile.

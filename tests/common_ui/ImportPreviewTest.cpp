@@ -110,7 +110,8 @@ TEST(ImportFile, PreviewShowsRelevantColumnsWithDataLineNumbers)
 }
 
 // The grid reads its rows from the file as they are shown: records whose
-// quoted fields run over lines, each line in its own encoding (a line that
+// quoted fields run over lines, each one row as a spreadsheet numbers them,
+// each line in its own encoding (a line that
 // is not UTF-8 as a whole is Windows-1252), and rows read in any order and
 // again after many others show what the file holds.
 TEST(ImportFile, PreviewRowsReadFromTheFileShowQuotedLineBreaksInAnyOrder)
@@ -128,7 +129,7 @@ TEST(ImportFile, PreviewRowsReadFromTheFileShowQuotedLineBreaksInAnyOrder)
     const QString path = writeFile(temp, QStringLiteral("multi.csv"), bytes);
     QTableView grid;
     ASSERT_TRUE(SysUI().ImportLoadPreviewGrid(&grid, path, kDefined, headingsOf(QStringLiteral("Name,Phone,City")),
-                                              1506));
+                                              1504));
     const QAbstractItemModel* m = grid.model();
     ASSERT_EQ(m->rowCount(), 1503);
     const auto rowText = [m](int r) {
@@ -138,13 +139,13 @@ TEST(ImportFile, PreviewRowsReadFromTheFileShowQuotedLineBreaksInAnyOrder)
         return cells.join(u'|');
     };
     const QStringList firstRows = {QStringLiteral("1|Anna\r\nBerg|555\r\n1|Ber, \"lin\""),
-                                   QStringLiteral("5|M\u00fcller|2|K\u00c3\u00b6ln"),
-                                   QStringLiteral("6|Open,3,end\r\nstill open|4|x")};
+                                   QStringLiteral("3|M\u00fcller|2|K\u00c3\u00b6ln"),
+                                   QStringLiteral("4|Open,3,end\r\nstill open|4|x")};
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(rowText(1502), QStringLiteral("1507|P1500|1500|C1500"));
+        EXPECT_EQ(rowText(1502), QStringLiteral("1504|P1500|1500|C1500"));
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(rowText(r), firstRows[r]) << "pass " << pass;
-        EXPECT_EQ(rowText(3), QStringLiteral("8|P1|1|C1"));
+        EXPECT_EQ(rowText(3), QStringLiteral("5|P1|1|C1"));
         for (int r = 1502; r >= 3; --r)
             ASSERT_EQ(m->index(r, 1).data().toString(), QStringLiteral("P%1").arg(r - 2));
     }
@@ -188,7 +189,7 @@ TEST(ImportFile, CancelKeepsTheRowsReadSoFar)
     cancel.start();
     EXPECT_TRUE(SysUI().ImportLoadPreviewGrid(&grid, path, kDefined, headingsOf(QStringLiteral("Name,Phone")), 1000));
     cancel.stop();
-    // Lines 2 to 99 were in before the first yield, at line 100.
+    // Rows 2 to 99 were in before the first yield, at row 100.
     EXPECT_EQ(grid.model()->rowCount(), 98);
     EXPECT_EQ(grid.model()->index(97, 0).data().toString(), QStringLiteral("98"));
     EXPECT_EQ(grid.model()->index(97, 1).data().toString(), QStringLiteral("P98"));

@@ -135,10 +135,11 @@ TEST(ImportChecks, DataRowsGiveTheirExactTexts)
     }
 }
 
-// A quoted value may hold line breaks: its record runs over several lines,
-// takes the number of its first, and the rows after it keep their line
-// numbers. A stray quote inside a value leaves its line one record.
-TEST(ImportChecks, QuotedLineBreaksKeepOneRecordAndTheLineNumbers)
+// A quoted value may hold line breaks: its record runs over several lines
+// and is one row, as a spreadsheet shows it, so the rows after it are
+// numbered and counted as the spreadsheet shows them. A stray quote inside
+// a value leaves its line one record.
+TEST(ImportChecks, QuotedLineBreaksKeepOneRecordOnOneRow)
 {
     ScriptedPrompts prompts;
     const struct {
@@ -147,24 +148,31 @@ TEST(ImportChecks, QuotedLineBreaksKeepOneRecordAndTheLineNumbers)
         qint32 rowCount;
         const char* errors;
     } cases[] = {
-        {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"line one\nline two\"\nDoe,,\n", true, 3, ""},
-        {"LASTNAME,COMPANY,NOTES\r\nSmith, \"Acme, Inc\" ,\"one, \"\"two\"\"\r\n\r\nthree\"\r\nDoe,Acme,x,y\r\n", false, 4,
-         "Row 5: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
+        {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"line one\nline two\"\nDoe,,\n", true, 2, ""},
+        {"LASTNAME,COMPANY,NOTES\r\nSmith, \"Acme, Inc\" ,\"one, \"\"two\"\"\r\n\r\nthree\"\r\nDoe,Acme,x,y\r\n", false, 2,
+         "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
          "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
         {"LASTNAME,COMPANY\r\nSmith,5\" pipe\r\nDoe,Acme,x\r\n", false, 2,
          "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
          "LINE CONTENT: Doe,Acme,x\r\n\r\n"},
-        {"LASTNAME,COMPANY,NOTES\r\nSmith,Acme,ok\r\nDoe,,\"line one\r\nline two\r\nline three\r\n", false, 4,
+        {"LASTNAME,COMPANY,NOTES\r\nSmith,Acme,ok\r\nDoe,,\"line one\r\nline two\r\nline three\r\n", false, 2,
          "Row 3: A value that begins with a double quote on this row is never closed: the file ends before its "
          "closing double quote.\r\n\r\n"},
         // A doubled quote before the line break keeps the field open.
-        {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"He said \"\"hi\"\"\nthen left\"\nDoe,Acme,x,y\n", false, 3,
-         "Row 4: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
+        {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"He said \"\"hi\"\"\nthen left\"\nDoe,Acme,x,y\n", false, 2,
+         "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
          "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
-        // Lines that end in CR alone, as some programs still save them.
-        {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\r\rthree\"\rDoe,,\r\r", true, 5, ""},
-        {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\rtwo\"\rDoe,Acme,x,y\r", false, 3,
-         "Row 4: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
+        // Lines that end in CR alone, as some programs still save them; the
+        // empty last line is a row of its own.
+        {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\r\rthree\"\rDoe,,\r\r", true, 3, ""},
+        {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\rtwo\"\rDoe,Acme,x,y\r", false, 2,
+         "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
+         "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
+        // A note of two line breaks between good rows: the fault after it is
+        // on the fifth row a spreadsheet shows, the file's seventh line.
+        {"LASTNAME,COMPANY,NOTES\r\nAdams,Acme,plain\r\nBaker,,\"one\r\ntwo\r\nthree\"\r\nClark,,x\r\n"
+         "Doe,Acme,x,y\r\nEvans,Acme,x\r\n", false, 5,
+         "Row 5: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
          "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
     };
     for (const auto& c : cases) {

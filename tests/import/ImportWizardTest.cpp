@@ -142,7 +142,7 @@ TEST_F(ImportWizardTest, TheFileStepRefusesBlanksAMissingFileAndAFailingFile)
                       + s("!\r\n\r\nRequired column 'COMPANY' is missing from the first row.\r\n\r\n"
                           "Unrecognized column 'PHONE' found on the first row.\r\n\r\n")},
         {unclosed, s("IMPORT FAILED FROM FILE ") + unclosed
-                       + s("!\r\n\r\nRow 4: A value that begins with a double quote on this row is never closed: "
+                       + s("!\r\n\r\nRow 3: A value that begins with a double quote on this row is never closed: "
                            "the file ends before its closing double quote.\r\n\r\n")},
         {polish, s("IMPORT FAILED FROM FILE ") + polish
                      + s("!\r\n\r\nRow 3: The value [Łukasz] entered for column FIRSTNAME: The character 'Ł' can't "
@@ -286,8 +286,8 @@ TEST_F(ImportWizardTest, StoredValuesAreUnquotedAsThePreviewShowsThem)
 
 // Notes of two lines, as spreadsheet programs save them (LF or CR LF inside
 // the quotes): one customer per record with every line kept, stored with the
-// CR LF line breaks of the notes; preview and run read the same rows, and
-// the rows after keep their line numbers.
+// CR LF line breaks of the notes; preview and run read the same rows, each
+// record one row.
 TEST_F(ImportWizardTest, QuotedLineBreaksStayInTheirCustomersNotes)
 {
     const QString path = file("notes.csv", "LASTNAME,COMPANY,NOTES\r\n"
@@ -300,7 +300,7 @@ TEST_F(ImportWizardTest, QuotedLineBreaksStayInTheirCustomersNotes)
     ASSERT_EQ(preview->rowCount(), 3);
     const QStringList rows{preview->index(0, 0).data().toString(), preview->index(1, 0).data().toString(),
                            preview->index(2, 0).data().toString()};
-    EXPECT_EQ(rows, texts({"1", "3", "7"}));
+    EXPECT_EQ(rows, texts({"1", "2", "3"}));
     EXPECT_EQ(preview->index(0, 3).data().toString(), s("line one\r\nline two"));
     EXPECT_EQ(preview->index(1, 3).data().toString(), s("first\r\nsecond\r\n\r\nfourth, \"quoted\""));
     EXPECT_EQ(preview->index(2, 2).data().toString(), s("Big, Small"));
@@ -312,6 +312,43 @@ TEST_F(ImportWizardTest, QuotedLineBreaksStayInTheirCustomersNotes)
     EXPECT_EQ(customerField("company"), texts({"Acme", "", "Big, Small"}));
     EXPECT_EQ(customerField("notes"),
               texts({"line one\r\nline two", "first\r\nsecond\r\n\r\nfourth, \"quoted\"", "plain"}));
+}
+
+// A note holding two line breaks is one row, as a spreadsheet shows it: a
+// fault after it is told by the row the spreadsheet shows, the preview
+// numbers the records one by one, and the size question counts records.
+TEST_F(ImportWizardTest, ANoteWithLineBreaksIsOneRowInTheMessagesAndThePreview)
+{
+    const QByteArray records = "LASTNAME,COMPANY,NOTES\r\n"
+                               "Adams,Acme,plain\r\n"
+                               "Baker,,\"line one\r\nline two\r\nline three\"\r\n"
+                               "Clark,,x\r\n";
+    const QString faulty = file("faulty.csv", records + "Doe,Acme,x,y\r\n");
+    chooseFile(kCustomersRow, faulty);
+    EXPECT_EQ(m_wizard->step(), 1);
+    EXPECT_EQ(m_prompts.last().text,
+              s("IMPORT FAILED FROM FILE ") + faulty
+                  + s("!\r\n\r\nRow 5: Missing data. Number of entries on this row do NOT equal the number of "
+                      "columns on the first row. LINE CONTENT: Doe,Acme,x,y\r\n\r\n"));
+
+    m_wizard = std::make_unique<frmDataImport>();
+    chooseFile(kCustomersRow, file("fine.csv", records + "Doe,Acme,x\r\n"));
+    ASSERT_EQ(m_wizard->step(), 2) << shownTexts().join(u'\n').toStdString();
+    const QAbstractItemModel* preview = m_wizard->grdPreview->model();
+    QStringList numbers;
+    for (int r = 0; r < preview->rowCount(); ++r)
+        numbers.append(preview->index(r, 0).data().toString());
+    EXPECT_EQ(numbers, texts({"1", "2", "3", "4"}));
+
+    // 5,000 records over 5,003 lines are not more than 5,000 rows.
+    QByteArray many = "DESCRIPTION\r\n\"Item\r\nover\r\nfour\r\nlines\"\r\n";
+    for (int i = 2; i <= 5000; ++i)
+        many += "Item " + QByteArray::number(i) + "\r\n";
+    m_wizard = std::make_unique<frmDataImport>();
+    m_prompts.clear();
+    importFile(kStatesRow, file("many.csv", many));
+    EXPECT_EQ(lastBox().text, s("Imported 5000 Records!"));
+    EXPECT_EQ(m_prompts.shown().size(), 1) << shownTexts().join(u'\n').toStdString();
 }
 
 // Quoted fields as spreadsheets save them, doubled quotes and line breaks in
