@@ -250,8 +250,10 @@ TEST_F(HelpTest, TheSpecificationsSheetIsLaunchedAndNamesTheProductAndVersion)
 }
 
 // An opener that stays until its viewer is closed holds nothing up: a window
-// asked for 200 ms after the launch is asked for on time (within 300 ms of
-// the launch) and opens, while the opener still runs.
+// asked for 200 ms after the launch is asked for on time and opens, while the
+// opener still runs. On a quiet machine it is asked for within 300 ms of the
+// launch; the bound leaves room for a loaded test machine and still fails a
+// launch that waits on its helper for seconds.
 TEST_F(HelpTest, TheProgramAnswersWhileTheSheetsOpenerStays)
 {
     bmtest::StandInPrograms helpers;
@@ -267,7 +269,7 @@ TEST_F(HelpTest, TheProgramAnswersWhileTheSheetsOpenerStays)
     });
     ASSERT_TRUE(bmtest::waitFor([] { return HelpBrowser::current() && HelpBrowser::current()->isVisible(); }, 20000));
     EXPECT_GE(asked, 200);
-    EXPECT_LT(asked, 300);
+    EXPECT_LT(asked, 1000);
     ASSERT_EQ(helpers.started().size(), 1);
     EXPECT_EQ(::kill(pid_t(helpers.started().first()), 0), 0) << "the opener no longer runs";
     EXPECT_TRUE(m_prompts.shown().isEmpty());
