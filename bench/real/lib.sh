@@ -103,6 +103,7 @@ EOF
 # keeps the session's address for the runs with the bus on.
 real_a11y_init() {
     REAL_SESSION_BUS=${DBUS_SESSION_BUS_ADDRESS:-}
+    REAL_EVENTS="" REAL_LISTENER=""
     [ "$1" = off ] && return 0
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     local i
@@ -130,8 +131,9 @@ real_a11y_stop() {
     rm -f "$REAL_EVENTS"
 }
 
-# real_a11y_events: how many events the listener has received so far.
-real_a11y_events() { cat "$REAL_EVENTS" 2>/dev/null || echo 0; }
+# real_a11y_events: how many events the listener has received so far; 0
+# when there is none (the bus off in every run).
+real_a11y_events() { { [ -n "$REAL_EVENTS" ] && cat "$REAL_EVENTS" 2>/dev/null; } || echo 0; }
 
 # real_a11y_env on|off: the environment of the next program. On: the
 # session bus, and Qt told to talk to the accessibility bus whatever the
