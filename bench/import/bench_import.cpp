@@ -1,4 +1,4 @@
-// bench_import [--rows N] [--dir FOLDER]
+// bench_import [--rows N] [--dir FOLDER] [--previews K]
 //
 // Imports a generated file of N customers (default 100,000; state, country
 // and category drawn from a few hundred texts each) into a new database
@@ -6,32 +6,41 @@
 // events handled after every line), then appends the very same customer rows
 // to a second new database straight through the engine. Prints rows per second
 // of the checks and of the run, the ratio of the run to the raw append (goal:
-// at most 3), the time the wizard's preview window takes to fill and show
-// (to idle), and the memory in use while the run goes on, which must not
-// grow with the file. Run from the build folder after building the
-// templates: bench/bench_import.
+// at most 3), the preview as the user gets it (K times, default 3, each in a
+// new wizard: its Next on the file step, that is the file's checks, then its
+// last step's preview grid filled and shown, to idle, with the longest
+// stretch its event loop went unserved), and the memory in use while the run
+// goes on, which must not grow with the file. Run from the build folder
+// after building the templates: bench/bench_import.
 
+#include "common/ScriptedPrompts.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
 #include "import/ImportRun.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
-#include "import/frmImportPreview.h"
+#include "import/frmDataImport.h"
+#include "bench/Figures.h"
 #include "bench/RawAppend.h"
+#include "bench/StallMeter.h"
 #include "xbase/c4.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +109,39 @@ private:
     std::vector<double> m_samples;
 };
 
+struct Preview {
+    double seconds = 0;
+    qint64 longestStretchMs = 0;
+    int rows = 0;
+};
+
+// The preview as the user gets it: the wizard on its file step (Customers,
+// its first target) with `file` typed; its Next checks the file and fills
+// the last step's grid, which is shown meanwhile and so reads only the rows
+// in view. Timed until it is idle.
+std::optional<Preview> previewInWizard(const QString& file)
+{
+    ScriptedPrompts prompts;   // a message of the wizard is noted, not waited on
+    frmDataImport wizard;
+    wizard.show();
+    wizard.cmdNext->click();
+    wizard.txtFilename->setText(file);
+    QCoreApplication::processEvents();
+    StallMeter stalls;
+    QElapsedTimer clock;
+    clock.start();
+    stalls.start();
+    wizard.cmdNext->click();
+    QCoreApplication::processEvents();
+    stalls.stop();
+    Preview preview{double(clock.nsecsElapsed()) / 1e9, stalls.longest(), wizard.grdPreview->model()->rowCount()};
+    if (wizard.step() != 2) {
+        std::fprintf(stderr, "the wizard did not reach its preview: %s\n", qPrintable(prompts.last().text));
+        return std::nullopt;
+    }
+    return preview;
+}
+
 using rawappend::Row;
 using rawappend::appendRows;
 using rawappend::loadRows;
@@ -115,12 +157,15 @@ int main(int argc, char** argv)
         qputenv("BM_PROGRAM_DIR", BM_BENCH_PROGRAM_DIR);
     const QStringList args = app.arguments();
     long rows = 100000;
+    int previews = 3;
     QString base = QDir::tempPath();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == QLatin1String("--rows"))
             rows = args.at(i + 1).toLong();
         else if (args.at(i) == QLatin1String("--dir"))
             base = args.at(i + 1);
+        else if (args.at(i) == QLatin1String("--previews"))
+            previews = std::max(1, args.at(i + 1).toInt());
     }
     QTemporaryDir temp(QDir(base).filePath(QStringLiteral("bench_import-XXXXXX")));
     const QString imported = temp.filePath(QStringLiteral("imported"));
@@ -180,15 +225,20 @@ int main(int argc, char** argv)
     const double afterAppend = residentMb();
     d4initUndo(c4);
 
-    // The preview, last, as the wizard opens it: the preview window made,
-    // filled, then shown; timed until it is idle.
-    frmImportPreview preview(nullptr);
-    clock.restart();
-    preview.Init(file, defs, headings, rowCount);
-    preview.show();
-    QCoreApplication::processEvents();
-    const double previewSeconds = double(clock.nsecsElapsed()) / 1e9;
-    const QTableView* grid = preview.findChild<QTableView*>();
+    // The preview, last, as the user gets it, in a new wizard each time.
+    if (!DB().startSession(imported, 1000, QStringLiteral("admin")))
+        return 1;
+    Figures previewSeconds;
+    Figures previewStretches;
+    int previewRows = 0;
+    for (int i = 0; i < previews; ++i) {
+        const std::optional<Preview> preview = previewInWizard(file);
+        if (!preview)
+            return 1;
+        previewSeconds.add(preview->seconds);
+        previewStretches.add(double(preview->longestStretchMs));
+        previewRows = preview->rows;
+    }
 
     std::printf("import of %ld customers (file %.1f MB)\n", rows, double(QFileInfo(file).size()) / (1024.0 * 1024.0));
     std::printf("checks:        %7.2f s, %9.0f rows/s\n", checkSeconds, double(rows) / checkSeconds);
@@ -196,8 +246,11 @@ int main(int argc, char** argv)
     std::printf("raw append:    %7.2f s, %9.0f rows/s (%zu rows with their tags)\n", rawSeconds,
                 double(data.size()) / rawSeconds, data.size());
     std::printf("ratio run / raw append: %.2f (goal: at most 3)\n", runSeconds / rawSeconds);
-    std::printf("preview window filled and shown, to idle: %7.2f s (%d rows in the grid)\n", previewSeconds,
-                grid ? grid->model()->rowCount() : -1);
+    std::printf("preview in the wizard (Next on the file step: the checks, then the grid filled and shown), to "
+                "idle, min / median / max of %d: %.2f / %.2f / %.2f s (%d rows in the grid; the checks alone %.2f s "
+                "above); longest unserved stretch %.0f / %.0f / %.0f ms\n",
+                previews, previewSeconds.min(), previewSeconds.median(), previewSeconds.max(), previewRows,
+                checkSeconds, previewStretches.min(), previewStretches.median(), previewStretches.max());
     std::printf("memory in use: %.1f MB before the checks, %.1f MB after them\n", before, afterChecks);
     const std::vector<double>& samples = progress.samples();
     if (!samples.empty())
@@ -206,5 +259,6 @@ int main(int argc, char** argv)
     std::printf("memory in use by the raw append (the rows held apart): %.1f MB before, %.1f MB after\n", beforeAppend,
                 afterAppend);
     std::printf("peak memory after the run: %.1f MB; after the preview fill: %.1f MB\n", peakAfterRun, peakMb());
+    DB().endSession();
     return 0;
 }
