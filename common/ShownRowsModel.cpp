@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 void ShownRowsModel::setHeadings(const QStringList& headings)
 {
     m_headings = headings;
@@ -9,14 +11,16 @@ void ShownRowsModel::setHeadings(const QStringList& headings)
         emit headerDataChanged(Qt::Horizontal, 0, columns() - 1);
 }
 
-void ShownRowsModel::flush()
+bool ShownRowsModel::flushAtMost(int rows)
 {
-    const int added = int(storedRows());
-    if (added == m_shown)
-        return;
-    beginInsertRows(QModelIndex(), m_shown, added - 1);
-    m_shown = added;
+    const int waiting = int(storedRows()) - m_shown;
+    if (waiting <= 0 || rows <= 0)
+        return false;
+    const int shown = m_shown + std::min(waiting, rows);
+    beginInsertRows(QModelIndex(), m_shown, shown - 1);
+    m_shown = shown;
     endInsertRows();
+    return true;
 }
 
 QModelIndex ShownRowsModel::index(int row, int column, const QModelIndex& parent) const

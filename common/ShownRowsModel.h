@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <limits>
 #include <vector>
 
 // A flat list of many rows: rows are stored in the order added, the view's
@@ -19,7 +20,9 @@ public:
 
     void setHeadings(const QStringList& headings);
     // Shows the rows added since the last flush, after those shown.
-    void flush();
+    void flush() { (void)flushAtMost(std::numeric_limits<int>::max()); }
+    // The same for the first `rows` of them at most; false when none waited.
+    bool flushAtMost(int rows);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;

@@ -43,6 +43,17 @@ bool IssueListFill::yieldToUser(frmProgress* wait)
     return !(wait && wait->m_bCancel) && !m_closeAfterFill && tablesStillOpen();
 }
 
+void IssueListFill::showUnseenRows()
+{
+    // All of the rows when the walk sorted them at its end: a view lays out
+    // every row it has at each batch, touching the memory of those new to
+    // it for the first time, which on a busy machine costs many times what
+    // it does on a quiet one. A batch at a time, each laid out in its own
+    // turn of the event loop, no one of those layouts keeps it long.
+    while (m_model->flushAtMost(IssueListModel::kBatchRows))
+        m_pacer.yieldNow();
+}
+
 bool IssueListFill::run(const QString& message, bool quiet, const QString& errorLabel, const Walk& walk)
 {
     frmProgress* wait = nullptr;
@@ -51,7 +62,7 @@ bool IssueListFill::run(const QString& message, bool quiet, const QString& error
     m_lv->setUpdatesEnabled(false);
     m_pacer = YieldPacer(kMsBetweenEvents);
     const RunError failure = walk([this, wait] { return yieldToUser(wait); });
-    m_model->flush();
+    showUnseenRows();
     m_lv->setUpdatesEnabled(true);
     if (wait)
         SysUI().WaitDlgRemove(wait);

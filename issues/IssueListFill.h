@@ -53,7 +53,8 @@ public:
     bool putOffClose(QCloseEvent* event);
     bool closeAfterFill() const { return m_closeAfterFill; }
 
-    // Runs `walk` with painting held back and the rows shown in batches.
+    // Runs `walk` with painting held back and the rows shown in batches,
+    // those the walk left unseen after it.
     // Unless `quiet`, the wait dialog shows `message` with a Cancel button.
     // An engine fault in the walk is shown under `errorLabel`. True when the
     // walk ran to its end or was stopped, false after a fault.
@@ -67,6 +68,9 @@ public:
 
 private:
     bool yieldToUser(frmProgress* wait);
+    // Shows the rows not shown yet, IssueListModel::kBatchRows at a time,
+    // serving the event loop after each batch.
+    void showUnseenRows();
 
     static constexpr qint64 kMsBetweenEvents = 4;
 

@@ -271,8 +271,8 @@ bool frmPurgeIssues::LoadIssues(const HeldTable& issues)
                        QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const WalkYield& yield) {
         const RunError error = PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
         // Sorted once at the end of the walk, by the issue numbers in text
-        // order: the rows, held unseen through the walk, are then shown
-        // sorted at once.
+        // order: the rows, held unseen through the walk, then reach the view
+        // in that order, never to be laid out again for it.
         m_model->sort(PurgeCore::kIssueNoColumn, Qt::AscendingOrder);
         return error;
     });

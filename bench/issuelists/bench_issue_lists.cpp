@@ -177,8 +177,11 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
     QElapsedTimer sortTimer;
     sortTimer.start();
     if (columns.first() == IssueListModel::Source::RowId)
-        model->sort(0, Qt::AscendingOrder);   // the purge preview sorts once at the end, showing its rows
-    model->flush();
+        model->sort(0, Qt::AscendingOrder);   // the purge preview sorts once at the end
+    // The rows left unseen reach the view as the windows show them after a
+    // walk: a batch at a time, each laid out in its own turn of the loop.
+    while (model->flushAtMost(IssueListModel::kBatchRows))
+        QCoreApplication::processEvents();
     const qint64 sortMs = sortTimer.elapsed();
     view.setUpdatesEnabled(true);
     d4close(issues);
@@ -190,7 +193,7 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
     if (!stalls.stretches().isEmpty())
         std::printf("  stretches over 100 ms: %s\n", qPrintable(stalls.stretchesText()));
     if (sortMs > 0)
-        std::printf("  the sort at the end of the fill took %lld ms\n", sortMs);
+        std::printf("  the sort at the end of the fill and the showing of the rows left unseen took %lld ms\n", sortMs);
 
     const int rows = model->rowCount();
     qint64 textBytes = 0;

@@ -288,9 +288,9 @@ void IssueListModel::sort(int column, Qt::SortOrder order)
         sorted = sortedBy(column, ascending);
     m_prepared = {};
     if (unseen) {
-        // No view knows a row, nor holds an index of one.
+        // No view knows a row, nor holds an index of one: the rows wait in
+        // their new order for the fill to show them.
         m_order.swap(sorted);
-        flush();
         return;
     }
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -71,9 +71,10 @@ public:
     bool flushSome();
     // For a fill that sorts its rows at its end, with its view not painted
     // meanwhile (the purge preview): the rows added wait unseen until
-    // sort() or flush(), rather than reach the view in batches that it lays
-    // out whole, each time over every row it has, and lays out once more
-    // for the sort. Until clear().
+    // flushed after sort() has put them in order, rather than reach the
+    // view in batches during the walk that it lays out whole, each time
+    // over every row it has, and lays out once more for the sort. Until
+    // clear().
     void holdRowsForSort() { m_holdForSort = true; }
     // A view lays out every row it has at each batch it hears of, and what
     // costs it most is the memory for the rows new to it, touched for the
@@ -91,8 +92,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // By the column's text, ignoring case; rows with equal texts keep their
     // order. The selection follows its rows. Rows not shown yet are shown
-    // too: when none were, they are shown in their sorted order at once,
-    // which a view lays out once rather than again for the new order.
+    // too, unless none were: then the rows only take their sorted order and
+    // wait unseen for a flush, so that a view lays them out as they reach
+    // it and never again for the new order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // Works out the order of a sort by a RowId column ahead, over every row
     // added, for the sort() that follows before another row is added: a

@@ -140,6 +140,7 @@ TEST(IssueListModelTest, APreparedSortGivesTheSortsOrderAndLapsesWhenARowIsAdded
     std::sort(expected.begin(), expected.end());
     model.prepareSort(0, Qt::AscendingOrder);
     model.sort(0, Qt::AscendingOrder);
+    model.flush();
     EXPECT_EQ(column(model, 0), expected);
 
     // Prepared for one order, sorted in the other; then a row added after
@@ -185,6 +186,9 @@ TEST(IssueListModelTest, AViewHearsOfAFillsRowsInBatchesAndOfUnseenRowsOnceSorte
         if (prepared)
             model.prepareSort(0, Qt::AscendingOrder);
         model.sort(0, Qt::AscendingOrder);
+        EXPECT_EQ(inserted.count(), 0);   // unseen until flushed
+        EXPECT_EQ(model.rowCount(), 0);
+        model.flush();
         EXPECT_EQ(inserted.count(), 1);
         EXPECT_EQ(reordered.count(), 0);
         EXPECT_EQ(column(model, 0), expected);
@@ -199,10 +203,11 @@ TEST(IssueListModelTest, AViewHearsOfAFillsRowsInBatchesAndOfUnseenRowsOnceSorte
     }
 }
 
-TEST(IssueListModelTest, RowsHeldForASortReachTheViewOnceInTheirSortedOrder)
+TEST(IssueListModelTest, RowsHeldForASortReachTheViewOnlyInTheirSortedOrderInBoundedBatches)
 {
-    // The view hears of a long fill's held rows once, sorted, instead of at
-    // each batch and again for the sort; clear() ends the holding.
+    // The view hears of a long fill's held rows only once they are sorted,
+    // instead of at each batch and again for the sort, and then in batches
+    // of the size asked for; clear() ends the holding.
     IssueListModel model({Source::RowId, Source::Own});
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
@@ -214,7 +219,12 @@ TEST(IssueListModelTest, RowsHeldForASortReachTheViewOnceInTheirSortedOrder)
     EXPECT_EQ(model.rowCount(), 0);
     model.prepareSort(0, Qt::AscendingOrder);
     model.sort(0, Qt::AscendingOrder);
-    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), 0);
+    QList<int> sizes;
+    for (int shown = 0; model.flushAtMost(IssueListModel::kBatchRows); shown = model.rowCount())
+        sizes.append(model.rowCount() - shown);
+    EXPECT_EQ(sizes, (QList<int>{IssueListModel::kBatchRows, IssueListModel::kFirstBatchRows + 10}));
+    EXPECT_EQ(inserted.count(), 2);
     EXPECT_EQ(reordered.count(), 0);
     ASSERT_EQ(model.rowCount(), rows);
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("1"));
