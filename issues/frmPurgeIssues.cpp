@@ -261,7 +261,7 @@ bool frmPurgeIssues::LoadLV()
     return whole;
 }
 
-bool frmPurgeIssues::LoadIssues(const HeldTable& issues)
+bool frmPurgeIssues::LoadIssues(HeldTable& issues)
 {
     lblNumIssues->setText(QString());
     const QString cutoff = Sys().CBDateFormat(txtDateSubmit->text());
@@ -270,6 +270,10 @@ bool frmPurgeIssues::LoadIssues(const HeldTable& issues)
     return m_fill->run(QStringLiteral("Displaying issues that meet the criteria. Please wait..."), false,
                        QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const WalkYield& yield) {
         const RunError error = PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
+        // The table goes first, in a wait of its own: letting go of the map
+        // of a million rows' file takes long enough to be one.
+        issues.close();
+        (void)yield();
         // Sorted once at the end of the walk, by the issue numbers in text
         // order: the rows, held unseen through the walk, then reach the view
         // in that order, never to be laid out again for it.

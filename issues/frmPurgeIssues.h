@@ -76,7 +76,7 @@ private:
     QGroupBox* buildCriteriaStep();
     QGroupBox* buildPreviewStep();
     void Form_Load();
-    bool LoadIssues(const HeldTable& issues);
+    bool LoadIssues(HeldTable& issues);
 
     int m_step = 0;
     IssueListModel* m_model = nullptr;

@@ -176,15 +176,22 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
     const double walkSeconds = double(timer.nsecsElapsed()) / 1e9;
     QElapsedTimer sortTimer;
     sortTimer.start();
-    if (columns.first() == IssueListModel::Source::RowId)
-        model->sort(0, Qt::AscendingOrder);   // the purge preview sorts once at the end
+    if (columns.first() == IssueListModel::Source::RowId) {
+        // The purge preview closes its table in a turn of the event loop of
+        // its own, then sorts once at the end.
+        d4close(issues);
+        issues = nullptr;
+        QCoreApplication::processEvents();
+        model->sort(0, Qt::AscendingOrder);
+    }
     // The rows left unseen reach the view as the windows show them after a
     // walk: a batch at a time, each laid out in its own turn of the loop.
     while (model->flushAtMost(IssueListModel::kBatchRows))
         QCoreApplication::processEvents();
     const qint64 sortMs = sortTimer.elapsed();
     view.setUpdatesEnabled(true);
-    d4close(issues);
+    if (issues)
+        d4close(issues);
     d4close(customers);
     d4close(categories);
     QCoreApplication::processEvents();
@@ -193,7 +200,8 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
     if (!stalls.stretches().isEmpty())
         std::printf("  stretches over 100 ms: %s\n", qPrintable(stalls.stretchesText()));
     if (sortMs > 0)
-        std::printf("  the sort at the end of the fill and the showing of the rows left unseen took %lld ms\n", sortMs);
+        std::printf("  the end of the fill (for the purge preview the table closed and the sort) and the showing of "
+                    "the rows left unseen took %lld ms\n", sortMs);
 
     const int rows = model->rowCount();
     qint64 textBytes = 0;
