@@ -8,12 +8,13 @@
 // `digitBits` at a time, least significant digit first. Stable: words equal
 // in those bits keep their order, so that the bits below `lowBit` can carry
 // a row's position along. `afterPass` (an object with operator()) runs after
-// each pass over the words.
+// each pass over the words. The passes take turns with `spare`, which holds
+// as many words as `words` and whose words are lost.
 template <class AfterPass>
-void radixSortWords(std::vector<quint64>& words, int lowBit, int endBit, int digitBits, AfterPass afterPass)
+void radixSortWords(std::vector<quint64>& words, std::vector<quint64>& spare, int lowBit, int endBit, int digitBits,
+                    AfterPass afterPass)
 {
     const quint64 mask = (quint64(1) << digitBits) - 1;
-    std::vector<quint64> spare(words.size());
     std::vector<size_t> start(size_t(mask) + 2);
     for (int shift = lowBit; shift < endBit; shift += digitBits) {
         std::fill(start.begin(), start.end(), 0);
@@ -30,5 +31,6 @@ void radixSortWords(std::vector<quint64>& words, int lowBit, int endBit, int dig
 
 inline void radixSortWords(std::vector<quint64>& words, int lowBit, int endBit, int digitBits)
 {
-    radixSortWords(words, lowBit, endBit, digitBits, [] {});
+    std::vector<quint64> spare(words.size());
+    radixSortWords(words, spare, lowBit, endBit, digitBits, [] {});
 }

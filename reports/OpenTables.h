@@ -24,6 +24,17 @@ public:
         return handle;
     }
 
+    // Closes the tables in the order opened, calling `after` after each.
+    template <typename After>
+    void closeEach(After after)
+    {
+        for (HeldTable& table : m_tables) {
+            table.close();
+            after();
+        }
+        m_tables.clear();
+    }
+
 private:
     std::vector<HeldTable> m_tables;
 };

@@ -112,20 +112,30 @@ bool radixSortByKey(Order& order, const std::vector<qint64>& keys, Pacer& pacer)
     const quint64 span = quint64(*high) - quint64(*low);
     if (span >= (quint64(1) << 32))
         return false;
-    std::vector<quint64> words(n);
-    for (size_t i = 0; i < n; ++i)
-        words[i] = ((quint64(keys[size_t(order[i])]) - quint64(*low)) << 32) | i;
-    pacer.step(n);
+    // Both buffers are new memory, whose pages cost most when first
+    // touched: they are filled in the paced loop, not made whole at once.
+    std::vector<quint64> words;
+    std::vector<quint64> spare;
+    words.reserve(n);
+    spare.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        words.push_back(((quint64(keys[size_t(order[i])]) - quint64(*low)) << 32) | i);
+        spare.push_back(0);
+        pacer.step();
+    }
     int spanBits = 0;
     while (spanBits < 32 && (span >> spanBits) != 0)
         ++spanBits;
-    radixSortWords(words, 32, 32 + spanBits, 11, [&pacer, n] { pacer.step(n); });
-    std::vector<quint64> spare(n);
-    for (size_t i = 0; i < n; ++i)
-        spare[i] = quint64(order[quint32(words[i])]);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = typename Order::value_type(spare[i]);
-    pacer.step(n);
+    radixSortWords(words, spare, 32, 32 + spanBits, 11, [&pacer, n] { pacer.step(n); });
+    // The rows in their new order, put in the sorted words' place first.
+    for (size_t i = 0; i < n; ++i) {
+        words[i] = quint64(order[quint32(words[i])]);
+        pacer.step();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = typename Order::value_type(words[i]);
+        pacer.step();
+    }
     return true;
 }
 
@@ -362,26 +372,30 @@ void ReportGrid::sortBy(int column, Progress* progress)
     Pacer pacer(progress);
     const QString type = m_columns.at(column).sortType;
     const int dataColumn = column - firstDataColumn();
-    // One key per row, read once, then a stable sort of whole numbers.
-    std::vector<qint64> keys(m_rowData.size());
+    // One key per row, read once, then a stable sort of whole numbers. The
+    // keys are new memory, filled in the paced loops rather than made whole
+    // first (see radixSortByKey).
+    const size_t rows = m_rowData.size();
+    std::vector<qint64> keys;
+    keys.reserve(rows);
     if (type == QLatin1String("R")) {
-        for (size_t r = 0; r < keys.size(); ++r) {
-            keys[r] = r < m_rowNumber.size() ? m_rowNumber[r] : 0;
+        for (size_t r = 0; r < rows; ++r) {
+            keys.push_back(r < m_rowNumber.size() ? m_rowNumber[r] : 0);
             pacer.step();
         }
     } else if (type == QLatin1String("I")) {
-        for (size_t r = 0; r < keys.size(); ++r) {
-            keys[r] = wholeKey(cell(int(r), dataColumn));
+        for (size_t r = 0; r < rows; ++r) {
+            keys.push_back(wholeKey(cell(int(r), dataColumn)));
             pacer.step();
         }
     } else if (type == QLatin1String("D")) {
         QHash<QStringView, qint64> known;
-        for (size_t r = 0; r < keys.size(); ++r) {
+        for (size_t r = 0; r < rows; ++r) {
             const QStringView date = cell(int(r), dataColumn);
             auto it = known.constFind(date);
             if (it == known.constEnd())
                 it = known.insert(date, Sys().Str2Date(date.toString()).toJulianDay());
-            keys[r] = it.value();
+            keys.push_back(it.value());
             pacer.step();
         }
     } else {
@@ -408,7 +422,7 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
     // few rows ahead; a second looks each text up, its slot and its text
     // fetched a few rows ahead.
     constexpr size_t kAhead = 16;
-    const size_t n = keys.size();
+    const size_t n = m_rowData.size();
     const auto fetchText = [&](size_t row) {
         const QStringView text = cell(int(row), dataColumn);
         if (!text.isEmpty()) {
@@ -416,11 +430,12 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
             __builtin_prefetch(text.utf16() + text.size() - 1);
         }
     };
-    std::vector<quint64> hashes(n);
+    std::vector<quint64> hashes;
+    hashes.reserve(n);
     for (size_t r = 0; r < n; ++r) {
         if (r + kAhead < n)
             fetchText(r + kAhead);
-        hashes[r] = DistinctTexts::hashOf(cell(int(r), dataColumn));
+        hashes.push_back(DistinctTexts::hashOf(cell(int(r), dataColumn)));
         pacer.step();
     }
     DistinctTexts index; // holds texts that `distinct` shows
@@ -430,7 +445,7 @@ void ReportGrid::textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pac
             index.willFind(hashes[r + kAhead]);
             fetchText(r + kAhead);
         }
-        keys[r] = index.find(cell(int(r), dataColumn), hashes[r], distinct);
+        keys.push_back(index.find(cell(int(r), dataColumn), hashes[r], distinct));
         pacer.step();
     }
     // The distinct texts are sorted as their keys, each beside its number,

@@ -94,7 +94,8 @@ private:
 
     qint32 physicalRow(int row) const { return m_order.empty() ? qint32(row) : m_order[size_t(row)]; }
     QStringView cell(int physicalRow, int dataColumn) const;
-    // Each row's rank among the column's texts in any letter case.
+    // Appends each row's rank among the column's texts in any letter case
+    // to `keys`.
     class Pacer;
     void textRanks(int dataColumn, std::vector<qint64>& keys, Pacer& pacer) const;
     void completeRow();

@@ -117,5 +117,6 @@ bool ReportRun::walk(Progress& progress)
     m_walkedTag = run.walkedTag();
     m_visited = run.visited();
     m_cancelled = run.cancelled();
+    run.release(progress);
     return ok;
 }

@@ -39,6 +39,25 @@ ReportWalk::ReportWalk(const clsRepDefParser& definition, ReportGrid& grid) : m_
 
 ReportWalk::~ReportWalk() = default;
 
+void ReportWalk::release(Progress& progress)
+{
+    // Each step lets go of much memory: a table of a million rows its map
+    // of the file, the lookups a hundred thousand texts. Each takes its own
+    // wait, so that none adds to the next one's or to the walk's.
+    progress.report(-1);
+    m_categoryTexts = {};
+    m_userTexts = {};
+    m_customerTexts = {};
+    std::vector<ListedText>().swap(m_categoryList);
+    std::vector<quint32>().swap(m_productItems);
+    std::vector<QString>().swap(m_productNames);
+    std::vector<ProductSpan>().swap(m_productSpans);
+    m_productsLoaded = false;
+    progress.report(-1);
+    m_issues = m_customers = m_users = m_categories = m_customerPs = m_main = nullptr;
+    m_open.closeEach([&progress] { progress.report(-1); });
+}
+
 bool ReportWalk::open(const QString& reportType)
 {
     clsDB& db = DB();

@@ -40,6 +40,10 @@ public:
     const QString& walkedTag() const { return m_walkedTag; }
     qint64 visited() const { return m_visited; }
     bool cancelled() const { return m_cancelled; }
+    // After the walk: lets go of the run's lookups and then closes the
+    // tables one at a time, reporting to `progress` before and after each
+    // step. The walk is over for good.
+    void release(Progress& progress);
 
 private:
     enum class Kind { Empty, Text, Category, Whole, Customer, Date, User, Products };

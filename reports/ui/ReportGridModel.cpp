@@ -6,19 +6,34 @@
 #include <QApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 ReportGridModel::ReportGridModel(const ReportGrid& grid, QObject* parent)
     : QAbstractTableModel(parent)
     , m_grid(grid)
 {
 }
 
-void ReportGridModel::reload()
+void ReportGridModel::reload(int batch)
 {
     beginResetModel();
+    m_shown = int(std::min<qint64>(m_grid.rowCount(), qint64(m_shown) + std::max(batch, 0)));
     endResetModel();
 }
 
-int ReportGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_grid.rowCount(); }
+bool ReportGridModel::showMore(int batch)
+{
+    const int rows = m_grid.rowCount();
+    if (m_shown >= rows || batch <= 0)
+        return false;
+    const int shown = int(std::min<qint64>(rows, qint64(m_shown) + batch));
+    beginInsertRows(QModelIndex(), m_shown, shown - 1);
+    m_shown = shown;
+    endInsertRows();
+    return true;
+}
+
+int ReportGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_shown; }
 
 int ReportGridModel::columnCount(const QModelIndex& parent) const
 {
@@ -27,7 +42,8 @@ int ReportGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant ReportGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_grid.rowCount() || index.column() >= m_grid.columnCount())
+    if (!index.isValid() || index.row() >= m_shown || index.row() >= m_grid.rowCount()
+        || index.column() >= m_grid.columnCount())
         return {};
     const bool rowNumbers = m_grid.hasRowNumbers() && index.column() == 0;
     switch (role) {

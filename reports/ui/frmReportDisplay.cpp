@@ -44,6 +44,11 @@ private:
     frmProgress* m_window = nullptr;
 };
 
+// The rows of a run that reach the view at once: a view keeps an item per
+// row it knows, and the memory of those new to it costs most, touched for
+// the first time (2 MB a batch).
+constexpr int kRowsShownAtOnce = 256 * 1024;
+
 // The wait dialog as the progress of work in the report core; with `stop`,
 // the work also ends once that is set.
 class WaitProgress final : public Progress {
@@ -167,7 +172,11 @@ void frmReportDisplay::DisplayReportData()
         WaitProgress relay(wait, m_work.closeAsked());
         m_model->reload();
         walked = m_run.DisplayReportData(relay);
-        m_model->reload();
+        // The rows reach the view a batch at a time, each in a turn of the
+        // event loop of its own; a step once begun finishes.
+        m_model->reload(kRowsShownAtOnce);
+        while (m_model->showMore(kRowsShownAtOnce))
+            relay.report(-1);
     }
     if (m_work.end())
         return;

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "data/Schema.h"
+#include "xbase/Engine.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,6 +277,31 @@ TEST_F(ReportRunTest, ACancelledWalkKeepsItsRowsSortedAndNumbered)
               (QStringList{kHeadings, QStringLiteral("1|Adams|Bob")}));
     EXPECT_TRUE(m_run.cancelled());
     EXPECT_EQ(m_run.visitedCount(), 1);
+}
+
+TEST_F(ReportRunTest, TheWalksTablesCloseOneAtATimeWithTheProgressServedAfterEach)
+{
+    // Closing a table of a million rows lets go of its map of the file,
+    // which takes a wait of its own: at each report the run makes, the
+    // number of tables open shows that no two closed between reports.
+    class OpenTablesAtEachReport final : public Progress {
+    public:
+        bool report(int) override
+        {
+            const int open = int(clsDB::instance().CBEngine()->openCount());
+            if (counts.isEmpty() || counts.constLast() != open)
+                counts.append(open);
+            return true;
+        }
+        void setMessage(const QString&) override {}
+        QList<int> counts;
+    };
+    const int id = names(QString(), QString(), QString());
+    const int before = int(m_db.CBEngine()->openCount());
+    OpenTablesAtEachReport progress;
+    EXPECT_EQ(run(id, &progress).size(), 6);
+    EXPECT_EQ(progress.counts,
+              (QList<int>{before, before + 5, before + 4, before + 3, before + 2, before + 1, before}));
 }
 
 TEST_F(ReportRunTest, RunsThatCannotBeMadeSaySo)
