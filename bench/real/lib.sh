@@ -1,7 +1,7 @@
 # The steps of bench/real/run.sh, on top of tests/e2e/lib.sh: the seeded
 # database and its report and file (made once), one measured run, the
-# summary. They read run.sh's settings: state, bin, probe, csv, userHome and
-# the k* sizes.
+# summary. They read run.sh's settings: state, bin, probe, csv, userHome,
+# busy and the k* sizes.
 
 # real_seed: the database, by bmtool, and the customer file, unless made.
 real_seed() {
@@ -272,6 +272,7 @@ real_run() {
         perfPid=$!
         sleep 0.5
     fi
+    real_busy_start
     case $scenario in
     report) e2e_key Return ;;                     # View
     purge) e2e_key space ;;                        # Next on the criteria
@@ -280,6 +281,7 @@ real_run() {
     myissues) e2e_key F7 ;;
     esac
     wait "$probePid" || e2e_fail "$step: probe" "$(cat "$out")"
+    real_busy_stop
     [ -z "$perfPid" ] || { kill -INT "$perfPid"; wait "$perfPid" || true; }
     REAL_LINE=$(tail -n1 "$out")
     [ -z "${REAL_LISTENER:-}" ] || echo "$step: the listener on the accessibility bus received" \
@@ -292,6 +294,19 @@ real_run() {
     e2e_shot "$step"
     e2e_stop_programs 200   # a program holding a million rows may take a while
 }
+
+# real_busy_start: $busy busy loops, each ending once real_busy_stop ran
+# or the bench ended, however it ended.
+real_busy_start() {
+    REAL_BUSY=$E2E_OUT/busy-$$
+    [ "$busy" -gt 0 ] || return 0
+    touch "$REAL_BUSY"
+    local i
+    for i in $(seq "$busy"); do
+        (while [ -e "$REAL_BUSY" ] && kill -0 $$ 2>/dev/null; do :; done) &
+    done
+}
+real_busy_stop() { rm -f "$REAL_BUSY"; }
 
 # real_value LINE KEY: the number after KEY= in a probe's line.
 real_value() { sed -n "s/.*\\b$2=\\([0-9]*\\).*/\\1/p" <<<"$1"; }

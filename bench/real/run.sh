@@ -2,7 +2,7 @@
 # The real program over a million rows, measured from outside as a user meets
 # it. A benchmark, not a test: ctest does not run it.
 #
-# Usage: bench/real/run.sh [--runs N] [--build DIR] [--a11y on|off|both] [SCENARIO ...]
+# Usage: bench/real/run.sh [--runs N] [--build DIR] [--a11y on|off|both] [--busy N] [SCENARIO ...]
 #   SCENARIO  report | purge | import | customers | myissues (default: all)
 #   --runs    runs of each scenario, each in a new program (default 3)
 #   --build   the build folder whose bin/brindlemark, bin/bmtool and
@@ -16,6 +16,9 @@
 #             off (the default): no bus, and each run checks that the
 #             program is not on one. both: off and on alternately, run by
 #             run, in the same session, with a summary for each.
+#   --busy    N busy loops run beside the program from the key that starts
+#             the work to the end of the run, as on a machine at a load of
+#             about N more than it had (default 0)
 # The database, settings and screenshots live in $BM_BENCH_DB (default
 # benchdb/ of this tree); the first call seeds it, later calls reuse it:
 # 100,000 customers and 1,000,000 issues (80 % closed) by bmtool seed, an
@@ -50,6 +53,7 @@ root=$(cd "$here/../.." && pwd)
 runs=3
 build=$root/build
 a11y=off
+busy=0
 scenarios=()
 args=("$@")
 while [ $# -gt 0 ]; do
@@ -57,8 +61,9 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --a11y) a11y=$2; shift 2 ;;
+    --busy) busy=$2; shift 2 ;;
     report | purge | import | customers | myissues) scenarios+=("$1"); shift ;;
-    *) echo "usage: $0 [--runs N] [--build DIR] [--a11y on|off|both] [report|purge|import|customers|myissues ...]" >&2
+    *) echo "usage: $0 [--runs N] [--build DIR] [--a11y on|off|both] [--busy N] [report|purge|import|customers|myissues ...]" >&2
        exit 2 ;;
     esac
 done
@@ -109,7 +114,7 @@ real_define_report
 real_report_texts
 
 echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); program $bin/brindlemark;" \
-    "accessibility bus $a11y${REAL_SESSION_BUS:+ (at $(real_a11y_address))}"
+    "accessibility bus $a11y${REAL_SESSION_BUS:+ (at $(real_a11y_address))}; $busy busy loops beside each run"
 for scenario in "${scenarios[@]}"; do
     declare -A results=()
     for run in $(seq "$runs"); do
