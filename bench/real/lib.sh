@@ -321,7 +321,7 @@ real_spread() {
 # over the runs with the accessibility bus on or off, and the verdict on the
 # freezes: met when no run froze over 100 ms.
 real_summary() {
-    local scenario=$1 mode=$2 line idle=() longest=() over=() grown=() ratio=() yard=0 what=""
+    local scenario=$1 mode=$2 line idle=() longest=() cpu=() over=() grown=() ratio=() yard=0 what=""
     shift 2
     case $scenario in
     report) read -r _ yard <"$state/report-texts"; what="2x the UTF-16 size of the shown texts" ;;
@@ -330,6 +330,7 @@ real_summary() {
     for line in "$@"; do
         idle+=("$(awk -v v="$(real_value "$line" idle_ms)" 'BEGIN { printf "%.2f", v / 1000 }')")
         longest+=("$(real_value "$line" longest_ms)")
+        cpu+=("$(real_value "$line" longest_cpu_ms)")
         over+=("$(real_value "$line" over_100)")
         local kb=$(($(real_value "$line" rss_kb_after) - $(real_value "$line" rss_kb_before)))
         grown+=("$(awk -v v="$kb" 'BEGIN { printf "%.1f", v / 1024 }')")
@@ -339,7 +340,8 @@ real_summary() {
     worst=$(printf '%s\n' "${longest[@]}" | sort -g | tail -n1)
     [ "$worst" -le 100 ] || verdict="MISSED"
     echo "$scenario, accessibility bus $mode (min / median / max of $# runs): to idle $(real_spread "${idle[@]}") s;" \
-        "longest freeze $(real_spread "${longest[@]}") ms; freezes over 100 ms $(real_spread "${over[@]}");" \
+        "longest freeze $(real_spread "${longest[@]}") ms (the main thread's CPU time in one freeze at most" \
+        "$(real_spread "${cpu[@]}") ms); freezes over 100 ms $(real_spread "${over[@]}");" \
         "resident memory grew $(real_spread "${grown[@]}") MB"
     echo "  verdict: no freeze over 100 ms (goal), accessibility bus $mode: $verdict (longest of all runs $worst ms)"
     if [ "$yard" -ne 0 ]; then

@@ -39,8 +39,10 @@
 # 10 ms and times the answers, which the program sends from its event loop.
 # Printed per run and as min / median over the runs: the time to idle (the
 # main thread's CPU quiet for a second), the longest freeze (the longest
-# wait for an answer; goal: at most 100 ms), the freezes over 100 ms (start
-# since the key:+length) and the growth of the resident memory, beside the
+# wait for an answer; goal: at most 100 ms), the most CPU time the main
+# thread took within one freeze (the program's own part of it; on a busy
+# machine the rest is waiting for a processor), the freezes over 100 ms
+# (start since the key:+length) and the growth of the resident memory, beside the
 # yardstick of its goal: for the report twice the UTF-16 size of its shown
 # texts (from the same report saved by bmtool report), for the preview twice
 # the file's size. With REAL_PERF=1 in the environment, perf records the

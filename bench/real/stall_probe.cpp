@@ -17,6 +17,9 @@
 //   idle_ms        from "ready" to the end of the last busy 100 ms
 //   longest_ms     the longest wait for an answer (the longest freeze), and
 //   longest_at     when since "ready" that ping was sent
+//   longest_cpu_ms the most CPU time the main thread took while one ping
+//                  waited: the program's own part of a freeze, the rest of
+//                  which is waiting for a processor on a busy machine
 //   over_100       how many pings waited over 100 ms, then the start of each
 //                  such freeze since "ready" and its length ("at812:+245")
 //   rss_kb_before, rss_kb_after, hwm_kb   VmRSS at "ready" and at the end,
@@ -162,7 +165,8 @@ public:
     }
     int windows() const { return m_windows; }
 
-    void send()
+    // Sends a ping, noting the main thread's CPU time `cpuMs` beside it.
+    void send(double cpuMs)
     {
         if (!m_window)
             return;
@@ -175,12 +179,14 @@ public:
         e.xclient.data.l[1] = long(m_sent.size());   // our number, not a server time
         e.xclient.data.l[2] = long(m_window);
         m_sent.push_back(nowMs());
+        m_sentCpu.push_back(cpuMs);
         m_answered.push_back(kOpen);
         XSendEvent(m_display, m_window, False, NoEventMask, &e);
         XFlush(m_display);
     }
 
-    // Reads the answers that came; their waits go to `onAnswer`.
+    // Reads the answers that came; their waits go to `onAnswer` (with the
+    // time sent and the CPU time noted then).
     template <typename F>
     void read(F onAnswer)
     {
@@ -193,7 +199,7 @@ public:
             const size_t n = size_t(e.xclient.data.l[1]);
             if (n < m_sent.size() && m_answered[n] == kOpen) {
                 m_answered[n] = nowMs();
-                onAnswer(m_sent[n], m_answered[n] - m_sent[n]);
+                onAnswer(m_sent[n], m_answered[n] - m_sent[n], m_sentCpu[n]);
             }
         }
     }
@@ -219,6 +225,7 @@ private:
     Atom m_protocols;
     Atom m_ping;
     std::vector<double> m_sent;
+    std::vector<double> m_sentCpu;
     std::vector<double> m_answered;
     size_t m_firstOpen = 0;
 };
@@ -254,9 +261,9 @@ int main(int argc, char** argv)
     bool answered = false;
     for (const double until = nowMs() + 10000; !answered && nowMs() < until;) {
         pinger.target(findWindow(display, pid, o.title));
-        pinger.send();
+        pinger.send(mainThreadCpuMs(o.pid));
         waitForEvents(pinger.fd(), nowMs() + 100);
-        pinger.read([&](double, double) { answered = true; });
+        pinger.read([&](double, double, double) { answered = true; });
     }
     if (!answered) {
         std::fprintf(stderr, "stall_probe: no window of process %ld titled \"%s...\" answered a ping\n", pid,
@@ -271,11 +278,15 @@ int main(int argc, char** argv)
 
     double longest = 0;
     double longestAt = 0;
+    double longestCpu = 0;
     std::vector<std::pair<double, double>> freezes;   // start since ready, length
     int over100 = 0;
-    const auto noteAnswer = [&](double sentAt, double waited) {
+    const auto noteAnswer = [&](double sentAt, double waited, double cpuAtSend) {
         if (sentAt < start)
             return;
+        const double cpu = mainThreadCpuMs(o.pid);
+        if (cpu >= 0 && cpuAtSend >= 0)
+            longestCpu = std::max(longestCpu, cpu - cpuAtSend);
         if (waited > longest) {
             longest = waited;
             longestAt = sentAt - start;
@@ -300,7 +311,7 @@ int main(int argc, char** argv)
     for (;;) {
         const double now = nowMs();
         if (now >= next) {
-            pinger.send();
+            pinger.send(mainThreadCpuMs(o.pid));
             next += kTickMs;
             if (next < now)
                 next = now + kTickMs;
@@ -336,8 +347,8 @@ int main(int argc, char** argv)
         longestAt = end - longest - start;
     }
 
-    std::printf("idle_ms=%.0f longest_ms=%.0f longest_at=%.0f over_100=%d", busy ? lastBusy - start : 0.0, longest,
-                longestAt, over100);
+    std::printf("idle_ms=%.0f longest_ms=%.0f longest_at=%.0f longest_cpu_ms=%.0f over_100=%d",
+                busy ? lastBusy - start : 0.0, longest, longestAt, longestCpu, over100);
     for (const auto& [at, length] : freezes)
         std::printf(" at%.0f:+%.0f", at, length);
     std::printf(" rss_kb_before=%ld rss_kb_after=%ld hwm_kb=%ld busy=%d windows=%d%s\n", rssBefore,
