@@ -176,18 +176,28 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
     const double walkSeconds = double(timer.nsecsElapsed()) / 1e9;
     QElapsedTimer sortTimer;
     sortTimer.start();
+    // Each step after the walk, timed on its own, to tell which of them
+    // makes a long stretch.
+    QElapsedTimer stepTimer;
+    qint64 closeMs = 0, sortStepMs = 0, longestBatchMs = 0;
     if (columns.first() == IssueListModel::Source::RowId) {
         // The purge preview closes its table in a turn of the event loop of
         // its own, then sorts once at the end.
+        stepTimer.start();
         d4close(issues);
         issues = nullptr;
+        closeMs = stepTimer.restart();
         QCoreApplication::processEvents();
+        stepTimer.restart();
         model->sort(0, Qt::AscendingOrder);
+        sortStepMs = stepTimer.elapsed();
     }
     // The rows left unseen reach the view as the windows show them after a
     // walk: a batch at a time, each laid out in its own turn of the loop.
-    while (model->flushAtMost(IssueListModel::kBatchRows))
+    for (stepTimer.restart(); model->flushAtMost(IssueListModel::kBatchRows); stepTimer.restart()) {
         QCoreApplication::processEvents();
+        longestBatchMs = std::max(longestBatchMs, stepTimer.elapsed());
+    }
     const qint64 sortMs = sortTimer.elapsed();
     view.setUpdatesEnabled(true);
     if (issues)
@@ -201,7 +211,9 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
         std::printf("  stretches over 100 ms: %s\n", qPrintable(stalls.stretchesText()));
     if (sortMs > 0)
         std::printf("  the end of the fill (for the purge preview the table closed and the sort) and the showing of "
-                    "the rows left unseen took %lld ms\n", sortMs);
+                    "the rows left unseen took %lld ms (closing the table %lld ms, the sort %lld ms, the longest "
+                    "batch shown %lld ms)\n",
+                    sortMs, closeMs, sortStepMs, longestBatchMs);
 
     const int rows = model->rowCount();
     qint64 textBytes = 0;
