@@ -241,7 +241,13 @@ real_run() {
         # Alt then opened the menu bar now and again.)
         ;;
     purge)
-        e2e_key alt+v Up Right Down Down Down Down Down Return    # View, Database Admin, Purge Old Issues Wizard
+        # View, Database Admin, Purge Old Issues Wizard: each menu is given
+        # time to open before the keys meant for it (on a busy machine, and
+        # with the keys passing through the accessibility bus, keys sent at
+        # once now and then reached the main window before its menu opened).
+        e2e_key alt+v && sleep 0.5
+        e2e_key Up Right && sleep 0.5
+        e2e_key Down Down Down Down Down Return
         e2e_maximize "$step: purge wizard" '\[Purge \(Delete\) Old Issues Wizard\]'
         real_purge_criteria "$step" ;;
     import)
