@@ -2,6 +2,7 @@
 
 #include "xbase/Status.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,12 @@ public:
     // elsewhere gives a Locked status.
     virtual Status tryLock(uint64_t offset, uint64_t length, bool exclusive) = 0;
     virtual Status unlock(uint64_t offset, uint64_t length) = 0;
+    // Waits until the lock can be had and takes it, or until `deadline` has
+    // passed (Locked; the largest time point waits without end). A file on
+    // a file system sleeps in the lock call until the holder lets go; the
+    // default tries again and again with pauses (LockWait::poll).
+    virtual Status waitLock(uint64_t offset, uint64_t length, bool exclusive,
+                            std::chrono::steady_clock::time_point deadline);
 
     // Gives a file this process made the group and permission bits of
     // `like` (its table, or the folder it was made in), as shareAccess

@@ -217,6 +217,11 @@ public:
     {
         return m_file->tryLock(offset, length, exclusive);
     }
+    Status waitLock(uint64_t offset, uint64_t length, bool exclusive,
+                    std::chrono::steady_clock::time_point deadline) override
+    {
+        return m_file->waitLock(offset, length, exclusive, deadline);
+    }
     Status unlock(uint64_t offset, uint64_t length) override { return m_file->unlock(offset, length); }
     Status shareAccessOf(const std::string& like) override { return m_file->shareAccessOf(like); }
     const std::string& path() const override { return m_file->path(); }

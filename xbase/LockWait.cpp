@@ -5,31 +5,40 @@
 
 namespace xbase {
 
-Status LockWait::take(File& file, uint64_t offset, uint64_t length, bool exclusive,
-                      std::chrono::microseconds budget)
+Status File::waitLock(uint64_t offset, uint64_t length, bool exclusive, std::chrono::steady_clock::time_point deadline)
 {
-    using Clock = std::chrono::steady_clock;
+    return LockWait::poll(*this, offset, length, exclusive, deadline);
+}
+
+Status LockWait::take(File& file, uint64_t offset, uint64_t length, bool exclusive, std::chrono::microseconds budget)
+{
     Status s = file.tryLock(offset, length, exclusive);
     if (!s.isLocked() || budget.count() == 0)
         return s;
+    const Clock::time_point now = Clock::now();
+    // A budget past what the clock can count waits as long as one without end.
+    const bool endless = budget.count() < 0
+        || budget >= std::chrono::duration_cast<std::chrono::microseconds>(Clock::time_point::max() - now);
+    const Clock::time_point deadline = endless ? Clock::time_point::max() : now + budget;
+    return file.waitLock(offset, length, exclusive, deadline);
+}
+
+// Every try of a file on a network share is a request to its server: a
+// long wait must not send many, and a lock its holder keeps for long (a
+// user editing a record) is not missed by much at a hundred tries a second.
+Status LockWait::poll(File& file, uint64_t offset, uint64_t length, bool exclusive, Clock::time_point deadline)
+{
     const Clock::time_point start = Clock::now();
-    // Doubles up to kShortPause and stays there, however long the wait.
-    std::chrono::microseconds pause {4};
+    std::chrono::nanoseconds pause = kFirstPause;
     for (;;) {
-        const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-        if (budget.count() > 0 && waited >= budget)
-            return s;
-        if (waited < kSpin) {
-            std::this_thread::yield();
-        } else {
-            auto next = waited >= kPatience ? kLongPause : pause;
-            if (budget.count() > 0)
-                next = std::min(next, budget - waited);
-            std::this_thread::sleep_for(next);
-            pause = std::min(pause * 2, kShortPause);
+        const Clock::time_point now = Clock::now();
+        if (now < deadline) {
+            std::chrono::nanoseconds next = now - start >= kPatience ? std::chrono::nanoseconds(kLongPause) : pause;
+            std::this_thread::sleep_for(std::min<std::chrono::nanoseconds>(next, deadline - now));
+            pause = std::min<std::chrono::nanoseconds>(pause * 2, kLongPause);
         }
-        s = file.tryLock(offset, length, exclusive);
-        if (!s.isLocked())
+        Status s = file.tryLock(offset, length, exclusive);
+        if (!s.isLocked() || Clock::now() >= deadline)
             return s;
     }
 }

@@ -9,24 +9,32 @@
 namespace xbase {
 
 // Waits for a byte-range lock of `file` until it is free or `budget` has
-// passed (a negative budget waits without end). Writers hold their locks for
-// tens of microseconds, and a sleep, however short it is asked to be, lasts
-// some 50 microseconds or more (the kernel's timer slack): so for the first
-// kSpin of a wait the tries only yield the processor, and the lock is taken
-// within a few microseconds of its release while several writers take turns
-// at one table. After that the pauses between tries start at a few
-// microseconds and grow to kShortPause; a wait that has already lasted
-// kPatience (a user holding a record) pauses kLongPause between tries. Gives
-// the last try's status: Locked when the holder kept it throughout.
+// passed (a negative budget waits without end; a zero budget tries once).
+// After one try that finds the lock held, the file waits for it
+// (File::waitLock): a file on a file system sleeps in the lock call and is
+// woken when the holder lets go, so a waiting writer leaves the processor
+// to the one it waits for and sends no request while it sleeps; it is
+// through as soon as the lock is free, and gives up no sooner and no later
+// than its budget says. Gives the last try's status: Locked when the holder
+// kept it throughout.
 class LockWait {
 public:
-    static constexpr std::chrono::microseconds kSpin {500};
-    static constexpr std::chrono::microseconds kShortPause {100};
-    static constexpr std::chrono::microseconds kLongPause {1000};
-    static constexpr std::chrono::milliseconds kPatience {200};
+    using Clock = std::chrono::steady_clock;
 
-    static Status take(File& file, uint64_t offset, uint64_t length, bool exclusive,
-                       std::chrono::microseconds budget);
+    // The pauses of poll(): the first, and the longest, which a wait that
+    // has lasted kPatience keeps to.
+    static constexpr std::chrono::microseconds kFirstPause {20};
+    static constexpr std::chrono::milliseconds kLongPause {10};
+    static constexpr std::chrono::milliseconds kPatience {10};
+
+    static Status take(File& file, uint64_t offset, uint64_t length, bool exclusive, std::chrono::microseconds budget);
+
+    // The wait of a file that cannot sleep in its lock call: tries again
+    // after pauses that double from kFirstPause and, once the wait has
+    // lasted kPatience, stay at kLongPause, so that a long wait makes at
+    // most about a hundred tries a second. The last pause ends at the
+    // deadline (Clock::time_point::max(): no end) with a last try.
+    static Status poll(File& file, uint64_t offset, uint64_t length, bool exclusive, Clock::time_point deadline);
 };
 
 } // namespace xbase

@@ -1,6 +1,8 @@
 #include "xbase/Env.h"
 #include "xbase/FileAccess.h"
 #include "xbase/FileMap.h"
+#include "xbase/LockWait.h"
+#include "xbase/LockWaitTimer.h"
 
 #include <cerrno>
 #include <cstring>
@@ -112,6 +114,24 @@ public:
 
     Status unlock(uint64_t offset, uint64_t length) override { return setLock(F_UNLCK, offset, length); }
 
+    // The kernel wakes the sleeping call when the holder lets go; a timer
+    // ends it at the deadline.
+    Status waitLock(uint64_t offset, uint64_t length, bool exclusive, LockWait::Clock::time_point deadline) override
+    {
+        const bool endless = deadline == LockWait::Clock::time_point::max();
+        LockWaitTimer timer;
+        if (!endless && !timer.arm(deadline))
+            return LockWait::poll(*this, offset, length, exclusive, deadline);
+        struct flock fl = range(exclusive ? F_WRLCK : F_RDLCK, offset, length);
+        while (::fcntl(m_fd, F_OFD_SETLKW, &fl) != 0) {
+            if (errno != EINTR)
+                return Status::fromErrno("cannot lock", m_path, errno);
+            if (!endless && LockWait::Clock::now() >= deadline)
+                return Status::fromErrno("cannot lock", m_path, EAGAIN); // as a try that found it held
+        }
+        return Status::ok();
+    }
+
     Status shareAccessOf(const std::string& like) override { return shareAccess(m_fd, like); }
 
     const std::string& path() const override { return m_path; }
@@ -126,7 +146,7 @@ private:
         return readAt(offset, buf, n, got);
     }
 
-    Status setLock(short type, uint64_t offset, uint64_t length)
+    static struct flock range(short type, uint64_t offset, uint64_t length)
     {
         struct flock fl {};
         fl.l_type = type;
@@ -134,6 +154,12 @@ private:
         fl.l_start = off_t(offset);
         fl.l_len = off_t(length);
         fl.l_pid = 0;
+        return fl;
+    }
+
+    Status setLock(short type, uint64_t offset, uint64_t length)
+    {
+        struct flock fl = range(type, offset, length);
         while (::fcntl(m_fd, F_OFD_SETLK, &fl) != 0) {
             if (errno == EINTR)
                 continue;

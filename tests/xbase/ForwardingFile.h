@@ -29,6 +29,11 @@ public:
     {
         return m_target->tryLock(offset, length, exclusive);
     }
+    xbase::Status waitLock(uint64_t offset, uint64_t length, bool exclusive,
+                           std::chrono::steady_clock::time_point deadline) override
+    {
+        return m_target->waitLock(offset, length, exclusive, deadline);
+    }
     xbase::Status unlock(uint64_t offset, uint64_t length) override { return m_target->unlock(offset, length); }
     const std::string& path() const override { return m_target->path(); }
 

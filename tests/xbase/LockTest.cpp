@@ -4,15 +4,21 @@
 
 #include "xbase/Journal.h"
 #include "xbase/LockWait.h"
+#include "xbase/LockWaitTimer.h"
 #include "xbase/c4.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <set>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using xbase::Table;
 
@@ -52,16 +58,31 @@ protected:
     }
 };
 
-// A file that counts the tries to lock it.
+// A file that notes when it is asked for a lock: a try, or a wait that
+// sleeps in the lock call. One that does not `sleep` waits as a file that
+// cannot: by tries.
 class CountedTries : public ForwardingFile {
 public:
-    using ForwardingFile::ForwardingFile;
+    CountedTries(std::unique_ptr<xbase::File> target, bool sleeps) : ForwardingFile(std::move(target)), m_sleeps(sleeps)
+    {
+    }
     xbase::Status tryLock(uint64_t offset, uint64_t length, bool exclusive) override
     {
-        ++tries;
+        asked.push_back(std::chrono::steady_clock::now());
         return ForwardingFile::tryLock(offset, length, exclusive);
     }
-    long tries = 0;
+    xbase::Status waitLock(uint64_t offset, uint64_t length, bool exclusive,
+                           std::chrono::steady_clock::time_point deadline) override
+    {
+        if (!m_sleeps)
+            return xbase::File::waitLock(offset, length, exclusive, deadline);
+        asked.push_back(std::chrono::steady_clock::now());
+        return ForwardingFile::waitLock(offset, length, exclusive, deadline);
+    }
+    std::vector<std::chrono::steady_clock::time_point> asked;
+
+private:
+    bool m_sleeps;
 };
 
 // Counts the files opened through it.
@@ -84,57 +105,131 @@ std::chrono::microseconds threadCpuTime()
            std::chrono::microseconds(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
 }
 
+// How often this thread went to sleep: every pause between tries does, and
+// so does a lock call that waits.
+long threadSleeps()
+{
+    rusage use {};
+    ::getrusage(RUSAGE_THREAD, &use);
+    return use.ru_nvcsw;
+}
+
 } // namespace
 
-// A long wait pauses between its tries to its very end: a second of waiting
-// for a held lock costs a few thousand tries and little of the processor,
-// never a loop of tries that takes it from the holder; it gives up only
-// when its budget is spent, and a lock freed late in the wait is still taken
-// at once.
-TEST_F(Locks, ALongWaitPausesBetweenItsTriesAndLastsItsBudget)
+// A waiting writer leaves the processor to the holder and, once it has
+// waited 10 ms, asks for the lock at most about a hundred times a second
+// (over a network share every request goes to the file server): a file that
+// sleeps in the lock call asks once, one that cannot pauses between its
+// tries. Either way the lock is taken as soon as the holder lets go, and a
+// holder that keeps it makes the wait give up once its budget is spent, no
+// sooner and not much later.
+TEST_F(Locks, AWaitAsksSeldomLeavesTheProcessorAndLastsItsBudget)
 {
     using namespace std::chrono;
     struct Case {
+        bool sleeps;
         milliseconds budget;
         milliseconds releaseAfter; // 0: the holder never lets go
     };
-    const Case cases[] = {{milliseconds(1000), milliseconds(0)}, {milliseconds(5000), milliseconds(600)}};
+    const Case cases[] = {{true, milliseconds(1000), milliseconds(0)},
+                          {true, milliseconds(5000), milliseconds(600)},
+                          {false, milliseconds(1000), milliseconds(0)},
+                          {false, milliseconds(5000), milliseconds(600)}};
+    const milliseconds slack(500); // a loaded machine's delay in running a thread that may go on
     const uint64_t offset = Table::recordLockOffset(1);
     for (const Case& c : cases) {
-        SCOPED_TRACE("release after " + std::to_string(c.releaseAfter.count()) + " ms");
+        SCOPED_TRACE(std::string(c.sleeps ? "sleeping" : "polling") + " file, release after "
+                     + std::to_string(c.releaseAfter.count()) + " ms");
         std::unique_ptr<xbase::File> holder;
         std::unique_ptr<xbase::File> file;
         XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &holder));
         XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &file));
         XB_ASSERT_OK(holder->tryLock(offset, 1, true));
-        CountedTries waiter(std::move(file));
+        CountedTries waiter(std::move(file), c.sleeps);
+        const microseconds cpuBefore = threadCpuTime();
+        const long sleepsBefore = threadSleeps();
+        const steady_clock::time_point start = steady_clock::now();
         std::thread release;
         if (c.releaseAfter.count() > 0)
-            release = std::thread([&holder, &c, offset] {
-                std::this_thread::sleep_for(c.releaseAfter);
+            release = std::thread([&holder, &c, offset, start] {
+                std::this_thread::sleep_until(start + c.releaseAfter);
                 (void)holder->unlock(offset, 1);
             });
-        const microseconds cpuBefore = threadCpuTime();
-        const steady_clock::time_point start = steady_clock::now();
         const xbase::Status s = xbase::LockWait::take(waiter, offset, 1, true, c.budget);
-        const auto waited = duration_cast<milliseconds>(steady_clock::now() - start);
+        const steady_clock::time_point end = steady_clock::now();
         const auto cpu = duration_cast<milliseconds>(threadCpuTime() - cpuBefore);
+        const long sleeps = threadSleeps() - sleepsBefore;
         if (release.joinable())
             release.join();
-        if (c.releaseAfter.count() > 0) {
+        const milliseconds until = c.releaseAfter.count() > 0 ? c.releaseAfter : c.budget;
+        EXPECT_GE(end - start, until);
+        EXPECT_LT(end - start, until + slack);
+        if (c.releaseAfter.count() > 0)
             XB_EXPECT_OK(s);
-            EXPECT_GE(waited, c.releaseAfter);
-            EXPECT_LT(waited, c.releaseAfter + milliseconds(1000)); // taken at the release, not at the budget's end
-        } else {
+        else
             EXPECT_TRUE(s.isLocked()) << s.toString();
-            EXPECT_GE(waited, c.budget);
-        }
-        // Pauses of at most a millisecond once the wait is long: some
-        // thousands of tries in a second, where a loop without pauses
-        // makes hundreds of thousands.
-        EXPECT_LT(waiter.tries, 20000);
-        EXPECT_LT(cpu, milliseconds(400)) << waiter.tries << " tries";
+        const steady_clock::time_point patient = start + milliseconds(10);
+        const auto late = std::count_if(waiter.asked.begin(), waiter.asked.end(),
+                                        [patient](steady_clock::time_point t) { return t > patient; });
+        // What the file does inside its wait shows in how often the
+        // thread slept: a few times in the first 10 ms, then at most about
+        // a hundred times a second.
+        const double seconds = duration<double>(end - patient).count();
+        EXPECT_LE(double(late), 2 + 100 * seconds) << waiter.asked.size() << " asked";
+        EXPECT_LE(double(sleeps), 20 + 100 * seconds);
+        EXPECT_LT(cpu, milliseconds(100)) << waiter.asked.size() << " asked";
     }
+}
+
+// A wait bounded by a timer signal outlasts other signals that end the
+// sleeping lock call, and leaves nothing behind on its thread: a later
+// sleep runs its whole length, and a thread that had the timer's signal
+// blocked has it blocked again, none pending.
+TEST_F(Locks, ABoundedWaitOutlastsOtherSignalsAndLeavesNoSignalBehind)
+{
+    using namespace std::chrono;
+    struct sigaction quiet {};
+    struct sigaction before {};
+    quiet.sa_handler = [](int) {};
+    sigemptyset(&quiet.sa_mask);
+    ASSERT_EQ(::sigaction(SIGUSR1, &quiet, &before), 0); // without SA_RESTART: the lock call ends
+    const uint64_t offset = Table::recordLockOffset(1);
+    const int timerSignal = xbase::LockWaitTimer::signalNumber();
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "the timer's signal blocked" : "the timer's signal let through");
+        std::unique_ptr<xbase::File> holder;
+        std::unique_ptr<xbase::File> waiter;
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &holder));
+        XB_ASSERT_OK(xbase::Env::standard()->open(path("t.dbf"), xbase::Env::OpenMode::ReadWrite, &waiter));
+        XB_ASSERT_OK(holder->tryLock(offset, 1, true));
+        sigset_t mine, old;
+        sigemptyset(&mine);
+        sigaddset(&mine, timerSignal);
+        ASSERT_EQ(::pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &mine, &old), 0);
+        std::atomic<bool> waiting {true};
+        const pthread_t self = ::pthread_self();
+        std::thread interrupter([&waiting, self] {
+            while (waiting) {
+                std::this_thread::sleep_for(milliseconds(20));
+                ::pthread_kill(self, SIGUSR1);
+            }
+        });
+        const steady_clock::time_point start = steady_clock::now();
+        const xbase::Status s = xbase::LockWait::take(*waiter, offset, 1, true, milliseconds(300));
+        const auto waited = steady_clock::now() - start;
+        waiting = false;
+        interrupter.join();
+        EXPECT_TRUE(s.isLocked()) << s.toString();
+        EXPECT_GE(waited, milliseconds(300));
+        timespec nap {0, 50 * 1000 * 1000};
+        EXPECT_EQ(::nanosleep(&nap, nullptr), 0) << "a signal ended a sleep after the wait";
+        sigset_t now, pending;
+        ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &old, &now), 0);
+        EXPECT_EQ(::sigismember(&now, timerSignal), blocked ? 1 : 0);
+        ASSERT_EQ(::sigpending(&pending), 0);
+        EXPECT_EQ(::sigismember(&pending, timerSignal), 0);
+    }
+    ::sigaction(SIGUSR1, &before, nullptr);
 }
 
 TEST_F(Locks, AnotherProcessHoldingARecordMakesTheLockReturn50UntilItLetsGo)
