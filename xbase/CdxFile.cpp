@@ -73,6 +73,11 @@ Status CdxFile::lockFile()
         suspectCache();
     if (m_counterKnown && counter != m_counter && m_options.othersChanged)
         m_options.othersChanged();
+    // Every writer moves the counter: one that stands where this handle's
+    // last flush left it says the file is as that flush left it, its size
+    // too.
+    if (m_leftKnown && counter == m_leftCounter)
+        m_file->asLeft();
     m_counter = counter;
     m_counterKnown = true;
     m_counterAt = coarseMillis();

@@ -192,6 +192,10 @@ private:
     uint64_t m_looks = 1;
     uint32_t m_counter = 0;
     bool m_counterKnown = false;
+    // The counter this handle's last flush left in the file, while no
+    // failure or forgetting came after it.
+    uint32_t m_leftCounter = 0;
+    bool m_leftKnown = false;
     uint64_t m_end = 0; // file end including allocated, unwritten pages; 0 = unknown
     int m_depth = 0;
     bool m_locked = false;

@@ -222,6 +222,7 @@ Status CdxFile::encodePage(const CdxNode& n, uint8_t* page)
 
 Status CdxFile::writeNode(CdxNode& n)
 {
+    m_leftKnown = false;
     uint8_t page[kPageSize];
     XB_RETURN_IF_ERROR(encodePage(n, page));
     XB_RETURN_IF_ERROR(m_file->writeAt(n.offset, page, kPageSize));
@@ -252,6 +253,7 @@ Status CdxFile::flush()
 {
     if (!m_modified)
         return Status::ok();
+    m_leftKnown = false;
     XB_RETURN_IF_ERROR(announce());
     // The counter moves first, so that a reader working from its cache
     // notices a change before any page of it reaches the file.
@@ -304,6 +306,8 @@ Status CdxFile::flush()
         h.dirty = false;
     }
     m_modified = false;
+    m_leftCounter = m_counter;
+    m_leftKnown = true;
     return Status::ok();
 }
 
@@ -342,6 +346,7 @@ void CdxFile::forget(uint32_t offset)
 
 void CdxFile::dropCache()
 {
+    m_leftKnown = false;
     m_nodes.clear();
     m_last = nullptr;
     std::fill(std::begin(m_recent), std::end(m_recent), nullptr);

@@ -73,6 +73,12 @@ public:
         (void)ranges;
         return Status::ok();
     }
+    // Says that the file is as this handle left it at the end of its last
+    // write: the caller holds the lock that every writer of the file takes
+    // and knows by the file's own change counter that nobody wrote it since.
+    // A journalling file then keeps the size it knew instead of asking the
+    // file system again. Plain files ignore it.
+    virtual void asLeft() {}
 
     // Byte-range locks of this open file. They conflict with every other open
     // of the same file, in this process or another, and are released when the

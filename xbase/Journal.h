@@ -213,6 +213,13 @@ public:
     {
         return m_journal->active() ? m_journal->protect(*this, ranges) : Status::ok();
     }
+    // The size this handle knew at the end of its last call holds in this
+    // one; none is known after a write outside a call or one that failed.
+    void asLeft() override
+    {
+        if (m_journal->active() && m_sizeCall != 0)
+            m_sizeCall = m_journal->call();
+    }
     Status tryLock(uint64_t offset, uint64_t length, bool exclusive) override
     {
         return m_file->tryLock(offset, length, exclusive);

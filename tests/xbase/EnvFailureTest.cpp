@@ -61,6 +61,15 @@ protected:
         appendTexts(t, {{"NAME", "one"}, {"NOTES", "memo one"}});
         close(t);
     }
+    // Gives the table an index of its names.
+    void indexNames()
+    {
+        m_engine.settings().exclusive = true;
+        Table* t = open("f.dbf");
+        XB_ASSERT_OK(xbase::Index::create(*t, {{"NAME", "UPPER(name)", ""}}));
+        close(t);
+        m_engine.settings().exclusive = false;
+    }
     FailingEnv m_env;
     xbase::Engine m_failing{&m_env};
 };
@@ -115,13 +124,10 @@ TEST_F(EnvFailures, AFailedRecordWriteKeepsTheChangePending)
 // those fail, the call puts everything back before it returns.
 TEST_F(EnvFailures, AFailedIndexWriteTakesBackTheRecordAndItsMemo)
 {
-    m_engine.settings().exclusive = true;
-    Table* t = open("f.dbf");
-    XB_ASSERT_OK(xbase::Index::create(*t, {{"NAME", "UPPER(name)", ""}}));
-    close(t);
-    m_engine.settings().exclusive = false;
+    indexNames();
     const auto dbf = readFile("f.dbf"), fpt = readFile("f.fpt"), cdx = readFile("f.cdx");
 
+    Table* t = nullptr;
     XB_ASSERT_OK(m_failing.openTable(path("f.dbf"), &t));
     XB_ASSERT_OK(t->appendStart());
     XB_ASSERT_OK(t->field("NAME")->assignText("two"));
@@ -148,6 +154,38 @@ TEST_F(EnvFailures, AFailedIndexWriteTakesBackTheRecordAndItsMemo)
     XB_ASSERT_OK(xbase::checkIndex(*t, &problems));
     EXPECT_TRUE(problems.empty()) << problems.front();
     XB_ASSERT_OK(m_failing.closeTable(t));
+}
+
+// A handle keeps the index file's size from one save to the next only
+// while nobody else wrote the file: here another handle grows it by many
+// pages in between, and the next save of the first fails in the index and
+// is put back. Cutting the file to a size kept from before would take the
+// other handle's pages with it.
+TEST_F(EnvFailures, AFailedSaveAfterAnotherHandleGrewTheIndexTakesBackOnlyItsOwnChange)
+{
+    indexNames();
+    Table* mine = nullptr;
+    XB_ASSERT_OK(m_failing.openTable(path("f.dbf"), &mine));
+    appendTexts(mine, {{"NAME", "mine"}});
+    const size_t before = readFile("f.cdx").size();
+    Table* other = open("f.dbf");
+    for (int i = 0; i < 600; ++i)
+        appendTexts(other, {{"NAME", "o" + std::to_string(i * 7919 % 600)}});
+    ASSERT_GT(readFile("f.cdx").size(), before);
+
+    XB_ASSERT_OK(mine->appendStart());
+    XB_ASSERT_OK(mine->field("NAME")->assignText("lost"));
+    m_env.suffix = ".cdx";
+    m_env.failWrites = m_env.once = true;
+    const Status s = mine->append();
+    EXPECT_TRUE(s.isIOError()) << s.toString();
+    uint32_t count = 0;
+    XB_ASSERT_OK(other->recordCount(&count));
+    EXPECT_EQ(count, 602u);
+    std::vector<std::string> problems;
+    XB_ASSERT_OK(xbase::checkIndex(*other, &problems));
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, the first: " << problems.front();
+    XB_ASSERT_OK(m_failing.closeTable(mine));
 }
 
 TEST_F(EnvFailures, AFailedReadFailsTheOpenWithTheFilesName)
