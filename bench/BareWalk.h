@@ -16,6 +16,17 @@ inline constexpr const char* kCustomerFields[] = {"firstname", "lastname",  "com
                                                   "city",      "state",     "postalcode", "country",   "workphone",
                                                   "homephone", "mobilphone", "faxphone"};
 
+// Whether customer `id` (above 0) is met for the first time; marks it met.
+inline bool firstMeeting(std::vector<bool>& met, long id)
+{
+    if (size_t(id) >= met.size())
+        met.resize(size_t(id) * 2, false);
+    if (met[size_t(id)])
+        return false;
+    met[size_t(id)] = true;
+    return true;
+}
+
 // Walks `table` from the top in its selected order and reads each field of
 // `numbers` as a number and of `texts` as bytes. With `custid`, each
 // distinct customer it names is sought once in `customers` (its rowid tag
@@ -32,13 +43,8 @@ inline long long walkRows(DATA4* table, const std::vector<FIELD4*>& numbers, con
         for (FIELD4* f : texts)
             *sum += f4ptr(f)[0];
         const long id = custid ? f4long(custid) : 0;
-        if (id <= 0)
+        if (id <= 0 || !firstMeeting(named, id))
             continue;
-        if (size_t(id) >= named.size())
-            named.resize(size_t(id) * 2, false);
-        if (named[size_t(id)])
-            continue;
-        named[size_t(id)] = true;
         if (d4seekDouble(customers, double(id)) == 0)
             for (FIELD4* f : detail)
                 *sum += f4ptr(f)[0];

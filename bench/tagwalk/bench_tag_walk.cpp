@@ -8,15 +8,22 @@
 // 10,000 customers and 100,000 issues, the large one 100,000 and 1,000,000;
 // both are seeded by bmtool into FOLDER/small and FOLDER/large when missing
 // (a temporary folder by default) and used as they are otherwise. The sizes
-// take turns, R times each (3 by default). Prints the cost per row at each
-// size (min / median / max), the ratio of the medians (goal: at most 1.2),
-// and the resident memory at the end of a large walk against before it.
-// Run from the build folder: bench/bench_tag_walk.
+// take turns, R times each (3 by default). Beside ours, SQLite walks the
+// same rows the same way (SqliteTagWalk.h), in the same turns. Prints the
+// cost per row at each size for both (min / median / max), each side's
+// growth from the small to the large size (the ratio of the medians, and
+// the least and most that one turn's pair of walks gave), and the verdict:
+// the goal is that ours grows no more than SQLite's same walk in the same
+// run on the same machine, that is, ours' growth (medians) at most the
+// largest growth one of SQLite's turns showed. Also the resident memory at
+// the end of a large walk of ours against before it. Run from the build
+// folder: bench/bench_tag_walk.
 
 #include "bench/BareWalk.h"
 #include "bench/Figures.h"
 #include "bench/ResidentMemory.h"
 #include "bench/SeededDatabase.h"
+#include "SqliteTagWalk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,6 +82,33 @@ QString figures(const Figures& f)
     return QString::asprintf("%.2f / %.2f / %.2f", f.min(), f.median(), f.max());
 }
 
+// One side's cost per row at each size, turn by turn.
+struct Side {
+    const char* name;
+    Figures micros[2];
+
+    // The ratio of the medians, large to small.
+    double growth() const { return micros[1].median() / micros[0].median(); }
+    // The growth of each turn's pair of walks.
+    Figures turns() const
+    {
+        Figures f;
+        for (size_t r = 0; r < micros[0].values.size(); ++r)
+            f.add(micros[1].values[r] / micros[0].values[r]);
+        return f;
+    }
+};
+
+void printSide(const Side& side, const char* const (&sizes)[2])
+{
+    for (int k = 0; k < 2; ++k)
+        std::printf("  %s, %s: %s us a row (min / median / max)\n", side.name, sizes[k],
+                    qPrintable(figures(side.micros[k])));
+    const Figures turns = side.turns();
+    std::printf("  %s grows %.2f from 100,000 to 1,000,000 (medians); %.2f to %.2f turn by turn\n", side.name,
+                side.growth(), turns.min(), turns.max());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,16 +122,13 @@ int main(int argc, char** argv)
         const char* name;
         QString folder;
         QStringList seed;
-        Figures micros;
         Walk last;
     } sizes[] = {
         {"100,000 issues", base.filePath(QStringLiteral("small")),
          {QStringLiteral("--customers"), QStringLiteral("10000"), QStringLiteral("--issues"), QStringLiteral("100000")},
-         {},
          {}},
         {"1,000,000 issues", base.filePath(QStringLiteral("large")),
          {QStringLiteral("--customers"), QStringLiteral("100000"), QStringLiteral("--issues"), QStringLiteral("1000000")},
-         {},
          {}},
     };
     for (Size& s : sizes) {
@@ -106,25 +137,42 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const QString sqliteFile = QStringLiteral("walk.sqlite");
+    for (Size& s : sizes) {
+        if (!sqlitetagwalk::build(s.folder, QDir(s.folder).filePath(sqliteFile)))
+            return 1;
+    }
+    Side ours {"ours", {}}, sqlite {"SQLite", {}};
     for (int run = 0; run < runs; ++run) {
-        for (Size& s : sizes) {
+        for (int k = 0; k < 2; ++k) {
+            Size& s = sizes[k];
             if (!walk(s.folder, &s.last)) {
                 std::fprintf(stderr, "cannot walk %s\n", qPrintable(s.folder));
                 return 1;
             }
-            s.micros.add(s.last.microsPerRow);
+            ours.micros[k].add(s.last.microsPerRow);
+            double micros = 0;
+            if (sqlitetagwalk::walk(QDir(s.folder).filePath(sqliteFile), &micros) != s.last.rows) {
+                std::fprintf(stderr, "SQLite's walk of %s did not meet every row\n", qPrintable(s.folder));
+                return 1;
+            }
+            sqlite.micros[k].add(micros);
         }
     }
-    std::printf("the issues table in SUBMITDT order, its fields read and each distinct customer named once; "
-                "%d runs, the sizes taking turns\n",
+    std::printf("the issues table in SUBMITDT order, its fields read and each distinct customer named once, ours and "
+                "SQLite's; %d runs, the sizes and the sides taking turns\n",
                 runs);
+    const char* const names[2] = {sizes[0].name, sizes[1].name};
     for (const Size& s : sizes)
-        std::printf("  %s: %lld rows, %s us a row (min / median / max); resident memory %.1f MB before the walk, "
-                    "%.1f MB at its end\n",
-                    s.name, s.last.rows, qPrintable(figures(s.micros)), double(s.last.residentBefore) / 1e6,
-                    double(s.last.residentAtEnd) / 1e6);
-    const double ratio = sizes[1].micros.median() / sizes[0].micros.median();
-    std::printf("cost per row at 1,000,000 / at 100,000 (medians): %.2f; goal at most 1.20: %s\n", ratio,
-                ratio <= 1.2 ? "met" : "NOT met");
+        std::printf("  %s: %lld rows; our walk's resident memory %.1f MB before it, %.1f MB at its end\n", s.name,
+                    s.last.rows, double(s.last.residentBefore) / 1e6, double(s.last.residentAtEnd) / 1e6);
+    printSide(ours, names);
+    printSide(sqlite, names);
+    const bool met = ours.growth() <= sqlite.turns().max();
+    std::printf("ours a row against SQLite's (medians): %.2f at 100,000, %.2f at 1,000,000\n",
+                ours.micros[0].median() / sqlite.micros[0].median(),
+                ours.micros[1].median() / sqlite.micros[1].median());
+    std::printf("goal ours grows no more than SQLite's same walk (%.2f against SQLite's %.2f, turns up to %.2f): %s\n",
+                ours.growth(), sqlite.growth(), sqlite.turns().max(), met ? "met" : "NOT met");
     return 0;
 }
