@@ -165,15 +165,15 @@ Outcome runAll(const QString& program, const std::vector<QStringList>& args)
     }
     o.seconds = double(clock.nsecsElapsed()) / 1e9;
     for (auto& p : procs) {
-        o.ok = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0 && o.ok;
+        const bool ended = p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
         const QString out = QString::fromLocal8Bit(p->readAll());
         const auto m = QRegularExpression(QStringLiteral("(\\d+) rows saved")).match(out);
-        if (m.hasMatch()) {
+        if (m.hasMatch())
             o.saved += m.captured(1).toLongLong();
-        } else {
-            o.ok = false;
+        // A writer that failed says why: the save it could not make.
+        if (!ended || !m.hasMatch())
             std::printf("  a writer said: %s", qPrintable(out));
-        }
+        o.ok = o.ok && ended && m.hasMatch();
     }
     return o;
 }
