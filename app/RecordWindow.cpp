@@ -24,7 +24,6 @@ void RecordForm::makeContractControls(QWidget* window)
     LE = new StatisticCtl(window);
     lblEdit = new QPushButton(QStringLiteral("Edi&t Data"), window);
     lblEdit->setObjectName(QStringLiteral("lblEdit"));
-    lblEdit->setFlat(true);
     QObject::connect(lblEdit, &QPushButton::clicked, window, [this] { DoEditModeBtn(); });
 }
 

@@ -111,8 +111,11 @@ frmUser::frmUser(QWidget* parent)
     layout->addLayout(buttons);
 
     // The Tab order of the layout: the contract's controls were made first.
-    setTabChain({lblEdit, TabCtl, txtLogin, txtFirstname, txtLastname, txtDept, chkActive, optUser, lstPermissions,
-                 optAdmin, txtNote, refresh, apply, OKButton, CancelButton});
+    // The edit button closes the round: the tab control itself stays in the
+    // focus chain behind the last button and hands the focus to its tabs, so
+    // a round begun at the edit button would never come back to it.
+    setTabChain({TabCtl, txtLogin, txtFirstname, txtLastname, txtDept, chkActive, optUser, lstPermissions, optAdmin,
+                 txtNote, refresh, apply, OKButton, CancelButton, lblEdit});
 
     InitControls();
     lblMsg->clear();

@@ -79,9 +79,13 @@ frmReportDef::frmReportDef(QWidget* parent)
     layout->addWidget(TabCtl, 1);
     layout->addLayout(bar);
 
-    setTabChain({lblEdit, TabCtl, txtRptTitle, lstColumns, cmdDisplayCols, cmdDelDispCol, cmdDispColUp, cmdDispColDown,
+    // The edit button closes the round: the tab control itself stays in the
+    // focus chain behind the last button and hands the focus to its tabs, so
+    // a round begun at the edit button would never come back to it.
+    setTabChain({TabCtl, txtRptTitle, lstColumns, cmdDisplayCols, cmdDelDispCol, cmdDispColUp, cmdDispColDown,
                  lstFilters, cmdAddFilter, cmdDelFilter, optPortrait, optLandscape, ckShowRowNum, ckGroupByFirstCol,
-                 cmdDTStamp_Notes, txtNote, OKButton, CancelButton, cmdApplyButton, cmdDeleteButton, cmdRefreshButton});
+                 cmdDTStamp_Notes, txtNote, OKButton, CancelButton, cmdApplyButton, cmdDeleteButton, cmdRefreshButton,
+                 lblEdit});
     connectCommands();
     InitControls();
 }
