@@ -38,6 +38,12 @@ void frmCustomer::InitControls()
     loadCategories(txtCust1, CatType::CustomerCustom1, false);
     loadCategories(txtCust2, CatType::CustomerCustom2, false);
     RecordForm::InitControls();
+    // Both buttons read "Write Email"; read aloud, each says which of the
+    // two addresses it writes to, by the name the field's label shows.
+    const QString writeTo = QStringLiteral("Write Email to ");
+    cmdSendEmail->setAccessibleName(writeTo + CustomLabels().GetCustomerLabelName(QStringLiteral("emailname"), false));
+    cmdSendEmail2->setAccessibleName(writeTo
+                                     + CustomLabels().GetCustomerLabelName(QStringLiteral("emailname2"), false));
 }
 
 void frmCustomer::LoadData()

@@ -101,6 +101,13 @@ QStringList textsOf(const QWidget* window)
     return texts;
 }
 
+// What a screen reader announces for `w` (not every test program asks).
+inline QString accessibleName(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
 bool shows(const QWidget* window, const QString& text)
 {
     const QStringList texts = textsOf(window);

@@ -119,13 +119,6 @@ TEST_F(ProgramWindowsTest, EveryWindowClosesWholeByEscAndOpensAgainWithItsConten
 
 namespace {
 
-// What a screen reader announces for `w`.
-QString accessibleName(QWidget* w)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-    return face ? face->text(QAccessible::Name) : QString();
-}
-
 // Empty, or with a mnemonic marker ("&" before a letter; "Roles & Permissions"
 // is a plain ampersand).
 bool badName(const QString& name)

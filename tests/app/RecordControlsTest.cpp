@@ -45,7 +45,8 @@ void expectEditButton(RecordForm* form, QWidget* window)
     EXPECT_TRUE(tabTo(window, edit, Qt::Key_Backtab)) << "Shift+Tab never reaches it";
 }
 
-// The record windows' controls as a user finds them by keyboard.
+// The record windows and the customer's controls as a user finds them by
+// keyboard and hears them from a screen reader.
 class RecordControlsTest : public ProgramWindowsTest {
 };
 
@@ -80,6 +81,31 @@ TEST_F(RecordControlsTest, TheEditButtonIsDrawnAsAButtonAndTabReachesItWithItsFo
     });
     user.exec();
     EXPECT_TRUE(shown);
+}
+
+// The customer's two Write Email buttons, read aloud, say which address
+// each writes to, by the names the labels of the two fields show.
+TEST_F(RecordControlsTest, EachWriteEmailButtonNamesTheAddressItWritesTo)
+{
+    // What a screen reader says for the two buttons, one after the other.
+    const auto names = [this]() -> std::string {
+        const QList<QWidget*> forms = m_main.openForms();
+        m_main.ShowCustomer(m_cust, false);
+        auto* customer = dynamic_cast<frmCustomer*>(opened(forms));
+        EXPECT_NE(customer, nullptr);
+        if (!customer)
+            return "";
+        EXPECT_EQ(customer->cmdSendEmail->text(), QStringLiteral("Write Email"));
+        EXPECT_EQ(customer->cmdSendEmail2->text(), QStringLiteral("Write Email"));
+        const QString spoken = accessibleName(customer->cmdSendEmail) + QStringLiteral(" / ")
+            + accessibleName(customer->cmdSendEmail2);
+        m_main.closeChildren();
+        settle();
+        return spoken.toStdString();
+    };
+    EXPECT_EQ(names(), "Write Email to Default Email / Write Email to Alternate Email");
+    ASSERT_TRUE(DB().SetParamValue(QStringLiteral("bcccust.dbf_emailname2"), QStringLiteral("Billing Email")));
+    EXPECT_EQ(names(), "Write Email to Default Email / Write Email to Billing Email");
 }
 
 } // namespace
