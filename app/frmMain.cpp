@@ -2,6 +2,7 @@
 
 #include "app/frmTip.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/ScreenFit.h"
 #include "common/ui/clsWndStartupPos.h"
 #include "data/clsDB.h"
 
@@ -31,8 +32,9 @@ frmMain::frmMain(QWidget* parent)
     for (QStyle::StandardPixmap image : {QStyle::SP_DirHomeIcon, QStyle::SP_DriveHDIcon, QStyle::SP_FileIcon,
                                          QStyle::SP_MessageBoxWarning, QStyle::SP_FileDialogDetailedView})
         SysImageList.append(style()->standardIcon(image));
-    if (const QScreen* screen = this->screen())
-        resize(firstSize(screen->availableGeometry()));
+    // Every window of the program, this one too, keeps inside the screen.
+    new ScreenFit(this);
+    resize(firstSize());
 
     SetWindowCaption();
     InitToolBar();
@@ -48,11 +50,15 @@ frmMain::~frmMain()
         WindowRegistry::install(nullptr);
 }
 
-QSize frmMain::firstSize(const QRect& available)
+QSize frmMain::firstSize() const
 {
     // The largest child window (the report definition) with the menu,
     // tool and status bars around it.
-    return QSize(1100, 860).boundedTo(available.size());
+    const QSize wanted(1100, 860);
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return wanted;
+    return wanted.boundedTo(screen->availableGeometry().marginsRemoved(ScreenFit::frameOf(this)).size());
 }
 
 QMdiSubWindow* frmMain::addMdiChild(QWidget* form)

@@ -160,10 +160,11 @@ public:
     // handler 2, else NoMAPIMsg (handler 1 is also what serves while none
     // is chosen).
     static void NoMailMsg();
+    // The size the main window first opens at: room for the largest child
+    // window, within the available area of its screen with room for its
+    // frame.
+    QSize firstSize() const;
     // The stored handler: 1 or 2, any other value 0 (none chosen).
-    // The size the main window first opens at on a screen whose available
-    // area is `available`: room for the largest child window, within it.
-    static QSize firstSize(const QRect& available);
     static qint32 GetEmailHandler();
     // Stores the handler; False when the settings could not be written.
     static bool SetEmailHandler(qint32 handler);

@@ -23,10 +23,12 @@ frmOptions::frmOptions(QWidget* parent)
     auto* page = new QWidget;
     auto* frame = new QGroupBox(page);
     auto* group = new QButtonGroup(this);
+    // Two lines each, so that the window stays narrow enough for a small
+    // screen at twice the scale (an option button does not wrap its text).
     const QString captions[] = {
-        QStringLiteral("Use the desktop's mail program to send email messages. The message opens there for you to "
+        QStringLiteral("Use the desktop's mail program to send email messages.\nThe message opens there for you to "
                        "check and send."),
-        QStringLiteral("Use a mailto: link to send email messages. The desktop opens the link in its default mail "
+        QStringLiteral("Use a mailto: link to send email messages.\nThe desktop opens the link in its default mail "
                        "program."),
     };
     auto* frameLayout = new QVBoxLayout(frame);

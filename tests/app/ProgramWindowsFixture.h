@@ -9,7 +9,11 @@
 #include "app/ProgramWindows.h"
 #include "app/RecordWindow.h"
 #include "app/WindowCreators.h"
+#include "app/frmChangePWD.h"
+#include "app/frmEditCategories.h"
 #include "app/frmMain.h"
+#include "app/frmOptions.h"
+#include "app/frmPreferences.h"
 #include "app/frmTip.h"
 #include "app/frmUsers.h"
 #include "app/frmWelcome.h"
@@ -154,6 +158,17 @@ struct Opening {
     bool dialog = false;
     std::function<void()> opener = {}; // the window it is opened from
 };
+
+// An administration command whose window is shown modally as the program
+// shows it (ModalWindows.h), for as long as the user keeps it open.
+std::function<void()> shownModally(std::function<void()> command)
+{
+    return [command] {
+        ModalScript script;
+        script.then([](QDialog& dialog) { dialog.exec(); });
+        command();
+    };
+}
 
 // Searches that open their result lists: every row, searched for nothing.
 void lookupCustomers(frmMain& main)
@@ -302,6 +317,14 @@ protected:
              zephyr, own(&frmSelectIssueTemplate::cmdCancel), true},
             {"users", [this] { m_main.UserManagement(); }, QString::fromLatin1(ShippedData::admin().login),
              own(&frmUsers::OKButton), true},
+            {"customizations", shownModally([this] { m_main.Customizations(); }), QStringLiteral("Customizations"),
+             own(&frmPreferences::CancelButton), true},
+            {"list editor", shownModally([this] { m_main.EditCustomerCategory(); }),
+             QStringLiteral("Customer Categories"), own(&frmEditCategories::cmdClose), true},
+            {"e-mail options", shownModally([this] { m_main.EmailHandlerDlg(); }), QStringLiteral("Options"),
+             own(&frmOptions::CancelButton), true},
+            {"change password", shownModally([this] { m_main.ChangePassword(); }), QStringLiteral("*CURRENT* Password"),
+             own(&frmChangePWD::cmdCancel), true},
         };
     }
 

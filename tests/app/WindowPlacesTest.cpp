@@ -1,10 +1,13 @@
 #include "ProgramWindowsFixture.h"
 
 #include "app/ChildPlace.h"
+#include "common/ui/ScreenFit.h"
 
 #include <QAbstractSpinBox>
+#include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -131,18 +134,55 @@ std::string cutLabels(QWidget* window)
     return cut.join(QStringLiteral(", ")).toStdString();
 }
 
+// "" when `frame` lies whole inside `area`, else both.
+std::string outside(const QRect& frame, const QRect& area)
+{
+    if (area.contains(frame))
+        return "";
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height());
+    };
+    return (QStringLiteral("frame ") + text(frame) + QStringLiteral(" outside ") + text(area)).toStdString();
+}
+
+// The frame of a window as the window system has it now (the widget's own
+// copy is renewed only when the window moves).
+QRect frameOf(const QWidget* window)
+{
+    return window->windowHandle() ? window->windowHandle()->frameGeometry() : window->frameGeometry();
+}
+
+// Under a window manager (the X platform in these tests), a window gets its
+// frame and its place from the window manager a while after it was shown,
+// moved or sized: waits until the frame is there and the place has held for
+// a tenth of a second. Without one there is nothing to wait for.
+void settleFrame(const QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    (void)QTest::qWaitFor([window] { return ScreenFit::shownFrame(window).has_value(); }, 5000);
+    QRect last;
+    for (int i = 0; i < 50 && frameOf(window) != last; ++i) {
+        last = frameOf(window);
+        QTest::qWait(100);
+    }
+}
+
 // The test program runs on screens of a laptop's and of a desktop's size,
 // at 1, 1.5 and 2 times the scale (the screen and QT_SCALE_FACTOR set by
-// its entries in CMakeLists.txt).
+// its entries in CMakeLists.txt), without a window manager and, on the
+// laptop's screen, under one.
 class WindowPlacesTest : public ProgramWindowsTest {
 protected:
-    // The main window at its first size on its screen.
+    // The main window at its first size at the top left of its screen.
     void atFirstSize()
     {
         const QScreen* screen = m_main.screen();
         ASSERT_NE(screen, nullptr);
-        m_main.resize(frmMain::firstSize(screen->availableGeometry()));
+        m_main.resize(m_main.firstSize());
+        m_main.move(screen->availableGeometry().topLeft());
         settle();
+        settleFrame(&m_main);
     }
 
     // Three windows open before the one the walk looks at.
@@ -183,13 +223,16 @@ protected:
     {
         EXPECT_EQ(overlappingControls(window), "");
         EXPECT_EQ(cutLabels(window), "");
+        const QScreen* screen = m_main.screen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(outside(frameOf(&m_main), screen->availableGeometry()), "") << "main window";
         auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
         if (!frame) {
-            // A dialog, or a window of its own beside the main window.
+            // A dialog, or a window of its own beside the main window: its
+            // buttons inside it, and it inside the screen with its frame.
+            settleFrame(window);
             EXPECT_EQ(unreachableButtons(window, window, window->rect()), "");
-            const QScreen* screen = window->screen();
-            ASSERT_NE(screen, nullptr);
-            EXPECT_TRUE(screen->availableGeometry().contains(window->frameGeometry()));
+            EXPECT_EQ(outside(frameOf(window), window->screen()->availableGeometry()), "");
             return;
         }
         QMdiArea* area = m_main.mdiArea();

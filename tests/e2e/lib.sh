@@ -24,13 +24,21 @@ e2e_init() {
     E2E_DB=$E2E_STATE/db
     E2E_PIDS=()
     trap e2e_cleanup EXIT
+    e2e_display 1280x1024
+    export HOME=$E2E_STATE/home XDG_CONFIG_HOME=$E2E_STATE/config XDG_DATA_HOME=$E2E_STATE/data
+    export XDG_RUNTIME_DIR=$E2E_RUNTIME QT_QPA_PLATFORM=xcb
+    unset XDG_SESSION_TYPE WAYLAND_DISPLAY
+}
 
+# e2e_display WIDTHxHEIGHT: an X display of that size of its own, its
+# server log in E2E_OUT; DISPLAY names it once it takes connections.
+e2e_display() {
     local fdfile=$E2E_OUT/display
     # -noreset: by default the server starts over whenever its last client
     # leaves, and a client that connects meanwhile can be turned away. Every
     # xdotool call is such a client, so a program started just after one
     # failed now and then with "could not connect to display".
-    Xvfb ${E2E_DISPLAY:+":$E2E_DISPLAY"} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_OUT/xvfb.log" &
+    Xvfb ${E2E_DISPLAY:+":$E2E_DISPLAY"} -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_OUT/xvfb.log" &
     E2E_XVFB=$!
     local i
     for i in $(seq 100); do
@@ -45,9 +53,20 @@ e2e_init() {
         sleep 0.1
     done
     xdotool getdisplaygeometry >/dev/null 2>&1 || e2e_fail "start Xvfb" "display $DISPLAY takes no connection after 10 s (see $E2E_OUT/xvfb.log)"
-    export HOME=$E2E_STATE/home XDG_CONFIG_HOME=$E2E_STATE/config XDG_DATA_HOME=$E2E_STATE/data
-    export XDG_RUNTIME_DIR=$E2E_RUNTIME QT_QPA_PLATFORM=xcb
-    unset XDG_SESSION_TYPE WAYLAND_DISPLAY
+}
+
+# e2e_window_manager: openbox manages the display's windows (title bars,
+# borders, placing and focus, as on a desktop); it returns once openbox has
+# taken the screen. E2E_WM is its process.
+e2e_window_manager() {
+    openbox --sm-disable >"$E2E_OUT/openbox.log" 2>&1 &
+    E2E_WM=$!
+    local i
+    for i in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    e2e_fail "start openbox" "no window manager on $DISPLAY after 10 s (see $E2E_OUT/openbox.log)"
 }
 
 # e2e_copy_state FROM TO: TO becomes a copy of the state FROM, without its
@@ -81,8 +100,9 @@ e2e_stop_programs() {
 
 e2e_cleanup() {
     e2e_stop_programs
+    [ -n "${E2E_WM:-}" ] && { kill "$E2E_WM" 2>/dev/null || true; wait "$E2E_WM" 2>/dev/null || true; }
     [ -n "${E2E_XVFB:-}" ] && { kill "$E2E_XVFB" 2>/dev/null || true; wait "$E2E_XVFB" 2>/dev/null || true; }
-    rm -rf "$E2E_RUNTIME"
+    [ -z "${E2E_RUNTIME:-}" ] || rm -rf "$E2E_RUNTIME"
 }
 
 # e2e_fail STEP MESSAGE: screenshot of the moment, then stop the scenario.
