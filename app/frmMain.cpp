@@ -1,5 +1,6 @@
 #include "app/frmMain.h"
 
+#include "app/OpenedFrom.h"
 #include "app/frmTip.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ScreenFit.h"
@@ -66,9 +67,11 @@ QMdiSubWindow* frmMain::addMdiChild(QWidget* form)
     // A window that chose its size keeps it inside the frame, unless it
     // opens maximized as the one in front was: then it fills the area.
     const QSize chosen = form->testAttribute(Qt::WA_Resized) ? form->size() : QSize();
+    const QMdiSubWindow* current = m_mdiArea->currentSubWindow();
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
+    OpenedFrom::watch(sub, current ? current->widget() : nullptr);
     sub->show();
     if (!sub->isMaximized())
         placeChild(sub, chosen);

@@ -202,7 +202,9 @@ public:
     // --- Children -----------------------------------------------------------
     // Opens `form` (tagged, owned by the MDI area from now on) as an MDI
     // child and shows it. Esc in it that none of its controls takes for
-    // itself closes it as closeForm does, once the key is done.
+    // itself closes it as closeForm does, once the key is done. Closing it
+    // brings forward the child that was current when it opened, when that
+    // one is still open (OpenedFrom.h).
     QMdiSubWindow* addMdiChild(QWidget* form);
     // Closes every window but this one; false when one of them refused.
     bool closeChildren();
