@@ -9,6 +9,7 @@
 #include "common/ui/Caption.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/ReadOnlyGrid.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/CategoryTypes.h"
@@ -77,7 +78,7 @@ frmDataImport::frmDataImport(QWidget* parent) : QWidget(parent)
     lblCriteria = new QLabel(frm[2]);
     lblCriteria->setWordWrap(true);
     grdPreview = new QTableView(frm[2]);
-    grdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    makeReadOnlyGrid(grdPreview);
     grdPreview->verticalHeader()->hide();
     AccessibleNames::nameByLabel(grdPreview, Label8);
     Label4 = new QLabel(QStringLiteral("Press Import Now to import the data or Cancel to quit."), frm[2]);
@@ -142,7 +143,7 @@ void frmDataImport::fillTargets()
     grdImport->setRowCount(int(targets.size()));
     grdImport->horizontalHeader()->hide();
     grdImport->verticalHeader()->hide();
-    grdImport->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    makeReadOnlyGrid(grdImport);
     grdImport->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdImport->setSelectionMode(QAbstractItemView::SingleSelection);
     QFont linkFont = grdImport->font();

@@ -1,6 +1,7 @@
 #include "import/frmImportPreview.h"
 
 #include "common/ui/clsSystemUI.h"
+#include "common/ui/ReadOnlyGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +19,7 @@ frmImportPreview::frmImportPreview(QWidget* parent) : QDialog(parent)
         this);
     Label1->setWordWrap(true);
     grdPreview = new QTableView(this);
-    grdPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    makeReadOnlyGrid(grdPreview);
     grdPreview->verticalHeader()->hide();
     Label1->setBuddy(grdPreview);
     cmdContinue = new QPushButton(QStringLiteral("C&ontinue"), this);

@@ -5,6 +5,7 @@
 #include "common/ui/GridPrinter.h"
 #include "common/ui/PrintLayout.h"
 #include "common/ui/PrintSurface.h"
+#include "common/ui/ReadOnlyGrid.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/frmFind.h"
@@ -40,7 +41,7 @@ QTableView* newGrid(QWidget* window, QAbstractItemModel* model, const QString& a
     grid->setModel(model);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    makeReadOnlyGrid(grid);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

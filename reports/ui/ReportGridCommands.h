@@ -26,7 +26,8 @@ struct ReportControls {
 namespace ReportGridCommands {
 
 // The grid "grd" of a report window over `model`: one cell selected at a
-// time, read only, no row headings, headings that take clicks.
+// time, read only, no row headings, headings that take clicks; Tab leaves
+// it for the next control, the arrow keys go from cell to cell.
 QTableView* newGrid(QWidget* window, QAbstractItemModel* model, const QString& accessibleName);
 
 // A command button of a report window: where it is kept, its object name

@@ -9,6 +9,7 @@
 #include "import/frmDataImport.h"
 #include "import/frmImportPreview.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -190,6 +192,39 @@ TEST_F(ImportWizardTest, EachStepStartsInItsOwnControl)
     m_wizard->cmdNext->click();
     EXPECT_EQ(m_wizard->CancelButton->text(), s("Finish"));
     EXPECT_EQ(m_wizard->focusWidget(), m_wizard->CancelButton);
+}
+
+// The wizard's grids are only read: the arrow keys move in them, and Tab
+// goes on to the buttons at once, however many rows they hold.
+TEST_F(ImportWizardTest, TabGoesFromEachGridToTheButtonsAndTheArrowsMoveInIt)
+{
+    m_wizard->show();
+    m_wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_wizard.get()));
+    QTableWidget* targets = m_wizard->grdImport;
+    targets->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), targets);
+    QTest::keyClick(targets, Qt::Key_Down);
+    EXPECT_EQ(targets->currentRow(), 1);
+    QTest::keyClick(targets, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_wizard->cmdNext);
+
+    QByteArray lines("DESCRIPTION\r\n");
+    for (int i = 0; i < 30; ++i)
+        lines += "Disk Drive " + QByteArray::number(i) + "\r\n";
+    chooseFile(kProductsRow, file("products.csv", lines));
+    ASSERT_EQ(m_wizard->step(), 2);
+    // The wait window of the preview took the keyboard; no window manager
+    // hands it back here.
+    m_wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_wizard.get()));
+    QTableView* preview = m_wizard->grdPreview;
+    preview->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), preview);
+    QTest::keyClick(preview, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_wizard->cmdPrevious);
+    QTest::keyClick(m_wizard->cmdPrevious, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), preview);
 }
 
 TEST_F(ImportWizardTest, ThreeCustomerLinesImportWithTheirStampsAndTheWizardFinishes)

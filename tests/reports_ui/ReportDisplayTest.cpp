@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QTest>
 #include <QTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -154,6 +155,31 @@ TEST_F(ReportDisplayTest, OpensTaggedWithItsRowsCountedAndAnswersToItsIdOnly)
     EXPECT_TRUE(issues->cmdMailMerge->isHidden());
     EXPECT_EQ(shown(issues), (QStringList{QStringLiteral("Date Submitted|Customer")}));
     EXPECT_EQ(issues->lblCount->text(), QStringLiteral("0 rows"));
+}
+
+// The grid is read with the arrow keys; Tab leaves it for the buttons at
+// once, however many cells the report has, and Shift+Tab comes back.
+TEST_F(ReportDisplayTest, TabGoesFromTheGridToTheButtonsAndTheArrowsFromCellToCell)
+{
+    for (int i = 0; i < 3; ++i)
+        customer(QStringLiteral("Baker%1").arg(i), QStringLiteral("Ann"), m_gold);
+    frmReportDisplay* w = show(names());
+    ASSERT_TRUE(w);
+    m_main.show();
+    m_main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_main));
+    w->grd->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->grd);
+    const QModelIndex first = w->grd->currentIndex();
+    QTest::keyClick(w->grd, Qt::Key_Right);
+    EXPECT_EQ(w->grd->currentIndex().column(), first.column() + 1);
+    QTest::keyClick(w->grd, Qt::Key_Down);
+    EXPECT_EQ(w->grd->currentIndex().row(), first.row() + 1);
+
+    QTest::keyClick(w->grd, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdFind);
+    QTest::keyClick(w->cmdFind, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), w->grd);
 }
 
 TEST_F(ReportDisplayTest, HeadingClicksSortUnlessGroupedAndRowRestoresTheFirstOrder)
