@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -115,6 +116,13 @@ frmDataImport::frmDataImport(QWidget* parent) : QWidget(parent)
     connect(cmdNext, &QPushButton::clicked, this, &frmDataImport::cmdNext_Click);
     connect(cmdPrevious, &QPushButton::clicked, this, &frmDataImport::cmdPrevious_Click);
     connect(grdImport, &QTableWidget::cellClicked, this, &frmDataImport::grdImport_Click);
+    // Enter on a cell does by keyboard what a click does. Only the keys: a
+    // style that activates cells on a click would show the help twice.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), grdImport, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this,
+                [this] { grdImport_Click(grdImport->currentRow(), grdImport->currentColumn()); });
+    }
 
     fillTargets();
     DisplayFrame();

@@ -54,6 +54,17 @@ protected:
         return bmtest::writeImportFile(m_files, QString::fromUtf8(name), bytes);
     }
 
+    // The wizard shown as the active window, with the keyboard in its list
+    // of targets.
+    QTableWidget* targetsByKeyboard()
+    {
+        m_wizard->show();
+        m_wizard->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_wizard.get()));
+        m_wizard->grdImport->setFocus();
+        return m_wizard->grdImport;
+    }
+
     // From step 0 with `row` chosen to step 1 with `path` typed, then Next.
     void chooseFile(int row, const QString& path)
     {
@@ -198,11 +209,7 @@ TEST_F(ImportWizardTest, EachStepStartsInItsOwnControl)
 // goes on to the buttons at once, however many rows they hold.
 TEST_F(ImportWizardTest, TabGoesFromEachGridToTheButtonsAndTheArrowsMoveInIt)
 {
-    m_wizard->show();
-    m_wizard->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_wizard.get()));
-    QTableWidget* targets = m_wizard->grdImport;
-    targets->setFocus();
+    QTableWidget* targets = targetsByKeyboard();
     ASSERT_EQ(QApplication::focusWidget(), targets);
     QTest::keyClick(targets, Qt::Key_Down);
     EXPECT_EQ(targets->currentRow(), 1);
@@ -225,6 +232,24 @@ TEST_F(ImportWizardTest, TabGoesFromEachGridToTheButtonsAndTheArrowsMoveInIt)
     EXPECT_EQ(QApplication::focusWidget(), m_wizard->cmdPrevious);
     QTest::keyClick(m_wizard->cmdPrevious, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), preview);
+}
+
+// By keyboard, Enter on a "Format Help" cell shows the list's format help
+// as a click on it does; on a list's name it shows nothing.
+TEST_F(ImportWizardTest, EnterOnFormatHelpShowsTheHelpAsAClickDoes)
+{
+    QTableWidget* targets = targetsByKeyboard();
+    targets->setCurrentCell(kProductsRow, 0);
+    QTest::keyClick(targets, Qt::Key_Return);
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+    QTest::keyClick(targets, Qt::Key_Right);
+    ASSERT_EQ(targets->currentColumn(), 1);
+    QTest::keyClick(targets, Qt::Key_Return);
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_EQ(m_prompts.last().kind, ShownPrompt::Kind::MessageWindow);
+    EXPECT_TRUE(m_prompts.last().text.startsWith(s("IMPORT - Lookup List: Products & Services\r\n\r\n")))
+        << m_prompts.last().text.toStdString();
+    EXPECT_EQ(m_wizard->step(), 0);
 }
 
 TEST_F(ImportWizardTest, ThreeCustomerLinesImportWithTheirStampsAndTheWizardFinishes)
