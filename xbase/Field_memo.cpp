@@ -56,7 +56,13 @@ Status Field::memo(const std::string** out)
             MemoFile* file = m_table.memoFile();
             if (!file)
                 return Status::corruption(m_table.path() + ": memo field " + name() + " without a memo file");
-            XB_RETURN_IF_ERROR(file->read(block, &m_memo));
+            // The memo file alone does not tell the user which row points
+            // where it should not.
+            const Status s = file->read(block, &m_memo);
+            if (s.isCorruption())
+                return Status::corruption(m_table.path() + ": record " + std::to_string(m_table.recNo()) + ", field " +
+                                          name() + ": " + s.message());
+            XB_RETURN_IF_ERROR(s);
         }
         m_memoLoaded = true;
         m_table.m_memosHeld = true;

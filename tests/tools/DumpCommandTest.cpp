@@ -3,6 +3,7 @@
 #include "xbase/Table.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,4 +88,20 @@ TEST_F(DumpCommand, FailuresNameTheFileAndWrongArgumentsShowTheUsage)
     EXPECT_TRUE(r.err.contains(QStringLiteral("usage")));
     r = bmtool({QStringLiteral("nosuchcommand")});
     EXPECT_EQ(r.exitCode, 2);
+}
+
+// A memo pointer into the memo file's header: the message names the table
+// and the record that points there as well as the memo file.
+TEST_F(DumpCommand, AMemoPointerIntoTheMemoHeaderNamesTheTableAndTheRecord)
+{
+    QFile f(m_table);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(161 + 29)); // record 1's NOTES: after 4 descriptors, the flag, NAME, AMOUNT and BORN
+    ASSERT_EQ(f.write("         1", 10), 10);
+    f.close();
+    const ToolRun r = bmtool({QStringLiteral("dump"), m_table});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("bmtool dump: Corruption: %1: record 1, field NOTES: %2: memo pointer 1 points "
+                                    "into the memo header\n")
+                         .arg(m_table, m_dir.file(QStringLiteral("t.fpt"))));
 }

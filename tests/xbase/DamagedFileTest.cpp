@@ -88,6 +88,10 @@ TEST_F(DamagedFiles, EachDamageGivesItsErrorNamingTheFile)
         EXPECT_EQ(s.code(), d.code) << s.toString();
         EXPECT_NE(s.message().find(path(d.file)), std::string::npos) << s.toString();
         EXPECT_NE(s.message().find(d.phrase), std::string::npos) << s.toString();
+        if (!d.atOpen) { // and the row that points where it should not
+            EXPECT_EQ(s.message().rfind(path("d.dbf") + ": ", 0), 0u) << s.toString();
+            EXPECT_NE(s.message().find("record 1"), std::string::npos) << s.toString();
+        }
         XB_ASSERT_OK(m_engine.closeAll());
     }
 }
