@@ -28,6 +28,11 @@ std::string printable(const std::string& key)
     return out;
 }
 
+// Every line names the part of the index and the file: "tag NAME: /db/t.cdx: ".
+std::string about(Index& index, const std::string& part) { return part + ": " + index.path() + ": "; }
+
+std::string aboutTag(Index& index, const IndexTag& tag) { return about(index, "tag " + tag.name()); }
+
 // How far a walk of a tag got: the pairs in walking order up to the first
 // fault, and the leaf it last stood on.
 struct Walk {
@@ -51,6 +56,7 @@ Status walk(IndexTag& tag, Walk* out)
     return Status::ok();
 }
 
+// The walk's own status names the file.
 std::string stopLine(IndexTag& tag, const Walk& w, const Status& why)
 {
     std::string where = "walk stopped before its first key";
@@ -94,10 +100,9 @@ void tellMissing(const std::string& prefix, const std::vector<Pair>& missing, si
     }
 }
 
-void compare(IndexTag& tag, std::vector<Pair>& held, const std::vector<Pair>& want, bool walkFinished, bool treeSound,
-             std::vector<std::string>* problems)
+void compare(const std::string& prefix, IndexTag& tag, std::vector<Pair>& held, const std::vector<Pair>& want,
+             bool walkFinished, bool treeSound, std::vector<std::string>* problems)
 {
-    const std::string prefix = "tag " + tag.name() + ": ";
     for (size_t i = 1; i < held.size(); ++i)
         if (held[i] <= held[i - 1])
             problems->push_back(prefix + "record " + std::to_string(held[i].second) + " out of order, key " + printable(held[i].first));
@@ -124,7 +129,7 @@ void checkFreeList(Index& index, const std::unordered_set<uint32_t>& used, std::
         problems->push_back("free-page list: " + s.message());
     for (uint32_t page : free)
         if (used.count(page))
-            problems->push_back("free-page list: page " + std::to_string(page) + " is in use");
+            problems->push_back(about(index, "free-page list") + "page " + std::to_string(page) + " is in use");
 }
 
 std::string upper(std::string s)
@@ -147,31 +152,32 @@ bool isTagName(const std::string& name)
 // what the index must hold, exactly those tags.
 void checkDirectory(Index& index, const std::vector<TagDefinition>* wanted, std::vector<std::string>* problems)
 {
+    const std::string directory = about(index, "tag directory");
     std::unordered_set<std::string> seen;
     for (size_t i = 0; i < index.tagCount(); ++i) {
         const IndexTag& tag = *index.tag(i);
         if (!isTagName(tag.name()))
-            problems->push_back("tag directory: " + printable(tag.name()) + " is not a tag name");
+            problems->push_back(directory + printable(tag.name()) + " is not a tag name");
         if (!seen.insert(upper(tag.name())).second)
-            problems->push_back("tag directory: tag " + tag.name() + " is listed twice");
+            problems->push_back(directory + "tag " + tag.name() + " is listed twice");
         if (!wanted)
             continue;
         const auto want = std::find_if(wanted->begin(), wanted->end(),
                                        [&](const TagDefinition& d) { return upper(d.name) == upper(tag.name()); });
         if (want == wanted->end()) {
-            problems->push_back("tag directory: " + printable(tag.name()) + " is not a tag of this table");
+            problems->push_back(directory + printable(tag.name()) + " is not a tag of this table");
             continue;
         }
         const TagDefinition have = tag.definition();
         if (upper(have.keyExpr) != upper(want->keyExpr))
-            problems->push_back("tag " + tag.name() + ": key expression " + have.keyExpr + ", wanted " + want->keyExpr);
+            problems->push_back(aboutTag(index, tag) + "key expression " + have.keyExpr + ", wanted " + want->keyExpr);
         if (upper(have.forExpr) != upper(want->forExpr))
-            problems->push_back("tag " + tag.name() + ": FOR expression " + have.forExpr + ", wanted " + want->forExpr);
+            problems->push_back(aboutTag(index, tag) + "FOR expression " + have.forExpr + ", wanted " + want->forExpr);
     }
     if (wanted)
         for (const TagDefinition& d : *wanted)
             if (!seen.count(upper(d.name)))
-                problems->push_back("tag directory: tag " + upper(d.name) + " is missing");
+                problems->push_back(directory + "tag " + upper(d.name) + " is missing");
 }
 
 Status checkTags(Table& table, Index* index, const std::vector<TagDefinition>* wanted, std::vector<std::string>* problems)
@@ -201,7 +207,7 @@ Status checkTags(Table& table, Index* index, const std::vector<TagDefinition>* w
         if (!walked.isOk())
             problems->push_back(stopLine(tag, w, walked));
         XB_RETURN_IF_ERROR(expected(table, tag, &want));
-        compare(tag, w.pairs, want, walked.isOk(), sound.isOk(), problems);
+        compare(aboutTag(*index, tag), tag, w.pairs, want, walked.isOk(), sound.isOk(), problems);
     }
     checkFreeList(*index, used, problems);
     return Status::ok();

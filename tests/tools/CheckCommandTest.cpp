@@ -70,9 +70,11 @@ TEST_F(CheckCommand, ReportsEachMissingAndExtraKeyAndFails)
     renameBehindTheIndex(3, "zebra");
     const bmtest::ToolRun r = check({m_table});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("tag NAME: record 3 extra, key 'NAME 2'"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("tag NAME: record 3 missing, key 'ZEBRA'"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.endsWith(QStringLiteral("2 problems\n")));
+    const QString cdx = m_dir.file(QStringLiteral("t.cdx"));
+    EXPECT_EQ(r.out, QStringLiteral("tag NAME: %1: record 3 extra, key 'NAME 2'\n"
+                                    "tag NAME: %1: record 3 missing, key 'ZEBRA'\n"
+                                    "2 problems\n")
+                         .arg(cdx));
 }
 
 TEST_F(CheckCommand, AMissingIndexFileAndABadCallFail)

@@ -117,8 +117,15 @@ TEST_F(Writers, CheckFlagsAGarbledTagName)
 
     const bmtest::ToolRun r = check(table);
     EXPECT_EQ(r.exitCode, 1);
+    const QString directory = QStringLiteral("tag directory: ") + cdx.fileName() + QStringLiteral(": ");
+    EXPECT_TRUE(r.out.contains(directory)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("is not a tag name"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("is not a tag of this table"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("is missing"))) << r.out.toStdString();
+    // Every line but the last, the sum, names the file at fault.
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].contains(cdx.fileName())) << lines[i].toStdString();
 }
 
 } // namespace
