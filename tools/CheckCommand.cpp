@@ -6,43 +6,50 @@
 #include "xbase/IndexCheck.h"
 #include "xbase/MemoCheck.h"
 #include "xbase/Table.h"
+#include "xbase/TableCheck.h"
 
 #include <ostream>
 
 // bmtool check TABLE
 //
-// Walks every tag of the table's index and the table itself and prints one
-// line per missing, extra or misordered key (and per damaged page, and where
-// a walk that met damage stopped). A table of a database folder or of the
-// program folder must also carry exactly the tags the schema gives it, with
-// their expressions. Every memo pointer must name a sound memo in the memo
-// file; a line per fault names the record, the field and the file. Exits 0
-// only when the index and the memo file agree with the table; 1 on any
-// disagreement or when the table cannot be read. The table is opened
-// read-only and shared; writers of other processes wait while the check reads.
+// Checks the table's header against its file (the record count against the
+// records the file holds, field names), walks every tag of the table's
+// index and the table itself and prints one line per fault: a header that
+// disagrees with its file, a missing, extra or misordered key, a damaged
+// page, where a walk that met damage stopped. A table of a database folder
+// or of the program folder must also carry exactly the tags the schema
+// gives it, with their expressions. Every memo pointer must name a sound
+// memo in the memo file. Each line names the file at fault (and the record
+// and field where there is one). Exits 0 only when the header, the index
+// and the memo file agree with the table; 1 on any disagreement or when the
+// table cannot be read. The table is opened read-only and shared; writers
+// of other processes wait while the check reads.
 
-int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+namespace {
+
+std::vector<std::string> problemsOf(xbase::Table& t, const std::string& path, xbase::Status* s)
 {
-    if (args.size() != 1) {
-        err << "usage: bmtool check TABLE\n";
-        return kCommandUsage;
-    }
+    std::vector<std::string> problems;
+    *s = xbase::checkTable(t, &problems);
+    if (!xbase::Index::of(t) && (t.header().flags & xbase::kTableHasStructuralIndex))
+        problems.push_back("index file " + xbase::Index::pathFor(path) + " is missing");
+    const auto wanted = schemaTags(path);
+    if (s->isOk())
+        *s = xbase::checkIndex(t, &problems, wanted ? &*wanted : nullptr);
+    if (s->isOk())
+        *s = xbase::checkMemos(t, &problems);
+    return problems;
+}
+
+int checkOne(const std::string& path, std::ostream& out, std::ostream& err)
+{
     xbase::Engine engine;
     engine.settings().readOnly = true;
     xbase::Table* t = nullptr;
-    xbase::Status s = engine.openTable(args[0], &t);
-    if (!s.isOk()) {
-        err << "bmtool check: " << s.toString() << '\n';
-        return kCommandFailed;
-    }
-    xbase::Index* index = xbase::Index::of(*t);
+    xbase::Status s = engine.openTable(path, &t);
     std::vector<std::string> problems;
-    if (!index && (t->header().flags & xbase::kTableHasStructuralIndex))
-        problems.push_back("index file " + xbase::Index::pathFor(args[0]) + " is missing");
-    const auto wanted = schemaTags(args[0]);
-    s = xbase::checkIndex(*t, &problems, wanted ? &*wanted : nullptr);
     if (s.isOk())
-        s = xbase::checkMemos(*t, &problems);
+        problems = problemsOf(*t, path, &s);
     if (!s.isOk()) {
         err << "bmtool check: " << s.toString() << '\n';
         return kCommandFailed;
@@ -51,10 +58,22 @@ int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << p << '\n';
     uint32_t count = 0;
     (void)t->recordCount(&count);
+    const xbase::Index* index = xbase::Index::of(*t);
     if (problems.empty())
         out << (index ? index->tagCount() : 0) << (t->memoFile() ? " tags and the memo file" : " tags")
             << " agree with " << count << " records\n";
     else
         out << problems.size() << " problems\n";
     return problems.empty() ? kCommandDone : kCommandFailed;
+}
+
+} // namespace
+
+int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 1) {
+        err << "usage: bmtool check TABLE\n";
+        return kCommandUsage;
+    }
+    return checkOne(args[0], out, err);
 }

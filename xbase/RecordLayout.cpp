@@ -114,15 +114,20 @@ Status RecordLayout::decode(const uint8_t* header, size_t headerLength, uint32_t
     return Status::ok();
 }
 
+bool RecordLayout::isFieldName(std::string_view name)
+{
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    return !name.empty() && name.size() <= 10 && letter(name[0]) &&
+        std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+}
+
 Status RecordLayout::build(std::vector<FieldDescriptor> fields, const std::string& fileName, RecordLayout* out)
 {
     RecordLayout layout;
     uint32_t offset = 1;
     for (FieldDescriptor& f : fields) {
         f.name = upper(f.name);
-        const bool nameOk = !f.name.empty() && f.name.size() <= 10 && !std::isdigit(static_cast<unsigned char>(f.name[0])) &&
-            std::all_of(f.name.begin(), f.name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-        if (!nameOk)
+        if (!isFieldName(f.name))
             return Status::invalidArgument(fileName + ": invalid field name \"" + f.name + "\"");
         if (layout.find(f.name))
             return Status::invalidArgument(fileName + ": field " + f.name + " appears twice");

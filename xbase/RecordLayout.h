@@ -48,6 +48,10 @@ public:
     static Status decode(const uint8_t* header, size_t headerLength, uint32_t recordLength, bool visualFoxPro,
                          const std::string& fileName, RecordLayout* out);
 
+    // Whether `name` is a field name as tables are made with: a letter or
+    // an underscore, then letters, digits and underscores, at most 10.
+    static bool isFieldName(std::string_view name);
+
     // A layout from field descriptors (offsets and null bits computed).
     static Status build(std::vector<FieldDescriptor> fields, const std::string& fileName, RecordLayout* out);
 

@@ -1,5 +1,6 @@
 #include "xbase/Table.h"
 
+#include "xbase/Coding.h"
 #include "xbase/Engine.h"
 #include "xbase/LockWait.h"
 
@@ -202,15 +203,42 @@ Status Table::setStructuralIndexFlag(bool on)
     return Status::ok();
 }
 
+// A call that starts (not one inside a batch) holds the journal lock: no
+// writer of this engine is half-way through an append, so the header must
+// count the records the file holds. After them a shared table may hold one
+// record that another program is appending (whole or in part) and the end
+// byte; a table this handle has to itself part of a record at most, which
+// its next append writes over, as after a cut through a record.
 Status Table::beginWrite()
 {
     if (m_batch && !m_batchStatus.isOk())
         return m_batchStatus;
+    const bool starts = !m_journal->active();
     bool recovered = false;
     XB_RETURN_IF_ERROR(m_journal->begin(*m_file, m_exclusive, &recovered));
     if (recovered)
         filesRestored(false);
-    return Status::ok();
+    if (!starts)
+        return Status::ok();
+    const uint64_t spare = m_exclusive ? m_header.recordLength - 1u : m_header.recordLength + 1u;
+    const Status sound = checkStoredCount(spare);
+    if (sound.isOk())
+        return sound;
+    return endWrite(Status::corruption(sound.message() + "; the table is damaged and is not written"));
+}
+
+Status Table::checkStoredCount(uint64_t spare)
+{
+    uint8_t word[4];
+    size_t got = 0;
+    uint64_t size = 0;
+    XB_RETURN_IF_ERROR(m_file->readFastAt(TableHeader::kCountOffset, word, sizeof word, &got));
+    XB_RETURN_IF_ERROR(m_file->size(&size));
+    if (got != sizeof word)
+        return Status::corruption(m_path + ": truncated header");
+    TableHeader stored = m_header;
+    stored.recordCount = coding::getU32LE(word);
+    return stored.checkSize(size, spare, m_path);
 }
 
 Status Table::endWrite(const Status& outcome)

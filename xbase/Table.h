@@ -177,6 +177,13 @@ public:
     // when it creates or drops the table's .cdx).
     Status setStructuralIndexFlag(bool on);
 
+    // Checks the record count the header holds now against the file's size
+    // (TableHeader::checkSize with `spare`). Every call that writes checks
+    // it first and refuses a table where they disagree beyond what another
+    // program's append leaves on its way: the header or the records are
+    // damaged, and a write would bury the damage.
+    Status checkStoredCount(uint64_t spare);
+
 private:
     friend class Engine;
     friend class Field; // reads the current image without a call, tells of memos it holds

@@ -18,6 +18,12 @@ std::string hex(uint8_t v)
     return std::string("0x") + digits[v >> 4] + digits[v & 15];
 }
 
+Status countFault(const std::string& fileName, uint32_t count, const char* relation, uint64_t holds)
+{
+    return Status::corruption(fileName + ": record count " + std::to_string(count) + " is " + relation +
+                              " the file holds (" + std::to_string(holds) + ")");
+}
+
 } // namespace
 
 Status TableHeader::decode(const uint8_t* p, uint64_t fileSize, const std::string& fileName, TableHeader* out)
@@ -43,10 +49,24 @@ Status TableHeader::decode(const uint8_t* p, uint64_t fileSize, const std::strin
         return Status::corruption(fileName + ": record length " + std::to_string(h.recordLength) + " is too small");
     const uint64_t holds = (fileSize - h.headerLength) / h.recordLength;
     if (h.recordCount > holds)
-        return Status::corruption(fileName + ": record count " + std::to_string(h.recordCount) +
-                                  " is more than the file holds (" + std::to_string(holds) + ")");
+        return countFault(fileName, h.recordCount, "more than", holds);
     *out = h;
     return Status::ok();
+}
+
+Status TableHeader::checkSize(uint64_t fileSize, uint64_t spare, const std::string& fileName) const
+{
+    const uint64_t body = fileSize > headerLength ? fileSize - headerLength : 0;
+    const uint64_t holds = body / recordLength;
+    if (recordCount > holds)
+        return countFault(fileName, recordCount, "more than", holds);
+    if (body - uint64_t(recordCount) * recordLength <= spare)
+        return Status::ok();
+    if (holds > recordCount)
+        return countFault(fileName, recordCount, "less than", holds);
+    return Status::corruption(fileName + ": the " + std::to_string(body - holds * recordLength) +
+                              " bytes after the last whole record (" + std::to_string(holds) + ") are no record of " +
+                              std::to_string(recordLength) + " bytes and no end byte");
 }
 
 void TableHeader::encode(uint8_t* p) const

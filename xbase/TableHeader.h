@@ -47,6 +47,11 @@ struct TableHeader {
     // version, a header that holds at least one field descriptor and fits the
     // file, a record length above 1, and no more records than the file holds.
     static Status decode(const uint8_t* p, uint64_t fileSize, const std::string& fileName, TableHeader* out);
+    // Checks the record count against the size of the file: the counted
+    // records lie in the file, and after them come at most `spare` bytes (1
+    // for the end byte alone). Corruption naming the file otherwise: a
+    // count below the whole records, or the bytes that are no record.
+    Status checkSize(uint64_t fileSize, uint64_t spare, const std::string& fileName) const;
     void encode(uint8_t* p) const;
 
     // Sets the last-update date to today (local time).

@@ -145,6 +145,19 @@ protected:
         xbase::coding::putU32LE(reinterpret_cast<uint8_t*>(word.data()), to);
         patch(QStringLiteral("t.cdx"), page + 8, word);
     }
+    // Puts `n` blanks into the table at `at`, moving what follows.
+    void splice(qint64 at, int n) const
+    {
+        QByteArray bytes = bytesOf(QStringLiteral("t.dbf"));
+        bytes.insert(at, QByteArray(n, ' '));
+        putBack(bytes);
+    }
+    void putBack(const QByteArray& dbf) const
+    {
+        QFile f(m_table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(dbf), dbf.size());
+    }
     // Writes `pointer` (ten characters) as record `recno`'s memo pointer.
     void pointMemo(int recno, const char* pointer)
     {
@@ -164,6 +177,48 @@ TEST_F(CheckDamage, ASoundTableSaysItsIndexAndMemoFileAgree)
     const bmtest::ToolRun r = check({m_table});
     EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
     EXPECT_EQ(r.out, QStringLiteral("1 tags and the memo file agree with 300 records\n"));
+}
+
+// Header damage that other readers take at its word (a count below the
+// records the file holds shows them fewer rows, or none): each fault is one
+// line that names the table, and the check fails until the file is put back.
+TEST_F(CheckDamage, HeaderDamageIsNamedWithTheTable)
+{
+    const QByteArray sound = bytesOf(QStringLiteral("t.dbf"));
+    const qint64 lastRecord = m_headerLength + 299 * m_recordLength;
+    auto count = [&](uint32_t n) {
+        QByteArray word(4, '\0');
+        xbase::coding::putU32LE(reinterpret_cast<uint8_t*>(word.data()), n);
+        patch(QStringLiteral("t.dbf"), 4, word);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> damage;
+        const char* says;
+    } cases[] = {
+        {"record count 0", [&] { count(0); }, "record count 0 is less than the file holds (300)"},
+        {"record count 3 fewer", [&] { count(297); }, "record count 297 is less than the file holds (300)"},
+        // Into the memo pointer, which stays blank: nothing else is wrong.
+        {"28 bytes spliced into the last record", [&] { splice(lastRecord + 41, 28); },
+         "the 29 bytes after the last whole record (300) are no record of 51 bytes and no end byte"},
+        {"45 bytes spliced into the last record", [&] { splice(lastRecord + 41, 45); },
+         "the 46 bytes after the last whole record (300) are no record of 51 bytes and no end byte"},
+        {"two fields of one name", [&] { patch(QStringLiteral("t.dbf"), 64, QByteArray("NAME\0\0\0\0\0\0\0", 11)); },
+         "field NAME appears twice"},
+        {"a name of 11 bytes with bytes above 127",
+         [&] { patch(QStringLiteral("t.dbf"), 64, QByteArray("NOTES\xC9\xC9\xC9\xC9\xC9\xC9")); },
+         "field 2 has the name 'NOTES\\xC9\\xC9\\xC9\\xC9\\xC9\\xC9', which is no field name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        const bmtest::ToolRun r = check({m_table});
+        EXPECT_EQ(r.exitCode, 1);
+        const QString line = m_table + QStringLiteral(": ") + QString::fromLatin1(c.says);
+        EXPECT_EQ(r.out, line + QStringLiteral("\n1 problems\n")) << r.all().toStdString();
+        putBack(sound);
+    }
+    EXPECT_EQ(check({m_table}).exitCode, 0);
 }
 
 // A descriptor whose type byte no field has is a damaged header: neither

@@ -35,6 +35,13 @@ public:
     }
     void patchAt(const char* file, size_t offset, std::vector<uint8_t> bytes) { patch(file, offset, bytes); }
     void cut(const char* file, size_t size) { truncate(file, size); }
+    // Puts `n` bytes 'x' into `file` at `offset`, moving what follows.
+    void splice(const char* file, size_t offset, size_t n)
+    {
+        std::vector<uint8_t> bytes = readFile(file);
+        bytes.insert(bytes.begin() + std::ptrdiff_t(offset), n, 'x');
+        writeFile(file, bytes);
+    }
     void drop(const char* file) { ASSERT_TRUE(m_engine.env()->remove(path(file)).isOk()); }
 };
 
@@ -94,4 +101,92 @@ TEST_F(DamagedFiles, EachDamageGivesItsErrorNamingTheFile)
         }
         XB_ASSERT_OK(m_engine.closeAll());
     }
+}
+
+namespace {
+
+struct CountDamage {
+    const char* name;
+    std::function<void(DamagedFiles&)> apply;
+    const char* says; // how a refusal begins, after the table's name
+    bool sharedWrites;    // a shared handle writes all the same
+    bool exclusiveWrites; // so does a handle that has the table to itself
+    bool countsNone = false;
+};
+
+// Each write of the table: an append, and a changed record written back.
+std::vector<std::pair<const char*, std::function<Status(Table*)>>> writes()
+{
+    return {
+        {"append", [](Table* t) {
+             XB_RETURN_IF_ERROR(t->appendStart());
+             XB_RETURN_IF_ERROR(t->field("NAME")->assignText("three"));
+             XB_RETURN_IF_ERROR(t->field("NOTES")->assignMemo("third memo"));
+             return t->append();
+         }},
+        {"record written back", [](Table* t) {
+             XB_RETURN_IF_ERROR(t->lock(1));
+             XB_RETURN_IF_ERROR(t->go(1));
+             XB_RETURN_IF_ERROR(t->field("NOTES")->assignMemo("a longer first memo than it was"));
+             return t->unlock();
+         }},
+    };
+}
+
+} // namespace
+
+// The header counts every record the file holds. After them a shared table
+// may hold one record that another program is appending, whole or in part
+// (its count comes last), a table that a handle has to itself part of a
+// record (a cut through it), which an append writes over. A table where
+// that does not hold is damaged, and a write would bury the damage under a
+// new count or write over a record: every write fails naming the table,
+// and no file changes.
+TEST_F(DamagedFiles, EveryWriteRefusesATableWhoseCountDisagreesWithItsSize)
+{
+    static const CountDamage cases[] = {
+        {"count 0 of 2", [](DamagedFiles& f) { f.patchAt("d.dbf", 4, {0, 0, 0, 0}); },
+         "record count 0 is less than the file holds (2); the table is damaged and is not written", false, false, true},
+        {"count 1 of 2: another program's append before its count",
+         [](DamagedFiles& f) { f.patchAt("d.dbf", 4, {1, 0, 0, 0}); },
+         "record count 1 is less than the file holds (2); the table is damaged", true, false},
+        {"count 1 of 2, 10 bytes spliced into the second record", [](DamagedFiles& f) {
+             f.patchAt("d.dbf", 4, {1, 0, 0, 0});
+             f.splice("d.dbf", 129 + 29 + 5, 10);
+         }, "record count 1 is less than the file holds (2); the table is damaged", false, false},
+        {"the file cut through the last record, its count fitting", [](DamagedFiles& f) {
+             f.patchAt("d.dbf", 4, {1, 0, 0, 0});
+             f.cut("d.dbf", 129 + 29 + 10);
+         }, "", true, true},
+    };
+    for (const CountDamage& c : cases)
+        for (const auto& [what, write] : writes())
+            for (const bool exclusive : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + what + (exclusive ? ", exclusive" : ", shared"));
+                // A handle that has the table to itself takes the header's
+                // count: at 0 it reaches no record to write back.
+                if (exclusive && c.countsNone && std::string(what) == "record written back")
+                    continue;
+                rebuild();
+                c.apply(*this);
+                const auto dbf = readFile("d.dbf"), fpt = readFile("d.fpt");
+                m_engine.settings().exclusive = exclusive;
+                Table* t = open("d.dbf");
+                ASSERT_NE(t, nullptr);
+                const Status s = write(t);
+                const bool refused = !(exclusive ? c.exclusiveWrites : c.sharedWrites);
+                if (!refused) {
+                    XB_EXPECT_OK(s);
+                } else {
+                    EXPECT_TRUE(s.isCorruption()) << s.toString();
+                    EXPECT_EQ(s.message().rfind(path("d.dbf") + ": " + c.says, 0), 0u) << s.toString();
+                    (void)t->discardChanges();
+                }
+                XB_ASSERT_OK(m_engine.closeAll());
+                m_engine.settings().exclusive = false;
+                if (refused) {
+                    EXPECT_EQ(readFile("d.dbf"), dbf);
+                    EXPECT_EQ(readFile("d.fpt"), fpt);
+                }
+            }
 }
