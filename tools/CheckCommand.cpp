@@ -8,9 +8,13 @@
 #include "xbase/Table.h"
 #include "xbase/TableCheck.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
-// bmtool check TABLE
+// bmtool check TABLE | FOLDER
 //
 // Checks the table's header against its file (the record count against the
 // records the file holds, field names), walks every tag of the table's
@@ -24,6 +28,10 @@
 // and the memo file agree with the table; 1 on any disagreement or when the
 // table cannot be read. The table is opened read-only and shared; writers
 // of other processes wait while the check reads.
+//
+// A folder: every table (.dbf) in it, in name order, each summed up on a
+// line of its own that begins with its path. Exits 0 only when every table
+// passes.
 
 namespace {
 
@@ -41,7 +49,8 @@ std::vector<std::string> problemsOf(xbase::Table& t, const std::string& path, xb
     return problems;
 }
 
-int checkOne(const std::string& path, std::ostream& out, std::ostream& err)
+// `named`: the summary begins with the table's path.
+int checkOne(const std::string& path, bool named, std::ostream& out, std::ostream& err)
 {
     xbase::Engine engine;
     engine.settings().readOnly = true;
@@ -56,6 +65,8 @@ int checkOne(const std::string& path, std::ostream& out, std::ostream& err)
     }
     for (const std::string& p : problems)
         out << p << '\n';
+    if (named)
+        out << path << ": ";
     uint32_t count = 0;
     (void)t->recordCount(&count);
     const xbase::Index* index = xbase::Index::of(*t);
@@ -67,13 +78,45 @@ int checkOne(const std::string& path, std::ostream& out, std::ostream& err)
     return problems.empty() ? kCommandDone : kCommandFailed;
 }
 
+bool isTableName(const std::filesystem::path& file)
+{
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".dbf";
+}
+
+int checkFolder(const std::string& folder, std::ostream& out, std::ostream& err)
+{
+    std::error_code e, notFile;
+    std::vector<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, e))
+        if (isTableName(entry.path()) && entry.is_regular_file(notFile))
+            tables.push_back(entry.path().string());
+    if (e) {
+        err << "bmtool check: " << folder << ": " << e.message() << '\n';
+        return kCommandFailed;
+    }
+    if (tables.empty()) {
+        err << "bmtool check: " << folder << ": the folder holds no tables (.dbf)\n";
+        return kCommandFailed;
+    }
+    std::sort(tables.begin(), tables.end());
+    int result = kCommandDone;
+    for (const std::string& table : tables)
+        result = std::max(result, checkOne(table, true, out, err));
+    return result;
+}
+
 } // namespace
 
 int runCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     if (args.size() != 1) {
-        err << "usage: bmtool check TABLE\n";
+        err << "usage: bmtool check TABLE | FOLDER\n";
         return kCommandUsage;
     }
-    return checkOne(args[0], out, err);
+    std::error_code e;
+    if (std::filesystem::is_directory(args[0], e))
+        return checkFolder(args[0], out, err);
+    return checkOne(args[0], false, out, err);
 }

@@ -15,7 +15,7 @@ namespace {
 
 const Command kCommands[] = {
     {"dump", "TABLE [--count | --structure]", runDump},
-    {"check", "TABLE", runCheck},
+    {"check", "TABLE | FOLDER", runCheck},
     {"reindex", "TABLE", runReindex},
     {"mkdb", "FOLDER", runMkdb},
     {"seed", "FOLDER --customers N --issues M [--seed S] [--closed-percent P]", runSeed},

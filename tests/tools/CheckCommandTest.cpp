@@ -354,3 +354,48 @@ TEST(CheckHeader, AFieldNameOrLengthFlippedInTheTableHeaderNamesTheTable)
 }
 
 } // namespace
+
+namespace {
+
+// A database folder: every table, each summed up on a line that begins
+// with its path. A damaged table fails the whole check and is named; the
+// tables after it are still checked.
+TEST(CheckFolder, ChecksEveryTableOfADatabaseFolder)
+{
+    bmtest::TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("db"));
+    ASSERT_EQ(bmtest::runBmtool({QStringLiteral("mkdb"), folder}).exitCode, 0);
+    bmtest::ToolRun r = check({folder});
+    EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 10) << r.out.toStdString();
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.startsWith(folder + QStringLiteral("/bcc")) && line.contains(QStringLiteral(" agree with ")))
+            << line.toStdString();
+    EXPECT_TRUE(lines.contains(folder + QStringLiteral("/bccuser.dbf: 3 tags and the memo file agree with 1 records")))
+        << r.out.toStdString();
+
+    // 45 bytes into the built-in administrator's row, the one row of bccuser.
+    const QString user = QDir(folder).filePath(QStringLiteral("bccuser.dbf"));
+    QFile f(user);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes.insert(bytes.size() - 100, QByteArray(45, 'x'));
+    ASSERT_TRUE(f.seek(0));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    f.close();
+    r = check({folder});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(user + QStringLiteral(": the 46 bytes after the last whole record (1) are no record of "
+                                                     "302 bytes and no end byte\n")))
+        << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral(" agree with ")), 9) << r.out.toStdString();
+
+    const QString empty = dir.file(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    r = check({empty});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("bmtool check: %1: the folder holds no tables (.dbf)\n").arg(empty));
+}
+
+} // namespace

@@ -15,7 +15,7 @@ struct CommandUsage {
 // Each command's usage line as its users are told it.
 const CommandUsage kUsages[] = {
     {"dump", "usage: bmtool dump TABLE [--count | --structure]\n"},
-    {"check", "usage: bmtool check TABLE\n"},
+    {"check", "usage: bmtool check TABLE | FOLDER\n"},
     {"reindex", "usage: bmtool reindex TABLE\n"},
     {"mkdb", "usage: bmtool mkdb FOLDER\n"},
     {"seed", "usage: bmtool seed FOLDER --customers N --issues M [--seed S] [--closed-percent P]\n"},
