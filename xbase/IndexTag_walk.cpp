@@ -167,6 +167,7 @@ Status IndexTag::seekPos(const std::string& prefix, TreePos* pos)
 
 Status IndexTag::seek(const std::string& prefix, uint32_t* recno, bool* found)
 {
+    XB_RETURN_IF_ERROR(m_table.playBackLeftover());
     return m_file->read([&] {
         TreePos pos;
         XB_RETURN_IF_ERROR(seekPos(prefix, &pos));

@@ -357,6 +357,50 @@ Status Journal::refuseLeftover(Env* env, const std::string& tablePath, File& jou
                            "open the table (with the program, bmtool check or bmtool dump) to put it right");
 }
 
+// Opens the journal as the calls of this handle do, making it when there is
+// none. A journal shorter than its header is read with a system call on
+// every look, since a map serves only what the file holds: it gets a header
+// that holds nothing, written while no writer's call is under way (the
+// journal lock held shared), as a writer's first call would write it.
+Status Journal::keepOpen(File& dataFile, bool lockHeld)
+{
+    XB_RETURN_IF_ERROR(openJournal());
+    uint64_t size = 0;
+    XB_RETURN_IF_ERROR(m_file->size(&size));
+    if (size >= kHeadSize || (!lockHeld && !dataFile.tryLock(kLockOffset, 1, false).isOk()))
+        return Status::ok();
+    Status s = m_file->size(&size);
+    if (s.isOk() && size < kHeadSize) {
+        const uint8_t nothing[kHeadSize] = {};
+        s = writeJournal(0, nothing, sizeof nothing);
+    }
+    if (!lockHeld)
+        (void)dataFile.unlock(kLockOffset, 1);
+    return s;
+}
+
+// For a look at the journal: it is opened as the calls of this handle will
+// open it, and kept; for reading only when this account may not write it.
+// Nothing when there is none.
+Status Journal::openExisting()
+{
+    Status s = m_env->open(m_path, Env::OpenMode::ReadWrite, &m_file);
+    if (s.isOk()) {
+        (void)m_file->shareAccessOf(m_tablePath);
+        return s;
+    }
+    if (!s.isNotFound())
+        s = m_env->open(m_path, Env::OpenMode::ReadOnly, &m_watched);
+    if (s.isOk() || s.isNotFound())
+        return Status::ok();
+    // One that cannot be opened at all may hold a call, unless the file
+    // system says it is not there.
+    const Status there = m_env->lookFor(m_path);
+    if (there.isNotFound())
+        return Status::ok();
+    return there.isOk() ? unreadableJournal(m_env, m_path) : there;
+}
+
 Status Journal::openJournal()
 {
     if (m_file)
@@ -370,8 +414,10 @@ Status Journal::openJournal()
     // Whoever may write the table must be able to play back and write its
     // journal, whichever account made it under whatever umask; one its
     // maker gave less (an earlier version did) is mended by that maker.
-    if (s.isOk())
+    if (s.isOk()) {
         (void)m_file->shareAccessOf(m_tablePath);
+        m_watched.reset();
+    }
     return s;
 }
 
@@ -445,9 +491,90 @@ void Journal::reset()
     m_touched.clear();
 }
 
-Status Journal::holdWriters(File& dataFile) { return waitForLock(dataFile, false); }
+// While the lock is held shared no writer is inside a call: a call the
+// journal holds then was left by one that died.
+Status Journal::holdWriters(File& dataFile, bool* played)
+{
+    *played = false;
+    for (;;) {
+        XB_RETURN_IF_ERROR(waitForLock(dataFile, false));
+        uint64_t salt = 0;
+        const Status s = leftCall(dataFile, true, &salt);
+        if (!s.isOk() || salt == 0) {
+            if (!s.isOk())
+                (void)dataFile.unlock(kLockOffset, 1);
+            m_holding = s.isOk();
+            return s;
+        }
+        XB_RETURN_IF_ERROR(dataFile.unlock(kLockOffset, 1));
+        XB_RETURN_IF_ERROR(playBackCall(dataFile, salt));
+        *played = true;
+    }
+}
 
-Status Journal::releaseWriters(File& dataFile) { return dataFile.unlock(kLockOffset, 1); }
+Status Journal::releaseWriters(File& dataFile)
+{
+    m_holding = false;
+    return dataFile.unlock(kLockOffset, 1);
+}
+
+Status Journal::playBackLeftover(File& dataFile, bool* played)
+{
+    *played = false;
+    if (m_holding || m_depth > 0)
+        return Status::ok(); // no other writer can be inside a call
+    uint64_t salt = 0;
+    XB_RETURN_IF_ERROR(leftCall(dataFile, false, &salt));
+    if (salt == 0)
+        return Status::ok();
+    const Status live = dataFile.tryLock(kLockOffset, 1, false);
+    if (live.isLocked())
+        return Status::ok();
+    XB_RETURN_IF_ERROR(live);
+    XB_RETURN_IF_ERROR(dataFile.unlock(kLockOffset, 1));
+    XB_RETURN_IF_ERROR(playBackCall(dataFile, salt));
+    *played = true;
+    return Status::ok();
+}
+
+// The salt of the call the journal holds; 0 when it holds none (or only
+// the call m_uncleared names). A journal this account may not read holds
+// a call unless it is too short for one (unreadableJournal). `lockHeld`:
+// the caller holds the journal lock shared.
+//
+// The first look opens what is there. A handle that looks again (walks
+// again) keeps a journal open from then on (keepOpen), so that its later
+// looks cost no system call.
+Status Journal::leftCall(File& dataFile, bool lockHeld, uint64_t* salt)
+{
+    *salt = 0;
+    if (m_looks < 2 && ++m_looks == 2)
+        (void)keepOpen(dataFile, lockHeld); // else it is looked for each time
+    if (!m_file && !m_watched)
+        XB_RETURN_IF_ERROR(openExisting());
+    File* journal = m_file ? m_file.get() : m_watched.get();
+    if (!journal)
+        return Status::ok();
+    uint8_t head[16];
+    size_t got = 0;
+    XB_RETURN_IF_ERROR(journal->readFastAt(0, head, sizeof head, &got));
+    if (got == sizeof head && versionOf(head) != 0 && coding::getU64LE(head + 8) != m_uncleared)
+        *salt = coding::getU64LE(head + 8);
+    return Status::ok();
+}
+
+// Through recover, which waits for the lock exclusively and looks again: a
+// writer that began a call meanwhile has ended it, and its journal then
+// holds nothing to play back.
+Status Journal::playBackCall(File& dataFile, uint64_t salt)
+{
+    XB_RETURN_IF_ERROR(recover(m_env, m_tablePath));
+    uint64_t left = 0;
+    XB_RETURN_IF_ERROR(leftCall(dataFile, false, &left));
+    if (left == salt) // played back, but this account may not clear it: again would change nothing
+        m_uncleared = salt;
+    return Status::ok();
+}
 
 // A journal that another account made and this one may not write (its
 // maker's umask, or a crash before its access was shared) is replaced: what
@@ -462,6 +589,7 @@ Status Journal::replaceJournal(File& dataFile, bool exclusive, bool* recovered)
         return Status::ioError(m_path + ": only " + owner + ", the owner of this journal, may write it; saves to the "
                                "table can go on once " + owner + " opens the table, or once nobody else has it open");
     }
+    m_watched.reset();
     std::unique_ptr<File> journal;
     Status s = m_env->open(m_path, Env::OpenMode::ReadOnly, &journal);
     if (s.isOk() && holdsCall(*journal))
@@ -478,6 +606,7 @@ Status Journal::replaceJournal(File& dataFile, bool exclusive, bool* recovered)
 
 void Journal::removeIfUnused(File& dataFile)
 {
+    m_watched.reset();
     if (!m_file && !m_env->exists(m_path))
         return;
     m_file.reset();

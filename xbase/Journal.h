@@ -72,9 +72,25 @@ public:
     uint64_t call() const { return m_calls; }
 
     // Keeps writers out (the journal lock held shared) while a reader looks
-    // at the whole table; waits for a writer's call to end.
-    Status holdWriters(File& dataFile);
+    // at the whole table; waits for a writer's call to end. A call that a
+    // writer which died left is played back first, as playBackLeftover
+    // does; *played says so.
+    Status holdWriters(File& dataFile, bool* played);
     Status releaseWriters(File& dataFile);
+
+    // For a walk about to start: plays back a call that a writer which died
+    // left in the journal, as recover does for an open, so that a handle
+    // opened before that writer died never reads what the play-back takes
+    // away. A journal whose lock a live writer holds is left alone; so is
+    // one this handle played back already and its account may not clear.
+    // Fails as recover does when the account may not write the table's
+    // files. *played says whether the files may have been put back (the
+    // caller's view of them is then stale). The first look opens the
+    // journal file if there is one; a handle that looks again keeps one
+    // open (and makes an empty one when there is none and its account may
+    // write the folder), so that each further look, while the journal holds
+    // nothing, costs no system call.
+    Status playBackLeftover(File& dataFile, bool* played);
 
     // Removes the journal file if no other handle has the table open (the
     // open lock can be had exclusively) and nothing waits in it to be played
@@ -117,6 +133,10 @@ private:
     };
 
     static Status refuseLeftover(Env* env, const std::string& tablePath, File& journal);
+    Status leftCall(File& dataFile, bool lockHeld, uint64_t* salt);
+    Status keepOpen(File& dataFile, bool lockHeld);
+    Status openExisting();
+    Status playBackCall(File& dataFile, uint64_t salt);
     Status openJournal();
     Status replaceJournal(File& dataFile, bool exclusive, bool* recovered);
     // Entries gather in m_buf and reach the journal file together.
@@ -132,6 +152,12 @@ private:
     uint64_t m_openLockOffset;
     std::unique_ptr<FileEnv> m_fileEnv;
     std::unique_ptr<File> m_file;
+    // The journal opened for reading only, to look for a call left in it,
+    // when this account may not write it.
+    std::unique_ptr<File> m_watched;
+    uint64_t m_uncleared = 0; // the salt of a call played back that this account may not clear
+    int m_looks = 0; // of leftCall, counted up to 2
+    bool m_holding = false;   // the journal lock held shared (holdWriters)
     int m_depth = 0;
     uint64_t m_calls = 0;
     Status m_broken; // a journal write of this call failed

@@ -285,8 +285,28 @@ void Table::filesRestored(bool discard)
     (void)discardChanges();
 }
 
-Status Table::holdWriters() { return m_exclusive ? Status::ok() : m_journal->holdWriters(*m_file); }
+Status Table::holdWriters()
+{
+    if (m_exclusive)
+        return Status::ok();
+    bool played = false;
+    XB_RETURN_IF_ERROR(m_journal->holdWriters(*m_file, &played));
+    if (played)
+        filesRestored(false);
+    return Status::ok();
+}
 
 Status Table::releaseWriters() { return m_exclusive ? Status::ok() : m_journal->releaseWriters(*m_file); }
+
+Status Table::playBackLeftover()
+{
+    if (m_exclusive)
+        return Status::ok();
+    bool played = false;
+    XB_RETURN_IF_ERROR(m_journal->playBackLeftover(*m_file, &played));
+    if (played)
+        filesRestored(false);
+    return Status::ok();
+}
 
 } // namespace xbase

@@ -168,10 +168,16 @@ public:
     }
 
     // Keeps other handles from writing while the caller reads the whole
-    // table (a check): waits until a call that writes has ended. No-op for
-    // an exclusive handle.
+    // table (a check): waits until a call that writes has ended, and plays
+    // back a call a writer that died left. No-op for an exclusive handle.
     Status holdWriters();
     Status releaseWriters();
+
+    // For a walk that starts (top, a seek): plays back a call that a writer
+    // which died left half done (Journal::playBackLeftover), so that the
+    // walk never meets rows the play-back takes away, also in a handle
+    // opened before that writer died. No-op for an exclusive handle.
+    Status playBackLeftover();
 
     // Sets or clears the structural index flag in the header (by the index
     // when it creates or drops the table's .cdx).

@@ -220,10 +220,11 @@ Status Table::goEof()
     return Status::ok();
 }
 
-// A fresh top reads the file afresh.
+// A fresh top reads the file afresh, after what a dead writer left.
 Status Table::top()
 {
     XB_RETURN_IF_ERROR(leaveRecord());
+    XB_RETURN_IF_ERROR(playBackLeftover());
     m_readAhead.clear();
     uint32_t count = 0, recno = 0;
     if (m_order) {

@@ -1,3 +1,4 @@
+#include "ReadOnlyAccount.h"
 #include "StoppingEnv.h"
 #include "XbaseFixture.h"
 
@@ -16,19 +17,6 @@
 using namespace xbase;
 
 namespace {
-
-// The files as an account sees them that may read the table but not write
-// it.
-class ReadOnlyAccount final : public EnvWrapper {
-public:
-    ReadOnlyAccount() : EnvWrapper(Env::standard()) {}
-    Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override
-    {
-        if (mode != OpenMode::ReadOnly)
-            return Status::ioError("cannot open " + path + ": Permission denied");
-        return EnvWrapper::open(path, mode, out);
-    }
-};
 
 std::string thisAccount()
 {
@@ -76,17 +64,7 @@ private:
 
 class JournalLock : public XbaseFixture {
 protected:
-    void SetUp() override
-    {
-        m_engine.settings().exclusive = true;
-        Table* t = create("j.dbf", {"NAME:C:20", "NOTES:M"});
-        ASSERT_NE(t, nullptr);
-        XB_ASSERT_OK(Index::create(*t, {{"NAME", "UPPER(name)", ""}}));
-        for (const char* name : {"one", "two", "three"})
-            appendTexts(t, {{"NAME", name}, {"NOTES", std::string("memo of ") + name}});
-        close(t);
-        m_engine.settings().exclusive = false;
-    }
+    void SetUp() override { makeThreeNames("j.dbf"); }
 
     // An append whose process dies once the record is in the data file:
     // its journal still holds the call.

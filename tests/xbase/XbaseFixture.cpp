@@ -1,5 +1,7 @@
 #include "XbaseFixture.h"
 
+#include "xbase/Index.h"
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -43,6 +45,19 @@ xbase::Table* XbaseFixture::open(const std::string& name)
 void XbaseFixture::close(xbase::Table* table)
 {
     XB_EXPECT_OK(m_engine.closeTable(table));
+}
+
+void XbaseFixture::makeThreeNames(const std::string& name)
+{
+    const bool exclusive = m_engine.settings().exclusive;
+    m_engine.settings().exclusive = true;
+    xbase::Table* t = create(name, {"NAME:C:20", "NOTES:M"});
+    ASSERT_NE(t, nullptr);
+    XB_ASSERT_OK(xbase::Index::create(*t, {{"NAME", "UPPER(name)", ""}}));
+    for (const char* row : {"one", "two", "three"})
+        appendTexts(t, {{"NAME", row}, {"NOTES", std::string("memo of ") + row}});
+    close(t);
+    m_engine.settings().exclusive = exclusive;
 }
 
 void XbaseFixture::appendTexts(xbase::Table* table, const std::vector<std::pair<std::string, std::string>>& values)

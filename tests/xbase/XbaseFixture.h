@@ -20,6 +20,11 @@ protected:
     xbase::Table* open(const std::string& name);
     void close(xbase::Table* table);
 
+    // Makes `name` (NAME C 20, NOTES M, a tag NAME on UPPER(name)) with the
+    // rows "one", "two" and "three", each with the memo "memo of " and its
+    // name, and closes it.
+    void makeThreeNames(const std::string& name);
+
     // Appends one record, assigning texts to fields by name ("" keeps blank).
     void appendTexts(xbase::Table* table, const std::vector<std::pair<std::string, std::string>>& values);
 

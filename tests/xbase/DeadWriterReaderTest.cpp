@@ -1,0 +1,201 @@
+#include "ChildProcess.h"
+#include "ReadOnlyAccount.h"
+#include "StoppingEnv.h"
+#include "XbaseFixture.h"
+
+#include "xbase/Index.h"
+#include "xbase/IndexC4.h"
+#include "xbase/IndexCheck.h"
+#include "xbase/Journal.h"
+
+#include <csignal>
+#include <unistd.h>
+
+// Readers that have the table open while a writer is killed in the middle
+// of a save: a walk that starts after the death never meets what the
+// journal's play-back takes away (a row in record order that the tags
+// lack, a memo of it), whether the reader may write the table or only read
+// it, and whether it walks in record order, in tag order or seeks.
+
+using namespace xbase;
+
+namespace {
+
+class DeadWriterReader : public XbaseFixture {
+protected:
+    void SetUp() override { makeThreeNames("w.dbf"); }
+
+    // A process that appends "four" and is killed at its n-th write (which
+    // gets half its bytes through). False when the append got through
+    // whole before that.
+    bool killedAt(long n)
+    {
+        const std::string table = path("w.dbf");
+        ChildProcess writer([table, n](ChildProcess&) {
+            // What a writer before left is put back first, so that the
+            // writes counted are the append's.
+            Engine plain;
+            Table* t = nullptr;
+            if (!plain.openTable(table, &t).isOk() || !plain.closeTable(t).isOk())
+                ::_exit(2);
+            StoppingEnv env(Env::standard(), n);
+            Engine engine(&env);
+            if (!engine.openTable(table, &t).isOk())
+                ::_exit(2);
+            Status s = t->appendStart();
+            if (s.isOk())
+                s = t->field("NAME")->assignText("four");
+            if (s.isOk())
+                s = t->field("NOTES")->assignMemo("memo of four");
+            if (s.isOk())
+                s = t->append();
+            if (env.stopped())
+                ::kill(::getpid(), SIGKILL); // dead where the write stopped: nothing after it reached the files
+            ::_exit(s.isOk() ? 0 : 3);
+        });
+        const int exit = writer.wait();
+        EXPECT_TRUE(exit == -1 || exit == 0) << "the writer ended with " << exit;
+        return exit == -1;
+    }
+
+    // Kills writers at their first write, their second, ... until one dies
+    // with the row in the data file.
+    void killOnceTheRowIsInTheFile()
+    {
+        const size_t size = readFile("w.dbf").size();
+        for (long n = 1; readFile("w.dbf").size() == size; ++n)
+            ASSERT_TRUE(killedAt(n)) << "the append got through whole before its row was seen in the file";
+    }
+
+    // The names of a walk from top to end, in the order selected.
+    static std::vector<std::string> walk(Table* t)
+    {
+        std::vector<std::string> names;
+        Status s;
+        for (s = t->top(); s.isOk() && !t->eof(); s = t->skip(1)) {
+            const std::string* memo = nullptr;
+            EXPECT_TRUE(t->field("NOTES")->memo(&memo).isOk());
+            std::string name = t->field("NAME")->text();
+            names.push_back(name.erase(name.find_last_not_of(' ') + 1));
+        }
+        EXPECT_TRUE(s.isOk()) << s.toString();
+        return names;
+    }
+
+    static std::vector<std::string> inRecordOrder(Table* t)
+    {
+        EXPECT_EQ(d4tagSelect(t, nullptr), C4_SUCCESS);
+        return walk(t);
+    }
+
+    static std::vector<std::string> inTagOrder(Table* t)
+    {
+        EXPECT_EQ(d4tagSelect(t, d4tag(t, "NAME")), C4_SUCCESS);
+        return walk(t);
+    }
+
+    const std::vector<std::string> m_three{"one", "two", "three"};
+};
+
+// Killed at every write of an append, in turn, until a kill comes after
+// the call was done: the readers, open since before the first kill, see the
+// three rows, or the four once the call was done, in record and in tag
+// order alike. Which reader looks first (and so plays the journal back),
+// and whether it walks or seeks, changes from kill to kill.
+TEST_F(DeadWriterReader, AWalkThatStartsAfterAWriterDiedNeverMeetsItsHalfSavedRow)
+{
+    const auto dbf = readFile("w.dbf"), fpt = readFile("w.fpt");
+    Engine readOnly;
+    readOnly.settings().readOnly = true;
+    Table* viewer = nullptr; // opened read-only
+    XB_ASSERT_OK(readOnly.openTable(path("w.dbf"), &viewer));
+    Table* shared = open("w.dbf"); // opened as the program opens tables
+    ASSERT_NE(shared, nullptr);
+    ASSERT_EQ(inRecordOrder(viewer), m_three);
+
+    const std::vector<std::string> four{"one", "two", "three", "four"};
+    int rowInTheFile = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        const bool killed = killedAt(n);
+        rowInTheFile += killed && readFile("w.dbf").size() > dbf.size();
+        std::vector<std::string> rows;
+        switch (n % 3) {
+        case 0:
+            rows = inRecordOrder(viewer);
+            EXPECT_EQ(inTagOrder(shared).size(), rows.size());
+            break;
+        case 1:
+            rows = inRecordOrder(shared);
+            EXPECT_EQ(inTagOrder(viewer).size(), rows.size());
+            break;
+        default: {
+            // A seek starts a walk too.
+            ASSERT_EQ(d4tagSelect(shared, d4tag(shared, "NAME")), C4_SUCCESS);
+            const bool found = d4seek(shared, "FOUR") == C4_SUCCESS;
+            rows = inRecordOrder(viewer);
+            EXPECT_EQ(found, rows.size() == 4);
+        }
+        }
+        const bool saved = rows.size() == four.size();
+        EXPECT_EQ(rows, saved ? four : m_three);
+        EXPECT_EQ(inRecordOrder(viewer), rows);
+        EXPECT_EQ(inRecordOrder(shared), rows);
+        if (saved || !killed)
+            break;
+        EXPECT_EQ(readFile("w.dbf"), dbf);
+        EXPECT_EQ(readFile("w.fpt"), fpt);
+    }
+    EXPECT_GT(rowInTheFile, 0) << "no kill left the row in the data file";
+    EXPECT_EQ(inTagOrder(shared), std::vector<std::string>({"four", "one", "three", "two"}));
+    close(shared);
+}
+
+// A reader whose account may not write the table cannot play the journal
+// back: its walk fails naming the journal rather than show the row; once
+// someone who may write has played it back, the walk reads again.
+TEST_F(DeadWriterReader, AReaderThatMayNotWriteRefusesToWalkAHalfSavedRow)
+{
+    ReadOnlyAccount account;
+    Engine readOnly(&account);
+    readOnly.settings().readOnly = true;
+    Table* t = nullptr;
+    XB_ASSERT_OK(readOnly.openTable(path("w.dbf"), &t));
+    ASSERT_EQ(inRecordOrder(t), m_three);
+    const auto dbf = readFile("w.dbf");
+    killOnceTheRowIsInTheFile();
+    const Status s = t->top();
+    EXPECT_TRUE(s.isIOError()) << s.toString();
+    EXPECT_EQ(s.message().rfind(Journal::pathFor(path("w.dbf")) + ": this journal holds a save to the table that was "
+                                                                  "left unfinished; ", 0),
+              0u)
+        << s.toString();
+
+    Table* writer = open("w.dbf");
+    ASSERT_NE(writer, nullptr);
+    close(writer);
+    EXPECT_EQ(readFile("w.dbf"), dbf);
+    EXPECT_EQ(inRecordOrder(t), m_three);
+}
+
+// A check keeps writers out while it reads; a writer that died after the
+// check's table was opened has its call played back first, so the check
+// reports a sound index, not the dead writer's row.
+TEST_F(DeadWriterReader, ACheckOpenBeforeAWriterDiedChecksThePlayedBackTable)
+{
+    Engine readOnly;
+    readOnly.settings().readOnly = true;
+    Table* t = nullptr;
+    XB_ASSERT_OK(readOnly.openTable(path("w.dbf"), &t));
+    const auto dbf = readFile("w.dbf");
+    killOnceTheRowIsInTheFile();
+    std::vector<std::string> problems;
+    XB_ASSERT_OK(checkIndex(*t, &problems));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(readFile("w.dbf"), dbf);
+    uint32_t count = 0;
+    XB_ASSERT_OK(t->recordCount(&count));
+    EXPECT_EQ(count, 3u);
+}
+
+} // namespace
