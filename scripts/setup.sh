@@ -10,7 +10,7 @@ BM_PACKAGES=(
   libsqlite3-dev
   python3-dbfread libdbd-xbase-perl poppler-utils unrtf odt2txt
   clang libclang-rt-14-dev
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick openbox
   dbus-daemon dbus-bin at-spi2-core python3-dbus python3-gi
   xdg-utils
 )
