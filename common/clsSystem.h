@@ -166,15 +166,6 @@ public:
     // 4 with a longer text, or below 1, gives width - 1 blanks (none below 1).
     QString PadOrTruncate(const QString& text, int width) const;
 
-    // --- Import files -----------------------------------------------------
-    // Line `lineNumber` (from 1) of the file (ImportFileReader), trimmed of
-    // blanks, into `line`: True. False, leaving `line`, when the file is
-    // shorter; a file that cannot be read is shown ("clsSystem_FileReadRowNum").
-    bool FileReadRowNum(const QString& fileName, qint32 lineNumber, QString& line) const;
-    // True when some column definition stands for `heading` (the headings
-    // of the definitions in `definedHeadings`; letter case counts).
-    bool ImportIsColumnRelevant(const QString& heading, const QStringList& definedHeadings) const;
-
     // --- Dates and times --------------------------------------------------
     // Stored forms: dates "YYYYMMDD", times "hh:mm:ss". Display: the default
     // locale's short or long date format, always with four-digit years, and

@@ -1,6 +1,6 @@
 #include "import/ImportRun.h"
 
-#include "common/ImportFileReader.h"
+#include "import/ImportFileReader.h"
 #include "common/Progress.h"
 #include "common/clsSystem.h"
 #include "data/RecColl.h"

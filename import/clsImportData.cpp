@@ -1,6 +1,5 @@
 #include "import/clsImportData.h"
 
-#include "common/ImportFileReader.h"
 #include "common/PromptService.h"
 #include "common/Win1252.h"
 #include "common/WaitCursor.h"
@@ -10,6 +9,8 @@
 #include "common/ui/YieldPacer.h"
 #include "common/ui/frmProgress.h"
 #include "data/DbNotices.h"
+#include "import/ImportFileLines.h"
+#include "import/ImportFileReader.h"
 #include "import/frmImportPreview.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool clsImportData::ValidateCols(const QString& fileName, const ImportColDefs& d
         return false;
     }
     QString line;
-    if (!Sys().FileReadRowNum(fileName, 1, line)) {
+    if (!FileReadRowNum(fileName, 1, line)) {
         errorText += QStringLiteral("Unable to read column headers from row 1 of file ") + fileName + Sys().CRLF(2);
         return false;
     }
@@ -203,7 +204,7 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
 
 bool clsImportData::IsImportRelevant(const QString& heading, const ImportColDefs& defs) const
 {
-    return Sys().ImportIsColumnRelevant(heading, defs.names());
+    return ImportIsColumnRelevant(heading, defs.names());
 }
 
 bool clsImportData::PreviewData(const QString& fileName, const ImportColDefs& defs, const QStringList& headings,

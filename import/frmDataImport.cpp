@@ -13,6 +13,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/CategoryTypes.h"
+#include "import/ImportPreviewGrid.h"
 #include "import/ImportRun.h"
 
 #include <QCloseEvent>
@@ -190,7 +191,7 @@ void frmDataImport::DisplayFrame()
         showAsTyped(lblCriteria, QStringLiteral("You are about to import '") + targetCaption()
                                      + QStringLiteral("' from file: '") + txtFilename->text() + QStringLiteral("'"));
         setBusy(true);
-        SysUI().ImportLoadPreviewGrid(grdPreview, txtFilename->text(), m_colDefs.names(), m_headings, m_rowCount);
+        ImportLoadPreviewGrid(grdPreview, txtFilename->text(), m_colDefs.names(), m_headings, m_rowCount);
         setBusy(false);
     }
     cmdPrevious->setVisible(m_step != 0);

@@ -1,7 +1,7 @@
 #include "import/frmImportPreview.h"
 
-#include "common/ui/clsSystemUI.h"
 #include "common/ui/ReadOnlyGrid.h"
+#include "import/ImportPreviewGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,5 +48,5 @@ void frmImportPreview::accept()
 bool frmImportPreview::Init(const QString& fileName, const ImportColDefs& defs, const QStringList& headings,
                             qint32 rowCount)
 {
-    return SysUI().ImportLoadPreviewGrid(grdPreview, fileName, defs.names(), headings, rowCount);
+    return ImportLoadPreviewGrid(grdPreview, fileName, defs.names(), headings, rowCount);
 }

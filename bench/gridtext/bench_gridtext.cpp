@@ -11,6 +11,7 @@
 #include "common/ScriptedPrompts.h"
 #include "common/clsSystem.h"
 #include "common/ui/clsSystemUI.h"
+#include "import/ImportPreviewGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -56,8 +57,8 @@ int main(int argc, char** argv)
     Sys().StrParse2Array(QStringLiteral("Name,Phone,City"), headings, u',', false);
     // A first preview of a short file: the wait window's first showing in a
     // process (style, fonts) is not the preview's cost.
-    SysUI().ImportLoadPreviewGrid(&grid, writeImportFile(temp.filePath(QStringLiteral("warm.csv")), 10),
-                                  {QStringLiteral("Name")}, headings, 10);
+    ImportLoadPreviewGrid(&grid, writeImportFile(temp.filePath(QStringLiteral("warm.csv")), 10),
+                          {QStringLiteral("Name")}, headings, 10);
     QCoreApplication::processEvents();
     malloc_trim(0);
     const long long before = bench::residentBytes();
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     stalls.start();
-    SysUI().ImportLoadPreviewGrid(&grid, csv, {QStringLiteral("Name"), QStringLiteral("City")}, headings, rows);
+    ImportLoadPreviewGrid(&grid, csv, {QStringLiteral("Name"), QStringLiteral("City")}, headings, rows);
     QCoreApplication::processEvents();
     stalls.stop();
     const qint64 previewMs = clock.elapsed();

@@ -1,4 +1,4 @@
-#include "common/ui/ImportPreviewModel.h"
+#include "import/ImportPreviewModel.h"
 
 #include <algorithm>
 

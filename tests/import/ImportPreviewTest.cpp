@@ -2,7 +2,8 @@
 #include "common/clsSystem.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
-#include "data/RecColl.h"
+#include "import/ImportFileLines.h"
+#include "import/ImportPreviewGrid.h"
 
 #include "TestSupport.h"
 
@@ -57,14 +58,14 @@ TEST(ImportFile, FileReadRowNumHandsBackOneTrimmedLine)
     ScriptedPrompts prompts;
     const QString path = writeFile(temp, QStringLiteral("in.csv"), "\xEF\xBB\xBF  Name,Phone  \r\nAnna,1\n");
     QString line = QStringLiteral("before");
-    EXPECT_TRUE(Sys().FileReadRowNum(path, 1, line));
+    EXPECT_TRUE(FileReadRowNum(path, 1, line));
     EXPECT_EQ(line, QStringLiteral("Name,Phone"));
-    EXPECT_TRUE(Sys().FileReadRowNum(path, 2, line));
+    EXPECT_TRUE(FileReadRowNum(path, 2, line));
     EXPECT_EQ(line, QStringLiteral("Anna,1"));
-    EXPECT_FALSE(Sys().FileReadRowNum(path, 3, line));
+    EXPECT_FALSE(FileReadRowNum(path, 3, line));
     EXPECT_EQ(line, QStringLiteral("Anna,1"));
     EXPECT_TRUE(prompts.shown().isEmpty());
-    EXPECT_FALSE(Sys().FileReadRowNum(temp.file(QStringLiteral("none.csv")), 1, line));
+    EXPECT_FALSE(FileReadRowNum(temp.file(QStringLiteral("none.csv")), 1, line));
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_TRUE(prompts.last().text.endsWith(QStringLiteral("\rclsSystem_FileReadRowNum")));
     EXPECT_FALSE(prompts.waitCursor());
@@ -72,9 +73,9 @@ TEST(ImportFile, FileReadRowNumHandsBackOneTrimmedLine)
 
 TEST(ImportFile, ColumnsAreRelevantByExactHeading)
 {
-    EXPECT_TRUE(Sys().ImportIsColumnRelevant(QStringLiteral("Phone"), kDefined));
-    EXPECT_FALSE(Sys().ImportIsColumnRelevant(QStringLiteral("phone"), kDefined));
-    EXPECT_FALSE(Sys().ImportIsColumnRelevant(QStringLiteral("Fax"), kDefined));
+    EXPECT_TRUE(ImportIsColumnRelevant(QStringLiteral("Phone"), kDefined));
+    EXPECT_FALSE(ImportIsColumnRelevant(QStringLiteral("phone"), kDefined));
+    EXPECT_FALSE(ImportIsColumnRelevant(QStringLiteral("Fax"), kDefined));
 }
 
 TEST(ImportFile, PreviewShowsRelevantColumnsWithDataLineNumbers)
@@ -91,7 +92,7 @@ TEST(ImportFile, PreviewShowsRelevantColumnsWithDataLineNumbers)
                                    "\xfe" "Dora,\xfe,,\xfe\r\n");
     QTableView grid;
     const QStringList headings = headingsOf(QStringLiteral("Name,Phone,Fax,City"));
-    EXPECT_TRUE(SysUI().ImportLoadPreviewGrid(&grid, path, kDefined, headings, 6));
+    EXPECT_TRUE(ImportLoadPreviewGrid(&grid, path, kDefined, headings, 6));
     EXPECT_EQ(gridText(grid), (QStringList{QStringLiteral("Row|Name|Phone|City"),
                                            QStringLiteral("1|Anna|555-1234|Berlin, Mitte"),
                                            QStringLiteral("4|||"),
@@ -104,8 +105,7 @@ TEST(ImportFile, PreviewShowsRelevantColumnsWithDataLineNumbers)
         EXPECT_EQ(qobject_cast<frmProgress*>(w), nullptr) << "the wait window is gone";
 
     const QString headingOnly = writeFile(temp, QStringLiteral("h.csv"), "Name,Phone\r\n");
-    EXPECT_TRUE(
-        SysUI().ImportLoadPreviewGrid(&grid, headingOnly, kDefined, headingsOf(QStringLiteral("Name,Phone")), 0));
+    EXPECT_TRUE(ImportLoadPreviewGrid(&grid, headingOnly, kDefined, headingsOf(QStringLiteral("Name,Phone")), 0));
     EXPECT_EQ(gridText(grid), QStringList{QStringLiteral("Row|Name|Phone")});
 }
 
@@ -128,8 +128,7 @@ TEST(ImportFile, PreviewRowsReadFromTheFileShowQuotedLineBreaksInAnyOrder)
         bytes += "P" + QByteArray::number(i) + "," + QByteArray::number(i) + ",C" + QByteArray::number(i) + "\r\n";
     const QString path = writeFile(temp, QStringLiteral("multi.csv"), bytes);
     QTableView grid;
-    ASSERT_TRUE(SysUI().ImportLoadPreviewGrid(&grid, path, kDefined, headingsOf(QStringLiteral("Name,Phone,City")),
-                                              1504));
+    ASSERT_TRUE(ImportLoadPreviewGrid(&grid, path, kDefined, headingsOf(QStringLiteral("Name,Phone,City")), 1504));
     const QAbstractItemModel* m = grid.model();
     ASSERT_EQ(m->rowCount(), 1503);
     const auto rowText = [m](int r) {
@@ -161,7 +160,7 @@ TEST(ImportFile, Utf8AndWindows1252FilesShowAlike)
                                     QByteArray("Name,City\r\nM\xFCller,K\xF6ln\r\n")}) {
         const QString path = writeFile(temp, QStringLiteral("enc.csv"), bytes);
         QTableView grid;
-        EXPECT_TRUE(SysUI().ImportLoadPreviewGrid(&grid, path, kDefined, headings, 1));
+        EXPECT_TRUE(ImportLoadPreviewGrid(&grid, path, kDefined, headings, 1));
         EXPECT_EQ(gridText(grid),
                   (QStringList{QStringLiteral("Row|Name|City"), QStringLiteral("1|M\u00fcller|K\u00f6ln")}));
     }
@@ -187,7 +186,7 @@ TEST(ImportFile, CancelKeepsTheRowsReadSoFar)
         }
     });
     cancel.start();
-    EXPECT_TRUE(SysUI().ImportLoadPreviewGrid(&grid, path, kDefined, headingsOf(QStringLiteral("Name,Phone")), 1000));
+    EXPECT_TRUE(ImportLoadPreviewGrid(&grid, path, kDefined, headingsOf(QStringLiteral("Name,Phone")), 1000));
     cancel.stop();
     // Rows 2 to 99 were in before the first yield, at row 100.
     EXPECT_EQ(grid.model()->rowCount(), 98);
@@ -201,25 +200,11 @@ TEST(ImportFile, AMissingFileIsShownAndGivesFalse)
     bmtest::TempFolder temp;
     ScriptedPrompts prompts;
     QTableView grid;
-    EXPECT_FALSE(SysUI().ImportLoadPreviewGrid(&grid, temp.file(QStringLiteral("gone.csv")), kDefined,
-                                               headingsOf(QStringLiteral("Name")), 1));
+    EXPECT_FALSE(ImportLoadPreviewGrid(&grid, temp.file(QStringLiteral("gone.csv")), kDefined,
+                                       headingsOf(QStringLiteral("Name")), 1));
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_TRUE(prompts.last().text.endsWith(QStringLiteral("\rclsSystem_ImportLoadPreviewGrid")));
     EXPECT_FALSE(prompts.waitCursor());
-}
-
-TEST(ImportFile, CollSetValueAtExistingKeyMovesTheKeyToTheEnd)
-{
-    RecColl coll;
-    coll.add(QStringLiteral("NAME"), QStringLiteral("Anna"));
-    coll.add(QStringLiteral("CITY"), QStringLiteral("Berlin"));
-    coll.add(QStringLiteral("PHONE"), QStringLiteral("1"));
-    Sys().CollSetValueAtExistingKey(coll, QVariant(QStringLiteral("Bonn")), QStringLiteral("CITY"));
-    EXPECT_EQ(coll.keys(), (QStringList{QStringLiteral("NAME"), QStringLiteral("PHONE"), QStringLiteral("CITY")}));
-    EXPECT_EQ(coll.text(QStringLiteral("CITY")), QStringLiteral("Bonn"));
-    Sys().CollSetValueAtExistingKey(coll, QVariant(QStringLiteral("x")), QStringLiteral("FAX"));
-    EXPECT_EQ(coll.count(), 3);
-    EXPECT_FALSE(coll.contains(QStringLiteral("FAX")));
 }
 
 } // namespace

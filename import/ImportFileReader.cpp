@@ -1,4 +1,4 @@
-#include "common/ImportFileReader.h"
+#include "import/ImportFileReader.h"
 
 #include "common/Win1252.h"
 

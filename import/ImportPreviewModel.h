@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/BlockVector.h"
-#include "common/ImportFileReader.h"
+#include "import/ImportFileReader.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

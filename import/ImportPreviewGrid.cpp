@@ -1,10 +1,12 @@
-#include "common/ui/clsSystemUI.h"
+#include "import/ImportPreviewGrid.h"
 
-#include "common/ImportFileReader.h"
 #include "common/clsSystem.h"
 #include "common/ui/FitColumns.h"
-#include "common/ui/ImportPreviewModel.h"
+#include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
+#include "import/ImportFileLines.h"
+#include "import/ImportFileReader.h"
+#include "import/ImportPreviewModel.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -18,18 +20,18 @@ constexpr int kRowsBetweenYields = 100;
 
 } // namespace
 
-bool clsSystemUI::ImportLoadPreviewGrid(QTableView* grid, const QString& fileName, const QStringList& definedHeadings,
-                                        const QStringList& headings, qint32 dataRows) const
+bool ImportLoadPreviewGrid(QTableView* grid, const QString& fileName, const QStringList& definedHeadings,
+                           const QStringList& headings, qint32 dataRows)
 {
     frmProgress* wait = nullptr;
-    WaitDlgShow(wait, QStringLiteral("Import Data Preview"),
-                QStringLiteral("Preparing preview of data. If you don't care to see a preview of the entire file, "
-                               "you may press cancel to continue"),
-                true, true);
+    SysUI().WaitDlgShow(wait, QStringLiteral("Import Data Preview"),
+                        QStringLiteral("Preparing preview of data. If you don't care to see a preview of the entire "
+                                       "file, you may press cancel to continue"),
+                        true, true);
     QStringList columns{QStringLiteral("Row")};
     QList<bool> relevant{false};
     for (qsizetype i = 1; i < headings.size(); ++i) {
-        relevant.append(Sys().ImportIsColumnRelevant(headings.at(i), definedHeadings));
+        relevant.append(ImportIsColumnRelevant(headings.at(i), definedHeadings));
         if (relevant.last())
             columns.append(headings.at(i));
     }
@@ -50,7 +52,7 @@ bool clsSystemUI::ImportLoadPreviewGrid(QTableView* grid, const QString& fileNam
         const qint32 row = reader.rowsRead();
         if (row > 1 && !Sys().trimBlanks(record).isEmpty()) {
             model->addRecord(start, row);
-            WaitDlgUpdate(wait, int(std::nearbyint(double(row) / (double(dataRows) + 1) * 100)));
+            SysUI().WaitDlgUpdate(wait, int(std::nearbyint(double(row) / (double(dataRows) + 1) * 100)));
         }
         if (reader.reachedMultipleOf(kRowsBetweenYields)) {
             model->flushSome();
@@ -70,7 +72,7 @@ bool clsSystemUI::ImportLoadPreviewGrid(QTableView* grid, const QString& fileNam
         // Each row fitted to is read from the file.
         fitColumnsToRowsInView(grid);
     }
-    WaitDlgRemove(wait);
+    SysUI().WaitDlgRemove(wait);
     if (failed)
         Sys().ShowError(QStringLiteral("clsSystem_ImportLoadPreviewGrid"),
                         QFile::exists(fileName) ? RunError::deviceIO() : RunError::fileNotFound());
