@@ -1,9 +1,9 @@
 #include "app/frmMain.h"
 
+#include "app/mdlFolderSelection.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
-#include "common/mdlFolderSelection.h"
 #include "data/ShippedData.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUtil.h"

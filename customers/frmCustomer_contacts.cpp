@@ -2,8 +2,8 @@
 
 #include "app/EditModeCtl.h"
 #include "common/clsSystem.h"
-#include "common/ui/GridTabExit.h"
 #include "common/ui/Win1252Validator.h"
+#include "customers/GridTabExit.h"
 #include "data/ui/FieldBox.h"
 
 #include <QApplication>

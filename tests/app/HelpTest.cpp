@@ -2,12 +2,12 @@
 #include "StandInPrograms.h"
 #include "WaitFor.h"
 
+#include "app/HelpBrowser.h"
 #include "app/frmMain.h"
 #include "common/HelpViewer.h"
 #include "common/ProgramEnv.h"
 #include "common/ShellRunner.h"
 #include "common/clsSystem.h"
-#include "common/ui/HelpBrowser.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/frmMessage.h"
 #include "data/ui/frmLogin.h"

@@ -6,6 +6,7 @@
 #include "WhenModal.h"
 
 #include "app/EditModeCtl.h"
+#include "app/HelpBrowser.h"
 #include "app/ProgramWindows.h"
 #include "app/RecordWindow.h"
 #include "app/WindowCreators.h"
@@ -19,7 +20,6 @@
 #include "app/frmWelcome.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
-#include "common/ui/HelpBrowser.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WidgetPrompts.h"
 #include "customers/frmCustomer.h"

@@ -1,4 +1,4 @@
-#include "common/ui/HelpBrowser.h"
+#include "app/HelpBrowser.h"
 
 #include "common/HelpViewer.h"
 #include "common/Product.h"

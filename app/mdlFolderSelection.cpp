@@ -1,4 +1,4 @@
-#include "common/mdlFolderSelection.h"
+#include "app/mdlFolderSelection.h"
 
 #include "common/PromptService.h"
 

@@ -1,4 +1,4 @@
-#include "common/ui/GridTabExit.h"
+#include "customers/GridTabExit.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
