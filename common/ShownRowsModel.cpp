@@ -48,6 +48,23 @@ QVariant ShownRowsModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
+QVariant ShownRowsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_shown)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::DecorationRole:
+        return index.column() == 0 ? m_icon : QVariant();
+    case kKeyRole:
+        return index.column() == 0 ? QVariant(QStringLiteral("N") + QString::number(rowId(index.row())))
+                                   : QVariant();
+    default:
+        return {};
+    }
+}
+
 void ShownRowsModel::reorder(RowOrder order)
 {
     m_order.swap(order);

@@ -49,23 +49,6 @@ qint64 CustomerListModel::bytesUsed() const
         + m_texts->bytes();
 }
 
-QVariant CustomerListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_shown)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), index.column());
-    case Qt::DecorationRole:
-        return index.column() == 0 && !m_icon.isNull() ? QVariant(m_icon) : QVariant();
-    case kKeyRole:
-        return index.column() == 0 ? QVariant(QStringLiteral("N") + QString::number(rowId(index.row())))
-                                   : QVariant();
-    default:
-        return {};
-    }
-}
-
 void CustomerListModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= kColumns)

@@ -4,7 +4,6 @@
 #include "common/ShownRowsModel.h"
 #include "common/TextArena.h"
 
-#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -13,9 +12,7 @@
 #include <vector>
 
 // The rows of a customer list: the customer's row identifier and the five
-// texts shown (name, company, customer number, work telephone, city). Column
-// 0 answers the row's key ("N" and the identifier) under kKeyRole, the role
-// that the shared list helpers read.
+// texts shown (name, company, customer number, work telephone, city).
 //
 // Kept compact enough for a hundred thousand rows: per row its identifier
 // and five offsets into large blocks of text, each text held as the engine's
@@ -27,7 +24,6 @@ class CustomerListModel : public ShownRowsModel {
     Q_OBJECT
 public:
     static constexpr int kColumns = 5;
-    static constexpr int kKeyRole = Qt::UserRole + 1;
 
     struct Row {
         qint32 id = 0;
@@ -41,19 +37,16 @@ public:
     explicit CustomerListModel(QObject* parent = nullptr);
     ~CustomerListModel() override;
 
-    void setIcon(const QIcon& icon) { m_icon = icon; }
-
     // Removes every row, the ones not yet flushed too.
     void clear();
     // A row, its texts kept as Windows-1252 holds them.
     void add(const Row& row);
 
-    qint32 rowId(int row) const { return m_ids[stored(row)]; }
-    QString text(int row, int column) const;
+    qint32 rowId(int row) const override { return m_ids[stored(row)]; }
+    QString text(int row, int column) const override;
     // Memory the rows and their texts take.
     qint64 bytesUsed() const;
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // By the column's text, ignoring case; rows with equal texts keep their
     // order. The selection follows its rows.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -66,7 +59,6 @@ private:
         return m_texts->at(m_cells[storedRow * kColumns + size_t(column)]);
     }
 
-    QIcon m_icon;
     BlockVector<qint32> m_ids;
     BlockVector<quint32> m_cells;   // kColumns text offsets a row
     std::unique_ptr<TextArena> m_texts;

@@ -169,23 +169,6 @@ qint64 IssueListModel::bytesUsed() const
     return bytes;
 }
 
-QVariant IssueListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_shown)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), index.column());
-    case Qt::DecorationRole:
-        return index.column() == 0 && !m_icon.isNull() ? QVariant(m_icon) : QVariant();
-    case kKeyRole:
-        return index.column() == 0 ? QVariant(QStringLiteral("N") + QString::number(m_ids[stored(index.row())]))
-                                   : QVariant();
-    default:
-        return {};
-    }
-}
-
 namespace {
 
 // A key that orders whole numbers as their decimal texts ("10000" before

@@ -5,7 +5,6 @@
 #include "common/TextArena.h"
 
 #include <QHash>
-#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,16 +19,13 @@
 // identifier, one index per shared text (category descriptions, customer
 // names, dates: texts that many rows repeat, each held once in the model's
 // text pool) and at most one text of its own (the short description, held
-// in large blocks as the engine's Windows-1252 bytes). Column 0 answers the
-// row's key ("N" and the identifier) under kKeyRole, the role that the
-// shared list helpers read.
+// in large blocks as the engine's Windows-1252 bytes).
 //
 // A fill adds rows with addRow() and makes them visible with flush(), so
 // that the view hears of them in batches rather than row by row.
 class IssueListModel : public ShownRowsModel {
     Q_OBJECT
 public:
-    static constexpr int kKeyRole = Qt::UserRole + 1;
 
     // Where a column's text comes from.
     enum class Source {
@@ -42,7 +38,6 @@ public:
     explicit IssueListModel(const QList<Source>& columns, QObject* parent = nullptr);
     ~IssueListModel() override;
 
-    void setIcon(const QIcon& icon) { m_icon = icon; }
     void setFixedText(int column, const QString& text);
 
     // Removes every row and empties the text pool.
@@ -82,14 +77,13 @@ public:
     static constexpr int kFirstBatchRows = 100;
     static constexpr int kBatchRows = 64 * 1024;
 
-    qint32 rowId(int row) const { return m_ids[stored(row)]; }
-    QString text(int row, int column) const;
+    qint32 rowId(int row) const override { return m_ids[stored(row)]; }
+    QString text(int row, int column) const override;
     // Rows added, flushed or not.
     int rowsAdded() const { return int(m_ids.size()); }
     // Memory the rows and their texts take (the pool's index included).
     qint64 bytesUsed() const;
 
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // By the column's text, ignoring case; rows with equal texts keep their
     // order. The selection follows its rows. Rows not shown yet are shown
     // too, unless none were: then the rows only take their sorted order and
@@ -123,7 +117,6 @@ private:
     int m_ownSlot = -1;     // cell of the own text's offset
     bool m_holdForSort = false;
     QHash<int, QString> m_fixed;   // per Fixed column: its text
-    QIcon m_icon;
 
     BlockVector<qint32> m_ids;
     BlockVector<quint32> m_cells;
