@@ -381,12 +381,8 @@ void frmCustomer::closeEvent(QCloseEvent* event)
 {
     // A list being filled lets other events run between its rows; the
     // window goes only once the fill is over.
-    if (m_filling > 0) {
-        event->ignore();
-        m_closeAfterFill = true;
-        return;
-    }
-    RecordWindow<QWidget>::closeEvent(event);
+    if (!m_fill.putOffClose(event))
+        RecordWindow<QWidget>::closeEvent(event);
 }
 
 // --- Commands -----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/RecordWindow.h"
 #include "app/WindowInterfaces.h"
+#include "common/ui/LongWorkGuard.h"
 #include "data/CategoryTypes.h"
 
 #include <QString>
@@ -149,9 +150,8 @@ private:
         bool wanted = false;
         qint32 rowId = -1;
     };
-    int m_filling = 0;
+    LongWorkGuard m_fill;
     PendingFill m_pendingPS, m_pendingIssues;
-    bool m_closeAfterFill = false;
     Qt::SortOrder m_psOrder = Qt::AscendingOrder;
     Qt::SortOrder m_issuesOrder = Qt::AscendingOrder;
     void fillPS(qint32 rowId);

@@ -64,14 +64,14 @@ void frmCustomerList::Init(const QString& SearchStr, int SearchType)
 
 void frmCustomerList::LoadData()
 {
-    if (m_filling)
+    if (m_fill.running())
         return;
     const QString keptKey = SysUI().LvGetSelectedItemKey(lv);
     HeldTable table(DB().CustomerTable());
     if (!table)
         return;
     m_table = &table;
-    m_filling = true;
+    m_fill.begin();
     setCommandsEnabled(false);
     m_model->clear();
     m_searchStr = upperWin1252(Sys().trimBlanks(m_searchStr));
@@ -97,10 +97,10 @@ void frmCustomerList::LoadData()
     SysUI().LvSelectFirstItem(lv);
     SysUI().LvSelectItem(lv, keptKey);
     DisplayResultCnt();
-    m_filling = false;
+    const bool closing = m_fill.end();
     setCommandsEnabled(true);
     SetUI();
-    if (m_closeAfterFill)
+    if (closing)
         CancelButton_Click();
 }
 
@@ -108,7 +108,7 @@ bool frmCustomerList::yieldToUser(frmProgress* wait)
 {
     m_model->flush();
     QCoreApplication::processEvents();
-    return !wait->m_bCancel && !m_closeAfterFill && m_table->stillOpen();
+    return !wait->m_bCancel && !m_fill.closeAsked() && m_table->stillOpen();
 }
 
 bool frmCustomerList::runFill(const QString& message, const QString& errorLabel,
@@ -184,13 +184,9 @@ void frmCustomerList::reload()
 
 void frmCustomerList::closeEvent(QCloseEvent* event)
 {
-    if (m_filling) {
-        // The search lets go of the table first; the window closes after it.
-        m_closeAfterFill = true;
-        event->ignore();
-        return;
-    }
-    event->accept();
+    // The search lets go of the table first; the window closes after it.
+    if (!m_fill.putOffClose(event))
+        event->accept();
 }
 
 void frmCustomerList::Form_Resize()

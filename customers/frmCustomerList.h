@@ -2,6 +2,7 @@
 
 #include "app/ListWindow.h"
 #include "app/WindowInterfaces.h"
+#include "common/ui/LongWorkGuard.h"
 
 #include <QString>
 
@@ -32,7 +33,7 @@ public:
     void DisplayResultCnt();
 
     // True while a search fills the list.
-    bool filling() const override { return m_filling; }
+    bool filling() const override { return m_fill.running(); }
     CustomerListModel* model() const { return m_model; }
 
 protected:
@@ -56,8 +57,7 @@ private:
     QString m_searchStr;
     int m_searchType = 0;
     CustomerListModel* m_model = nullptr;
-    bool m_filling = false;
-    bool m_closeAfterFill = false;
+    LongWorkGuard m_fill;
     // The table of the fill running: it knows when a database closed from
     // inside a yield took it along.
     const HeldTable* m_table = nullptr;

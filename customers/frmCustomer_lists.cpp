@@ -170,12 +170,11 @@ void frmCustomer::LV_AddColHeaders()
 void frmCustomer::runFill(PendingFill& pending, void (frmCustomer::*fill)(qint32), qint32 rowId)
 {
     // A notice that arrives while a fill lets events run waits for its end.
-    if (m_filling > 0) {
+    if (!m_fill.begin()) {
         pending.wanted = true;
         pending.rowId = rowId;
         return;
     }
-    ++m_filling;
     (this->*fill)(rowId);
     while (m_pendingPS.wanted || m_pendingIssues.wanted) {
         for (auto [p, f] : {std::pair{&m_pendingPS, &frmCustomer::fillPS},
@@ -186,11 +185,8 @@ void frmCustomer::runFill(PendingFill& pending, void (frmCustomer::*fill)(qint32
             }
         }
     }
-    --m_filling;
-    if (m_closeAfterFill) {
-        m_closeAfterFill = false;
+    if (m_fill.end())
         CloseWindow();
-    }
 }
 
 void frmCustomer::LV_LoadPS(qint32 RowID) { runFill(m_pendingPS, &frmCustomer::fillPS, RowID); }

@@ -305,7 +305,11 @@ bool frmDataImport::ImportData_Detail(const QString& fileName, qint32& rowCount)
 // commands wait and it does not close.
 void frmDataImport::setBusy(bool busy)
 {
-    m_busy = busy;
+    // A close during the work is refused outright (closeEvent), not put off.
+    if (busy)
+        (void)m_work.begin();
+    else
+        (void)m_work.end();
     for (QGroupBox* frame : frm)
         frame->setEnabled(!busy);
     for (QPushButton* button : {cmdPrevious, cmdNext, CancelButton})
@@ -334,7 +338,7 @@ void frmDataImport::cmdBrowse_Click()
 
 void frmDataImport::cmdNext_Click()
 {
-    if (m_busy || !Validate())
+    if (m_work.running() || !Validate())
         return;
     if (m_step < 2) {
         ++m_step;
@@ -346,7 +350,7 @@ void frmDataImport::cmdNext_Click()
 
 void frmDataImport::cmdPrevious_Click()
 {
-    if (m_busy)
+    if (m_work.running())
         return;
     m_step = std::max(0, m_step - 1);
     DisplayFrame();
@@ -354,13 +358,13 @@ void frmDataImport::cmdPrevious_Click()
 
 void frmDataImport::grdImport_Click(int row, int column)
 {
-    if (column == 1 && !m_busy)
+    if (column == 1 && !m_work.running())
         Sys().ShowMsg(FormatHelpText(row), 1, 0);
 }
 
 void frmDataImport::closeEvent(QCloseEvent* event)
 {
-    if (m_busy) {
+    if (m_work.running()) {
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/LongWorkGuard.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
 
@@ -74,7 +75,7 @@ private:
     qint32 m_rowCount = 0;
     QString m_errorText;
     clsImportData m_checker;
-    bool m_busy = false;
+    LongWorkGuard m_work;
 };
 
 // Opens the import wizard as a child window of `area` (a top-level window

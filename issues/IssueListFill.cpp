@@ -9,7 +9,6 @@
 #include "data/clsDB.h"
 #include "issues/core/IssueListModel.h"
 
-#include <QCloseEvent>
 #include <QStyle>
 #include <QTreeView>
 
@@ -25,8 +24,20 @@ IssueListFill::IssueListFill(QTreeView* lv, IssueListModel* model)
 
 void IssueListFill::begin()
 {
-    m_running = true;
+    m_work.begin();
     m_engine = DB().CBEngine();
+}
+
+bool IssueListFill::start(IssueListTables& tables, QString& keptKey)
+{
+    if (running())
+        return false;
+    keptKey = SysUI().LvGetSelectedItemKey(m_lv);
+    if (!tables.open())
+        return false;
+    begin();
+    m_model->clear();
+    return true;
 }
 
 bool IssueListFill::tablesStillOpen() const { return DB().IsOpen() && DB().CBEngine() == m_engine; }
@@ -40,7 +51,7 @@ bool IssueListFill::yieldToUser(frmProgress* wait)
         m_pacer.yieldNow();
     else
         m_pacer.yieldIfDue();
-    return !(wait && wait->m_bCancel) && !m_closeAfterFill && tablesStillOpen();
+    return !(wait && wait->m_bCancel) && !m_work.closeAsked() && tablesStillOpen();
 }
 
 void IssueListFill::showUnseenRows()
@@ -86,15 +97,6 @@ int listColumnsWidth(const QTreeView* lv, int windowWidth)
 {
     return std::max(0, windowWidth - 2 * lv->frameWidth()
                            - lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv));
-}
-
-bool IssueListFill::putOffClose(QCloseEvent* event)
-{
-    if (!m_running)
-        return false;
-    requestClose();
-    event->ignore();
-    return true;
 }
 
 bool IssueListTables::open()

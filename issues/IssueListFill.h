@@ -1,7 +1,8 @@
 #pragma once
 
-#include "common/ui/YieldPacer.h"
 #include "common/RunError.h"
+#include "common/ui/LongWorkGuard.h"
+#include "common/ui/YieldPacer.h"
 #include "data/HeldTable.h"
 
 #include <QString>
@@ -44,14 +45,12 @@ class IssueListFill {
 public:
     IssueListFill(QTreeView* lv, IssueListModel* model);
 
-    bool running() const { return m_running; }
-    // Asked during a fill: the walk stops at its next yield and the window
-    // closes afterwards (closeAfterFill() then says so).
-    void requestClose() { m_closeAfterFill = true; }
-    // A window's close event during a fill: put off as requestClose() does
-    // and ignored. True when it was put off.
-    bool putOffClose(QCloseEvent* event);
-    bool closeAfterFill() const { return m_closeAfterFill; }
+    bool running() const { return m_work.running(); }
+    // A window's close event during a fill: put off and ignored; the walk
+    // stops at its next yield and end() tells the window to close. True when
+    // it was put off.
+    bool putOffClose(QCloseEvent* event) { return m_work.putOffClose(event); }
+    bool closeAfterFill() const { return m_work.closeAsked(); }
 
     // Runs `walk` with painting held back and the rows shown in batches,
     // those the walk left unseen after it.
@@ -62,9 +61,15 @@ public:
     bool run(const QString& message, bool quiet, const QString& errorLabel, const Walk& walk);
     // False once the database that the fill read was closed.
     bool tablesStillOpen() const;
-    // Marks the start of a fill (the tables open) and its end.
+    // Starts a fill of the list over `tables`: false, with nothing begun,
+    // while a fill runs or when a table cannot be opened. Otherwise the
+    // tables are open, the fill has begun, `keptKey` holds the key of the
+    // selected row and the list is empty.
+    bool start(IssueListTables& tables, QString& keptKey);
+    // Marks the start of a fill (the tables open) and its end; end() is
+    // true when the window is to close now.
     void begin();
-    void end() { m_running = false; }
+    bool end() { return m_work.end(); }
 
 private:
     bool yieldToUser(frmProgress* wait);
@@ -77,7 +82,6 @@ private:
     QTreeView* m_lv = nullptr;
     IssueListModel* m_model = nullptr;
     YieldPacer m_pacer{kMsBetweenEvents};
-    bool m_running = false;
-    bool m_closeAfterFill = false;
+    LongWorkGuard m_work;
     const void* m_engine = nullptr;
 };

@@ -68,15 +68,11 @@ void frmIssueList::Init(const QString& SearchStr, int SearchType, qint32 PSID)
 
 void frmIssueList::LoadData()
 {
-    if (m_fill->running())
-        return;
-    const QString keptKey = SysUI().LvGetSelectedItemKey(lv);
+    QString keptKey;
     IssueListTables tables;
-    if (!tables.open())
+    if (!m_fill->start(tables, keptKey))
         return;
-    m_fill->begin();
     setCommandsEnabled(false);
-    m_model->clear();
     QCoreApplication::processEvents();
     if (!m_fill->closeAfterFill() && m_fill->tablesStillOpen())
         LoadIssues(tables);
@@ -85,10 +81,10 @@ void frmIssueList::LoadData()
     SysUI().LvSelectFirstItem(lv);
     SysUI().LvSelectItem(lv, keptKey);
     DisplayResultCnt();
-    m_fill->end();
+    const bool closing = m_fill->end();
     setCommandsEnabled(true);
     SetUI();
-    if (m_fill->closeAfterFill())
+    if (closing)
         CancelButton_Click();
 }
 

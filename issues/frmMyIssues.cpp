@@ -125,15 +125,11 @@ void frmMyIssues::Form_Load()
 
 void frmMyIssues::LoadData(bool Quiet)
 {
-    if (m_fill->running())
-        return;
-    const QString keptKey = SysUI().LvGetSelectedItemKey(lv);
+    QString keptKey;
     IssueListTables tables;
-    if (!tables.open())
+    if (!m_fill->start(tables, keptKey))
         return;
-    m_fill->begin();
     setCommandsEnabled(false);
-    m_model->clear();
     LoadIssues(tables, Quiet);
     m_lastSortedColumn = -1;
     tables.close();
@@ -141,11 +137,11 @@ void frmMyIssues::LoadData(bool Quiet)
         m_model->sort(lv->header()->sortIndicatorSection(), lv->header()->sortIndicatorOrder());
     SysUI().LvSelectFirstItem(lv);
     SysUI().LvSelectItem(lv, keptKey);
-    m_fill->end();
+    const bool closing = m_fill->end();
     setCommandsEnabled(true);
     SetUI();
     DisplayResultCnt();
-    if (m_fill->closeAfterFill()) {
+    if (closing) {
         CancelButton_Click();
     } else if (m_reloadAfterFill) {
         m_reloadAfterFill = false;

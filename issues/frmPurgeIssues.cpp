@@ -255,8 +255,7 @@ bool frmPurgeIssues::LoadLV()
     lv->header()->setSortIndicatorShown(true);
     lv->header()->setSortIndicator(0, Qt::AscendingOrder);
     issues.close();
-    m_fill->end();
-    if (m_fill->closeAfterFill())
+    if (m_fill->end())
         CancelButton_Click();
     return whole;
 }

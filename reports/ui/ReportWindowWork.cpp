@@ -27,30 +27,26 @@ void ReportWindowWork::setCommandsEnabled(bool enabled)
 
 void ReportWindowWork::begin()
 {
-    m_busy = true;
+    (void)m_work.begin();
     setCommandsEnabled(false);
 }
 
 bool ReportWindowWork::end()
 {
-    m_busy = false;
+    const bool closing = m_work.end();
     setCommandsEnabled(true);
-    if (!m_closeAsked)
+    if (!closing)
         return false;
-    m_closeAsked = false;
     (void)WindowRegistry::current().closeForm(m_window);
     return true;
 }
 
 bool ReportWindowWork::holdClose(QCloseEvent* event)
 {
-    if (m_busy) {
-        // The window would be deleted under the run or the sort that served
-        // this close: it closes once they are over.
-        m_closeAsked = true;
-        event->ignore();
+    // The window would be deleted under the run or the sort that served
+    // this close: it closes once they are over.
+    if (m_work.putOffClose(event))
         return true;
-    }
     if (m_ownsFind)
         ReportGridCommands::hideFind(m_window, false);
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ui/LongWorkGuard.h"
+
 #include <QList>
 
 #include <utility>
@@ -25,9 +27,9 @@ public:
     // The commands disabled during the work.
     void waitWith(QList<QWidget*> commands) { m_waitingCommands = std::move(commands); }
 
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_work.running(); }
     // Set while the work goes on once a close was asked for.
-    const bool* closeAsked() const { return &m_closeAsked; }
+    const bool* closeAsked() const { return m_work.closeAskedFlag(); }
 
     void begin();
     // Ends the work; closes the window when a close was asked for during
@@ -46,7 +48,6 @@ private:
 
     QWidget* m_window;
     QList<QWidget*> m_waitingCommands;
-    bool m_busy = false;
-    bool m_closeAsked = false;
+    LongWorkGuard m_work;
     bool m_ownsFind = false;
 };
