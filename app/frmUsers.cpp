@@ -122,12 +122,9 @@ void frmUsers::LoadData(qint32 SelectID)
         return;
     constexpr const char* kFields[] = {"login", "firstname", "lastname", "usertype", "useractive"};
     lv->clear();
-    const RunError error = walkError([&] {
-        eachTextRow(table.get(), "login", kFields, [this](qint32 rowId, const QStringList& t) {
-            SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
-                              {t[0], Sys().MakeFullName(t[1], t[2]), DB().GetUserTypeStr(t[3]), DB().TorF2Str(t[4])});
-        });
-        return true;
+    const RunError error = eachTextRow(table.get(), "login", kFields, [this](qint32 rowId, const QStringList& t) {
+        SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
+                          {t[0], Sys().MakeFullName(t[1], t[2]), DB().GetUserTypeStr(t[3]), DB().TorF2Str(t[4])});
     });
     table.close();
     if (error.isError()) {

@@ -112,17 +112,12 @@ bool frmCustomerList::yieldToUser(frmProgress* wait)
 }
 
 bool frmCustomerList::runFill(const QString& message, const QString& errorLabel,
-                              const std::function<void(frmProgress*)>& walk)
+                              const std::function<RunError(frmProgress*)>& walk)
 {
     frmProgress* wait = nullptr;
     SysUI().WaitDlgShow(wait, Product::name(), message, false, true);
     lv->setUpdatesEnabled(false);
-    RunError failure;
-    try {
-        walk(wait);
-    } catch (const TableFault& fault) {
-        failure = fault.error;
-    }
+    const RunError failure = walk(wait);
     m_model->flush();
     lv->setUpdatesEnabled(true);
     SysUI().WaitDlgRemove(wait);
@@ -139,8 +134,8 @@ void frmCustomerList::LoadCustomersWithTag(const QString& tagName, const HeldTab
         return;
     const bool done = runFill(QStringLiteral("Searching Customers. Please wait..."),
                               QStringLiteral("frmCustomerList_LoadCustomersWithTag"), [&](frmProgress* wait) {
-        CustomerListWalk::withTag(table.get(), tagName.toLatin1().constData(), m_searchStr, *m_model,
-                                  [&] { return yieldToUser(wait); });
+        return CustomerListWalk::withTag(table.get(), tagName.toLatin1().constData(), m_searchStr, *m_model,
+                                         [&] { return yieldToUser(wait); });
     });
     if (done)
         setWindowTitle(QStringLiteral("Customers (") + tagName + QStringLiteral("='") + m_searchStr
@@ -151,8 +146,8 @@ void frmCustomerList::LoadAllCustomers(const HeldTable& table, int searchType)
 {
     const bool done = runFill(QStringLiteral("Listing Customers. Please wait..."),
                               QStringLiteral("frmCustomerList_LoadAllCustomers"), [&](frmProgress* wait) {
-        CustomerListWalk::all(table.get(), searchType == 6 ? &m_searchStr : nullptr, *m_model,
-                              [&] { return yieldToUser(wait); });
+        return CustomerListWalk::all(table.get(), searchType == 6 ? &m_searchStr : nullptr, *m_model,
+                                     [&] { return yieldToUser(wait); });
     });
     if (!done)
         return;

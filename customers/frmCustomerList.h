@@ -2,6 +2,7 @@
 
 #include "app/ListWindow.h"
 #include "app/WindowInterfaces.h"
+#include "common/RunError.h"
 #include "common/ui/LongWorkGuard.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ private:
     // Shows the wait window and runs `walk` with painting of the list held
     // back; afterwards the rows found are shown and the wait window goes. An
     // engine failure inside the walk is shown under `errorLabel`: False.
-    bool runFill(const QString& message, const QString& errorLabel, const std::function<void(frmProgress*)>& walk);
+    bool runFill(const QString& message, const QString& errorLabel, const std::function<RunError(frmProgress*)>& walk);
     void LoadCustomersWithTag(const QString& tagName, const HeldTable& table);
     void LoadAllCustomers(const HeldTable& table, int searchType);
     // Lets the event loop run, the rows found so far shown; False once the

@@ -116,8 +116,7 @@ void fillList(QTreeWidget* lv, QLabel* count, const QString& countSuffix, const 
         pacer.yieldIfDue();
         return !guard.isNull();
     };
-    const RunError error =
-        walkError([&] { return CustomerItemsWalk::walk(table.get(), categories.get(), custId, columns, addRow); });
+    const RunError error = CustomerItemsWalk::walk(table.get(), categories.get(), custId, columns, addRow);
     table.close();
     categories.close();
     // A list that a failure cut short shows no count.

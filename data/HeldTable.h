@@ -12,34 +12,15 @@ namespace xbase {
 class Table;
 }
 
-// An engine failure met while walking a table, with the engine's error
-// state taken: thrown by the walk calls (TableWalk.h) and shown by the
-// window whose list the walk fills.
-struct TableFault {
-    RunError error;
-};
-
 // The error of a table that lacks the tag or a field a walk needs.
 RunError missingTableLayout();
 
-// Runs `walk`, which answers false when its table lacks the tag or a field
-// it needs: that error, the error of a TableFault it throws, or none.
-template <typename Walk>
-RunError walkError(Walk&& walk)
-{
-    try {
-        return walk() ? RunError{} : missingTableLayout();
-    } catch (const TableFault& fault) {
-        return fault.error;
-    }
-}
-
 // Walks `table` from the top in the order of `tag`, giving `row` each
 // record's row identifier (its field rowid) and the texts of `fields`,
-// trimmed. A missing tag or field and an engine failure are thrown as a
-// TableFault.
-void eachTextRow(xbase::Table* table, const char* tag, std::span<const char* const> fields,
-                 const std::function<void(qint32 rowId, const QStringList& texts)>& row);
+// trimmed. The error that ended the walk, if any: a missing tag or field,
+// an engine failure (the window whose list the walk fills shows it).
+RunError eachTextRow(xbase::Table* table, const char* tag, std::span<const char* const> fields,
+                     const std::function<void(qint32 rowId, const QStringList& texts)>& row);
 
 // Called now and then by a long walk; false stops it after the record in
 // hand (Cancel pressed, the window closing, the database gone).

@@ -3,12 +3,9 @@
 #include "common/Win1252.h"
 #include "data/clsDB.h"
 
-#include <utility>
 #include <vector>
 
-namespace TableWalk {
-
-RunError engineError(CODE4* engine, int code)
+RunError TableWalk::engineError(CODE4* engine, int code)
 {
     QString text = QStringLiteral("Database engine error");
     if (engine && !engine->lastError().isOk())
@@ -16,30 +13,31 @@ RunError engineError(CODE4* engine, int code)
     return RunError::make(code, text);
 }
 
-void raise(DATA4* table, int code)
+void TableWalk::fail(int code)
 {
-    RunError error = engineError(&table->engine(), code);
-    code4errorCode(&table->engine(), 0);
-    throw TableFault{std::move(error)};
+    if (ok())
+        m_error = engineError(&m_table->engine(), code);
+    code4errorCode(&m_table->engine(), 0);
 }
 
-FIELD4* field(DATA4* table, const char* name)
+FIELD4* TableWalk::field(const char* name)
 {
-    FIELD4* f = d4field(table, name);
+    FIELD4* f = d4field(m_table, name);
     if (!f)
-        raise(table, C4_ERR_ARGUMENT);
+        fail(C4_ERR_ARGUMENT);
     return f;
 }
 
-void selectTag(DATA4* table, const char* name)
+void TableWalk::selectTag(const char* name)
 {
-    TAG4* tag = d4tag(table, name);
+    TAG4* tag = d4tag(m_table, name);
     if (!tag)
-        raise(table, C4_ERR_TAG);
-    check(table, d4tagSelect(table, tag));
+        fail(C4_ERR_TAG);
+    else
+        check(d4tagSelect(m_table, tag));
 }
 
-bool prepare(DATA4* table, const char* tag, std::span<const char* const> names, FIELD4** found)
+bool TableWalk::prepare(DATA4* table, const char* tag, std::span<const char* const> names, FIELD4** found)
 {
     TAG4* order = d4tag(table, tag);
     bool complete = order && d4tagSelect(table, order) >= 0;
@@ -53,24 +51,24 @@ bool prepare(DATA4* table, const char* tag, std::span<const char* const> names, 
     return complete;
 }
 
-} // namespace TableWalk
-
-void eachTextRow(xbase::Table* table, const char* tag, std::span<const char* const> fields,
-                 const std::function<void(qint32 rowId, const QStringList& texts)>& row)
+RunError eachTextRow(xbase::Table* table, const char* tag, std::span<const char* const> fields,
+                     const std::function<void(qint32 rowId, const QStringList& texts)>& row)
 {
-    TableWalk::selectTag(table, tag);
-    FIELD4* rowid = TableWalk::field(table, "rowid");
+    TableWalk walk(table);
+    walk.selectTag(tag);
+    FIELD4* rowid = walk.field("rowid");
     std::vector<FIELD4*> found;
     for (const char* name : fields)
-        found.push_back(TableWalk::field(table, name));
+        found.push_back(walk.field(name));
     QStringList texts;
-    TableWalk::eachRow(table, [&] {
+    walk.eachRow([&] {
         texts.clear();
         for (FIELD4* f : found)
             texts.append(fromWin1252(f4ptr(f), f4len_v(f)).trimmed());
         row(qint32(f4long(rowid)), texts);
         return true;
     });
+    return walk.status();
 }
 
 RunError missingTableLayout() { return RunError::make(3265, QStringLiteral("Item not found in this collection.")); }

@@ -146,6 +146,32 @@ void AppendLock::release()
 
 namespace dbdetail {
 
+namespace {
+
+// The failure of a walk's call, raised with the walk's error.
+void raiseIfFailed(const TableWalk& walk)
+{
+    if (!walk.ok())
+        throw Fault{walk.status()};
+}
+
+} // namespace
+
+FIELD4* needField(DATA4* table, const char* name)
+{
+    TableWalk walk(table);
+    FIELD4* f = walk.field(name);
+    raiseIfFailed(walk);
+    return f;
+}
+
+void selectTag(DATA4* table, const char* name)
+{
+    TableWalk walk(table);
+    walk.selectTag(name);
+    raiseIfFailed(walk);
+}
+
 void selectTag(DATA4* table, const QString& name)
 {
     selectTag(table, name.toLatin1().constData());

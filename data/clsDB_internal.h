@@ -16,8 +16,10 @@ struct RecordType;
 namespace dbdetail {
 
 // A run-time error inside a member of clsDB: the member's trap catches it,
-// cleans up and shows it with its own label. The walk calls throw it too.
-using Fault = TableFault;
+// cleans up and shows it with its own label. It never leaves the member.
+struct Fault {
+    RunError error;
+};
 
 // A fault that the member where it arose has shown already: the traps it
 // passes undo what their call began and show nothing more.
@@ -25,7 +27,7 @@ struct ShownFault {};
 
 [[noreturn]] void raise(long number, const QString& description);
 // The engine's last error (after a negative result code) raised as a fault.
-using TableWalk::engineError;
+inline RunError engineError(CODE4* engine, int code) { return TableWalk::engineError(engine, code); }
 [[noreturn]] void raiseEngine(CODE4* engine, int code);
 // Raises when `code` is an engine error (negative); returns it otherwise.
 int check(CODE4* engine, int code);
@@ -42,7 +44,7 @@ const QStringList& writeKeys(const Schema::RecordType& rt);
 void addEntry(RecColl& coll, const QString& key, const QVariant& value);
 
 // The named field; raises when the table has none.
-inline FIELD4* needField(DATA4* table, const char* name) { return TableWalk::field(table, name); }
+FIELD4* needField(DATA4* table, const char* name);
 FIELD4* needField(DATA4* table, const QString& name);
 
 // Field text as stored (whole raw contents, Windows-1252) and memo text of
@@ -79,7 +81,7 @@ namespace dbdetail {
 
 // Selects the named tag as the table's order; raises when the index has no
 // such tag.
-using TableWalk::selectTag;
+void selectTag(DATA4* table, const char* name);
 void selectTag(DATA4* table, const QString& name);
 // A text seek that counts only a key equal to `key` (trailing blanks of the
 // key aside), not one that merely begins with it: 0 when found.

@@ -154,7 +154,7 @@ void IssueActionsCtl::LoadLV()
         pacer.yieldIfDue();
         return !guard.isNull();
     };
-    const RunError error = walkError([&] { return IssueActionsWalk::eachAction(table.get(), m_issueId, addRow); });
+    const RunError error = IssueActionsWalk::eachAction(table.get(), m_issueId, addRow);
     table.close();
     categories.close();
     if (!guard)
@@ -189,7 +189,7 @@ QString IssueActionsCtl::NotesContent()
                 + a.notes;
         return true;
     };
-    const RunError error = walkError([&] { return IssueActionsWalk::eachNote(table.get(), m_issueId, addNote); });
+    const RunError error = IssueActionsWalk::eachNote(table.get(), m_issueId, addNote);
     table.close();
     if (error.isError()) {
         Sys().ShowError(QStringLiteral("IssueActionsCtl_NotesContent"), error);

@@ -169,7 +169,7 @@ void frmIssueAction::ReadData()
     if (!table)
         return;
     std::optional<IssueActionsWalk::Action> found;
-    const RunError error = walkError([&] { return IssueActionsWalk::readAction(table.get(), m_actionId, found); });
+    const RunError error = IssueActionsWalk::readAction(table.get(), m_actionId, found);
     table.close();
     if (error.isError()) {
         Sys().ShowError(QStringLiteral("frmIssueAction_ReadData"), error);

@@ -8,20 +8,21 @@
 
 namespace CustomerItemsWalk {
 
-bool walk(xbase::Table* table, xbase::Table* categories, qint32 custId, std::initializer_list<Column> columns,
-          const Row& row)
+RunError walk(xbase::Table* table, xbase::Table* categories, qint32 custId, std::initializer_list<Column> columns,
+              const Row& row)
 {
     if (columns.size() > size_t(kMostColumns))
-        return false;
+        return missingTableLayout();
     std::array<const char*, kMostColumns + 1> names{"ROWID"};
     std::array<FIELD4*, kMostColumns + 1> fields{};
     size_t count = 1;
     for (const Column& column : columns)
         names[count++] = column.field;
     if (!TableWalk::prepare(table, "CUSTID", std::span(names.data(), count), fields.data()))
-        return false;
+        return missingTableLayout();
     QStringList texts;
-    TableWalk::eachKey(table, double(custId), [&] {
+    TableWalk walk(table);
+    walk.eachKey(double(custId), [&] {
         texts.clear();
         size_t i = 1;
         for (const Column& column : columns) {
@@ -31,7 +32,7 @@ bool walk(xbase::Table* table, xbase::Table* categories, qint32 custId, std::ini
         }
         return row(qint32(f4long(fields[0])), texts);
     });
-    return true;
+    return walk.status();
 }
 
 } // namespace CustomerItemsWalk

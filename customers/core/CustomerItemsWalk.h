@@ -23,11 +23,11 @@ inline constexpr int kMostColumns = 8;
 using Row = std::function<bool(qint32 rowId, const QStringList& texts)>;
 
 // The rows of `table` whose CUSTID is `custId`, in that tag's order, each
-// given to `row` (categories described from `categories`). False, before
-// any row, when the table lacks the tag, the ROWID field or a column's
-// field (or more than kMostColumns are asked for); an engine failure is
-// thrown as a TableFault.
-bool walk(xbase::Table* table, xbase::Table* categories, qint32 custId, std::initializer_list<Column> columns,
-          const Row& row);
+// given to `row` (categories described from `categories`). The error that
+// ended the walk, if any: missingTableLayout(), before any row, when the
+// table lacks the tag, the ROWID field or a column's field (or more than
+// kMostColumns are asked for); an engine failure.
+RunError walk(xbase::Table* table, xbase::Table* categories, qint32 custId, std::initializer_list<Column> columns,
+              const Row& row);
 
 } // namespace CustomerItemsWalk

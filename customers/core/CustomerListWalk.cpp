@@ -58,33 +58,37 @@ bool anyContains(const std::array<FIELD4*, std::size(kContains)>& fields, const 
 
 } // namespace
 
-void withTag(xbase::Table* table, const char* tag, const QString& search, CustomerListModel& model,
-             const WalkYield& yield)
+RunError withTag(xbase::Table* table, const char* tag, const QString& search, CustomerListModel& model,
+                 const WalkYield& yield)
 {
-    TableWalk::selectTag(table, tag);
-    TableWalk::check(table, d4top(table));
-    const Shown shown = TableWalk::fields(table, kShown);
-    if (!yield())
-        return;
+    TableWalk walk(table);
+    walk.selectTag(tag);
+    walk.check(d4top(table));
+    const Shown shown = walk.fields(kShown);
+    if (walk.ok() && !yield())
+        return {};
     const std::string key = toWin1252(search);
     Pace pace(yield);
-    TableWalk::eachKey(table, key.c_str(), [&] {
+    walk.eachKey(key.c_str(), [&] {
         addRow(model, shown);
         return pace.next();
     });
+    return walk.status();
 }
 
-void all(xbase::Table* table, const QString* contains, CustomerListModel& model, const WalkYield& yield)
+RunError all(xbase::Table* table, const QString* contains, CustomerListModel& model, const WalkYield& yield)
 {
-    TableWalk::selectTag(table, "lastname");
-    const Shown shown = TableWalk::fields(table, kShown);
-    const auto fields = TableWalk::fields(table, kContains);
+    TableWalk walk(table);
+    walk.selectTag("lastname");
+    const Shown shown = walk.fields(kShown);
+    const auto fields = walk.fields(kContains);
     Pace pace(yield);
-    TableWalk::eachRow(table, [&] {
+    walk.eachRow([&] {
         if (!contains || anyContains(fields, *contains))
             addRow(model, shown);
         return pace.next();
     });
+    return walk.status();
 }
 
 } // namespace CustomerListWalk

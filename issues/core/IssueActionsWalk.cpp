@@ -31,28 +31,29 @@ Action readRow(const Fields& f, bool withNotes)
     return a;
 }
 
-bool walk(xbase::Table* actions, const char* tag, qint32 key, bool withNotes, const Visit& visit)
+RunError walk(xbase::Table* actions, const char* tag, qint32 key, bool withNotes, const Visit& visit)
 {
     Fields f{};
     if (!TableWalk::prepare(actions, tag, kFields, f.data()))
-        return false;
-    TableWalk::eachKey(actions, double(key), [&] { return visit(readRow(f, withNotes)); });
-    return true;
+        return missingTableLayout();
+    TableWalk walk(actions);
+    walk.eachKey(double(key), [&] { return visit(readRow(f, withNotes)); });
+    return walk.status();
 }
 
 } // namespace
 
-bool eachAction(xbase::Table* actions, qint32 issueId, const Visit& visit)
+RunError eachAction(xbase::Table* actions, qint32 issueId, const Visit& visit)
 {
     return walk(actions, "issueid", issueId, false, visit);
 }
 
-bool eachNote(xbase::Table* actions, qint32 issueId, const Visit& visit)
+RunError eachNote(xbase::Table* actions, qint32 issueId, const Visit& visit)
 {
     return walk(actions, "issueid", issueId, true, visit);
 }
 
-bool readAction(xbase::Table* actions, qint32 actionId, std::optional<Action>& found)
+RunError readAction(xbase::Table* actions, qint32 actionId, std::optional<Action>& found)
 {
     found.reset();
     return walk(actions, "rowid", actionId, true, [&](const Action& action) {

@@ -8,9 +8,9 @@
 #include <optional>
 
 // The reads of an issue's actions: the rows of its actions list, the notes
-// of all its actions and one action's stored values. A table without the
-// tag or a field answers false (the caller reports it); an engine failure
-// is thrown as a TableFault.
+// of all its actions and one action's stored values. Each answers the error
+// that ended it, if any, for the caller to show: missingTableLayout() for a
+// table without the tag or a field, or an engine failure.
 namespace IssueActionsWalk {
 
 // An action as stored: the date, description and notes trimmed.
@@ -29,11 +29,11 @@ struct Action {
 using Visit = std::function<bool(const Action& action)>;
 
 // The actions of the issue in the order of the issueid tag, without notes.
-bool eachAction(xbase::Table* actions, qint32 issueId, const Visit& visit);
+RunError eachAction(xbase::Table* actions, qint32 issueId, const Visit& visit);
 // Each action's date and notes only, in the same order.
-bool eachNote(xbase::Table* actions, qint32 issueId, const Visit& visit);
+RunError eachNote(xbase::Table* actions, qint32 issueId, const Visit& visit);
 // The action with the row identifier, with its notes; none when there is
 // no such row.
-bool readAction(xbase::Table* actions, qint32 actionId, std::optional<Action>& found);
+RunError readAction(xbase::Table* actions, qint32 actionId, std::optional<Action>& found);
 
 } // namespace IssueActionsWalk

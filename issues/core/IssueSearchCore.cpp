@@ -12,8 +12,6 @@
 
 namespace IssueSearchCore {
 
-using TableWalk::check;
-using TableWalk::field;
 using Source = IssueListModel::Source;
 
 QStringList headings()
@@ -109,40 +107,39 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Sear
     IssueWalk::Lookups lookups(model, categories, customers);
     bool stopped = false;
     const WordMatcher matcher(search.text, search.type);
-    try {
-        TableWalk::selectTag(issues, "PSID");
-        int rc = check(issues, d4top(issues));
-        FIELD4* rowid = field(issues, "rowid");
-        FIELD4* shortdesc = field(issues, "shortdesc");
-        FIELD4* desc = field(issues, "desc");
-        FIELD4* status = field(issues, "status");
-        FIELD4* resolution = field(issues, "resolution");
-        FIELD4* psid = field(issues, "psid");
-        FIELD4* custid = field(issues, "custid");
-        if (search.psid > 0)
-            rc = check(issues, d4seekDouble(issues, search.psid));
-        while (rc == 0) {
-            // Memos are read only while no earlier field has matched.
-            const bool listed = !matcher.hasWords()
-                || (search.shortDesc && matcher.matchedBytes(f4ptr(shortdesc), size_t(f4len_v(shortdesc))))
-                || (search.desc && memoMatched(matcher, desc))
-                || (search.resolution && memoMatched(matcher, resolution));
-            if (listed) {
-                model.addRowBytes(qint32(f4long(rowid)),
-                             {lookups.category(qint32(f4long(psid))), lookups.category(qint32(f4long(status))),
-                              lookups.customer(qint32(f4long(custid)))},
-                             trimmedFieldBytes(shortdesc));
-            }
-            if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield()) {
-                stopped = true;
-                break;
-            }
-            rc = search.psid < 1 ? check(issues, d4skip(issues, 1))
-                                 : check(issues, d4seekNextDouble(issues, search.psid));
+    TableWalk walk(issues);
+    walk.selectTag("PSID");
+    FIELD4* rowid = walk.field("rowid");
+    FIELD4* shortdesc = walk.field("shortdesc");
+    FIELD4* desc = walk.field("desc");
+    FIELD4* status = walk.field("status");
+    FIELD4* resolution = walk.field("resolution");
+    FIELD4* psid = walk.field("psid");
+    FIELD4* custid = walk.field("custid");
+    // After the fields: a walk that failed above never starts.
+    int rc = walk.check(d4top(issues));
+    if (search.psid > 0)
+        rc = walk.check(d4seekDouble(issues, search.psid));
+    while (rc == 0) {
+        // Memos are read only while no earlier field has matched.
+        const bool listed = !matcher.hasWords()
+            || (search.shortDesc && matcher.matchedBytes(f4ptr(shortdesc), size_t(f4len_v(shortdesc))))
+            || (search.desc && memoMatched(matcher, desc))
+            || (search.resolution && memoMatched(matcher, resolution));
+        if (listed) {
+            model.addRowBytes(qint32(f4long(rowid)),
+                         {lookups.category(qint32(f4long(psid))), lookups.category(qint32(f4long(status))),
+                          lookups.customer(qint32(f4long(custid)))},
+                         trimmedFieldBytes(shortdesc));
         }
-    } catch (const TableFault& fault) {
-        result.error = fault.error;
+        if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield()) {
+            stopped = true;
+            break;
+        }
+        rc = search.psid < 1 ? walk.check(d4skip(issues, 1))
+                             : walk.check(d4seekNextDouble(issues, search.psid));
     }
+    result.error = walk.status();
     // The customers' names of the rows listed, even after a stop or a fault.
     lookups.finish(stopped ? WalkYield() : yield);
     return result;

@@ -8,8 +8,6 @@
 
 namespace MyIssuesCore {
 
-using TableWalk::check;
-using TableWalk::field;
 using Source = IssueListModel::Source;
 
 QStringList headings()
@@ -31,35 +29,35 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 ass
     Result result;
     IssueWalk::Lookups lookups(model, categories, customers);
     bool stopped = false;
-    try {
-        TableWalk::selectTag(issues, "ASSIGNEDTO");
-        check(issues, d4top(issues));
-        FIELD4* rowid = field(issues, "rowid");
-        FIELD4* priority = field(issues, "priority");
-        FIELD4* statusField = field(issues, "status");
-        FIELD4* submitdt = field(issues, "submitdt");
-        FIELD4* custid = field(issues, "custid");
-        FIELD4* shortdesc = field(issues, "shortdesc");
-        FIELD4* psid = field(issues, "psid");
-        int rc = check(issues, d4seekDouble(issues, assignedTo));
-        while (rc == 0) {
-            if (status <= 0 || qint32(f4long(statusField)) == status) {
-                const std::string_view stored = trimmedFieldBytes(submitdt);
-                model.addRowBytes(qint32(f4long(rowid)),
-                             {lookups.category(qint32(f4long(priority))), lookups.category(qint32(f4long(statusField))),
-                              lookups.shownDate(stored), lookups.customer(qint32(f4long(custid))),
-                              lookups.category(qint32(f4long(psid))), lookups.sortDate(stored)},
-                             trimmedFieldBytes(shortdesc));
-            }
-            rc = check(issues, d4seekNextDouble(issues, assignedTo));
-            if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield()) {
-                stopped = true;
-                break;
-            }
+    TableWalk walk(issues);
+    walk.selectTag("ASSIGNEDTO");
+    walk.check(d4top(issues));
+    FIELD4* rowid = walk.field("rowid");
+    FIELD4* priority = walk.field("priority");
+    FIELD4* statusField = walk.field("status");
+    FIELD4* submitdt = walk.field("submitdt");
+    FIELD4* custid = walk.field("custid");
+    FIELD4* shortdesc = walk.field("shortdesc");
+    FIELD4* psid = walk.field("psid");
+    // Ends at once when the walk failed above.
+    int rc = walk.check(d4seekDouble(issues, assignedTo));
+    while (rc == 0) {
+        if (status <= 0 || qint32(f4long(statusField)) == status) {
+            const std::string_view stored = trimmedFieldBytes(submitdt);
+            model.addRowBytes(qint32(f4long(rowid)),
+                         {lookups.category(qint32(f4long(priority))), lookups.category(qint32(f4long(statusField))),
+                          lookups.shownDate(stored), lookups.customer(qint32(f4long(custid))),
+                          lookups.category(qint32(f4long(psid))), lookups.sortDate(stored)},
+                         trimmedFieldBytes(shortdesc));
         }
-    } catch (const TableFault& fault) {
-        result.error = fault.error;
+        rc = walk.check(d4seekNextDouble(issues, assignedTo));
+        // A failure ends the walk at once: neither counted nor yielded on.
+        if (walk.ok() && ++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield()) {
+            stopped = true;
+            break;
+        }
     }
+    result.error = walk.status();
     // The customers' names of the rows listed, even after a stop or a fault.
     lookups.finish(stopped ? WalkYield() : yield);
     return result;

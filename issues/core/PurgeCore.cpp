@@ -12,8 +12,6 @@
 
 namespace PurgeCore {
 
-using TableWalk::check;
-using TableWalk::field;
 using Source = IssueListModel::Source;
 
 QStringList headings()
@@ -28,38 +26,41 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
                   IssueListModel& model, const WalkYield& yield)
 {
     Result result;
-    try {
-        TableWalk::selectTag(issues, "status");
-        check(issues, d4top(issues));
-        FIELD4* rowid = field(issues, "rowid");
-        FIELD4* submitdt = field(issues, "submitdt");
-        FIELD4* shortdesc = field(issues, "shortdesc");
-        IssueWalk::Lookups lookups(model, nullptr, nullptr);
-        model.setFixedText(kStatusColumn, statusText);
-        // The preview lists its rows in text order of the issue number, so
-        // none is shown before the sort that follows the walk.
-        model.holdRowsForSort();
-        // Dates are digits: compared byte by byte as their texts compare.
-        const QByteArray cutoffBytes = cutoff.toLatin1();
-        const std::string_view last(cutoffBytes.constData(), size_t(cutoffBytes.size()));
-        int rc = check(issues, d4seekDouble(issues, status));
-        while (rc == 0) {
-            const std::string_view stored = trimmedFieldBytes(submitdt);
-            if (stored.compare(last) <= 0)
-                model.addRowBytes(qint32(f4long(rowid)), {lookups.shownDate(stored)},
-                             trimmedFieldBytes(shortdesc));
-            rc = check(issues, d4seekNextDouble(issues, status));
-            if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield())
-                return result;
-        }
-        // The order is worked out here and the event loop served before the
-        // sort shows every row at once, which the view then lays out once:
-        // no one of these keeps it waiting long.
-        model.prepareSort(kIssueNoColumn, Qt::AscendingOrder);
-        yield();
-    } catch (const TableFault& fault) {
-        result.error = fault.error;
+    TableWalk walk(issues);
+    walk.selectTag("status");
+    walk.check(d4top(issues));
+    FIELD4* rowid = walk.field("rowid");
+    FIELD4* submitdt = walk.field("submitdt");
+    FIELD4* shortdesc = walk.field("shortdesc");
+    if (!walk.ok()) {
+        result.error = walk.status();
+        return result;
     }
+    IssueWalk::Lookups lookups(model, nullptr, nullptr);
+    model.setFixedText(kStatusColumn, statusText);
+    // The preview lists its rows in text order of the issue number, so
+    // none is shown before the sort that follows the walk.
+    model.holdRowsForSort();
+    // Dates are digits: compared byte by byte as their texts compare.
+    const QByteArray cutoffBytes = cutoff.toLatin1();
+    const std::string_view last(cutoffBytes.constData(), size_t(cutoffBytes.size()));
+    for (int rc = walk.check(d4seekDouble(issues, status)); rc == 0;) {
+        const std::string_view stored = trimmedFieldBytes(submitdt);
+        if (stored.compare(last) <= 0)
+            model.addRowBytes(qint32(f4long(rowid)), {lookups.shownDate(stored)}, trimmedFieldBytes(shortdesc));
+        rc = walk.check(d4seekNextDouble(issues, status));
+        // A failure ends the walk at once: neither counted nor yielded on.
+        if (walk.ok() && ++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield())
+            return result;
+    }
+    result.error = walk.status();
+    if (result.error.isError())
+        return result;
+    // The order is worked out here and the event loop served before the
+    // sort shows every row at once, which the view then lays out once:
+    // no one of these keeps it waiting long.
+    model.prepareSort(kIssueNoColumn, Qt::AscendingOrder);
+    yield();
     return result;
 }
 

@@ -145,15 +145,12 @@ void frmReportList::LoadData(qint32 RptID)
     const QIcon icon = main && main->SysImageList.size() > 4 ? main->SysImageList.at(4) : QIcon();
     lv->setUpdatesEnabled(false);
     lv->clear();
-    const RunError error = walkError([&] {
-        eachTextRow(table.get(), "title", kFields, [&](qint32 rowId, const QStringList& t) {
-            const QString when = Sys().DBDateToDislayDate(t[3], QStringLiteral("Short Date")) + QStringLiteral(" @ ")
-                                 + Sys().DBTimeToDislayTime(t[4]);
-            QTreeWidgetItem* item = SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
-                                                      {t[0], typeText(t[1]), DB().GetUsername(t[2].toInt()), when});
-            item->setIcon(0, icon);
-        });
-        return true;
+    const RunError error = eachTextRow(table.get(), "title", kFields, [&](qint32 rowId, const QStringList& t) {
+        const QString when = Sys().DBDateToDislayDate(t[3], QStringLiteral("Short Date")) + QStringLiteral(" @ ")
+                             + Sys().DBTimeToDislayTime(t[4]);
+        QTreeWidgetItem* item = SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
+                                                  {t[0], typeText(t[1]), DB().GetUsername(t[2].toInt()), when});
+        item->setIcon(0, icon);
     });
     lv->setUpdatesEnabled(true);
     table.close();
