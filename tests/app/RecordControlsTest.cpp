@@ -15,9 +15,12 @@ bool tabTo(QWidget* window, QWidget* target, Qt::Key key = Qt::Key_Tab, int pres
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window->window()))
         return false;
-    for (int i = 0; i < presses && QApplication::focusWidget() != target; ++i)
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, key);
-    return QApplication::focusWidget() == target;
+    // The keys go to the window's own focus: on a busy machine the
+    // application's focus may still lie in the window that was active before.
+    QWidget* top = window->window();
+    for (int i = 0; i < presses && top->focusWidget() != target; ++i)
+        QTest::keyClick(top->focusWidget() ? top->focusWidget() : top, key);
+    return top->focusWidget() == target;
 }
 
 // The edit button ("Edit Data" / "Cancel Edit") of the record window
