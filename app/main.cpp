@@ -1,3 +1,4 @@
+#include "app/DisplayGuard.h"
 #include "app/HelpBrowser.h"
 #include "app/ProgramWindows.h"
 #include "app/TermSignals.h"
@@ -12,7 +13,9 @@
 
 int main(int argc, char** argv)
 {
+    DisplayGuard::requireDisplay();
     QApplication app(argc, argv);
+    DisplayGuard::displayOpened();
     QApplication::setOrganizationName(Product::maker());
     QApplication::setApplicationName(Product::name());
     QApplication::setApplicationVersion(Product::version());
