@@ -4,6 +4,7 @@
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/Win1252.h"
+#include "data/Schema.h"
 #include "data/ShippedData.h"
 #include "data/clsDB.h"
 #include "reports/ReportRun.h"
@@ -116,6 +117,9 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
     int result = kCommandFailed;
     if (!db.startSession(folder, ShippedData::admin().rowid, QLatin1String(ShippedData::admin().login))) {
         err << "bmtool report: the engine cannot start\n";
+    } else if (!db.CheckIfRecExists(db.ReportTable(), Schema::dataFileName(Schema::Table::Rep), reportId, true)) {
+        // The window's "Record cannot be accessed" would blame another user.
+        err << "bmtool report: there is no report " << reportId << " in " << args[0] << '\n';
     } else {
         ReportRun run;
         NoProgress progress;

@@ -1,6 +1,7 @@
 #include "Command.h"
 
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 // The commands, one file each.
@@ -37,10 +38,27 @@ int usage(std::ostream& err)
 
 bool asksForHelp(const std::string& word) { return word == "--help" || word == "-h"; }
 
+// A command that takes a table finds it also without its extension
+// ("bmtool dump FOLDER/bccuser"), when no file of the name itself is there.
+void completeTableName(const Command& c, std::vector<std::string>& args)
+{
+    if (args.empty() || std::strncmp(c.usage, "TABLE", 5) != 0)
+        return;
+    std::error_code ec;
+    const std::filesystem::path named(args[0]);
+    if (named.has_extension() || std::filesystem::exists(named, ec))
+        return;
+    for (const char* extension : {".dbf", ".DBF"})
+        if (std::filesystem::is_regular_file(args[0] + extension, ec)) {
+            args[0] += extension;
+            return;
+        }
+}
+
 // Every command takes its folder or table first. A name that begins with
 // "-" is far more likely a mistyped option than a name, and a command
 // would make or change files under it.
-int runCommand(const Command& c, const std::vector<std::string>& args)
+int runCommand(const Command& c, std::vector<std::string> args)
 {
     for (const std::string& a : args)
         if (asksForHelp(a)) {
@@ -52,6 +70,7 @@ int runCommand(const Command& c, const std::vector<std::string>& args)
                   << "usage: bmtool " << c.name << ' ' << c.usage << '\n';
         return kCommandUsage;
     }
+    completeTableName(c, args);
     return c.run(args, std::cout, std::cerr);
 }
 

@@ -258,8 +258,7 @@ TEST_F(ReportCommandTest, WrongArgumentsAndReportsThatCannotRunFail)
     ToolRun run;
     EXPECT_EQ(report(4711, &run), QStringList());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("bmtool report: Record cannot be accessed or no longer exists. It may have "
-                                      "been deleted by another user.\n"));
+    EXPECT_EQ(run.err, QStringLiteral("bmtool report: there is no report 4711 in ") + m_db + QStringLiteral("\n"));
     const int odd = storeReport(QStringLiteral("Q"), QStringLiteral("0\n5\n\n\n\n0\n1"));
     EXPECT_EQ(report(odd, &run), QStringList());
     EXPECT_EQ(run.err, QStringLiteral("bmtool report: Invalid report type!\n"));

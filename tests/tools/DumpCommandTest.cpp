@@ -105,3 +105,24 @@ TEST_F(DumpCommand, AMemoPointerIntoTheMemoHeaderNamesTheTableAndTheRecord)
                                     "into the memo header\n")
                          .arg(m_table, m_dir.file(QStringLiteral("t.fpt"))));
 }
+
+// "bmtool dump FOLDER/bccuser": every command that takes a table finds it
+// without its ".dbf" too; a name that fits no table is still named.
+TEST_F(DumpCommand, ATableIsFoundWithoutItsExtension)
+{
+    const QString bare = m_dir.file(QStringLiteral("t"));
+    const QStringList commands[] = {
+        {QStringLiteral("dump"), bare, QStringLiteral("--count")},
+        {QStringLiteral("check"), bare},
+        {QStringLiteral("reindex"), bare},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.first().toStdString());
+        const ToolRun r = bmtool(args);
+        EXPECT_EQ(r.exitCode, 0) << r.all().toStdString();
+    }
+    EXPECT_EQ(bmtool({QStringLiteral("dump"), bare, QStringLiteral("--count")}).out, QStringLiteral("2\n"));
+    const ToolRun missing = bmtool({QStringLiteral("dump"), m_dir.file(QStringLiteral("u"))});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(m_dir.file(QStringLiteral("u")))) << missing.err.toStdString();
+}
