@@ -2,6 +2,7 @@
 
 #include "common/RunError.h"
 #include "common/ShellRunner.h"
+#include "common/ui/FolderDialog.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/frmMessage.h"
@@ -251,8 +252,9 @@ std::optional<QString> WidgetPrompts::fileDialog(const FileDialogRequest& reques
 
 QString WidgetPrompts::folderDialog(const QString& title, const QString& startFolder, bool includeFiles)
 {
-    const QFileDialog::Options options = includeFiles ? QFileDialog::Options() : QFileDialog::ShowDirsOnly;
-    return QFileDialog::getExistingDirectory(owner(), title, startFolder, options);
+    FolderDialog dialog(title, startFolder, includeFiles, owner());
+    dialog.exec();
+    return dialog.chosenFolder();
 }
 
 bool WidgetPrompts::printerDialog(QPrinter* printer, const QString& title)

@@ -15,7 +15,7 @@ e2e_key alt+f n
 e2e_window "new database notice" '^Brindlemark$' >/dev/null
 e2e_shot "new database notice"
 e2e_key Return
-e2e_window "folder chooser" '^NEW DATABASE: Please select the Directory' >/dev/null
+e2e_window "folder chooser" '^Browse for Folder$' >/dev/null
 e2e_type "$E2E_DB"
 e2e_shot "folder chooser"
 e2e_key Return
