@@ -1,12 +1,25 @@
-# bm_strict_build(<target>)
-# The lower layers build without a single warning, and with the hardening
-# a Debian package gets: a warning fails the build, format strings are
-# checked, stack buffers are guarded, and the C library's fortified calls
-# check sizes where optimizing lets them (a sanitizer build checks more
-# than they do and leaves them out).
-function(bm_strict_build target)
-  target_compile_options(${target} PRIVATE -Werror -Wformat -Werror=format-security -fstack-protector-strong)
-  if(NOT BM_SANITIZE)
-    target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+# bm_strict_build()
+# Every target defined after the call, in the calling folder and below,
+# builds with the warnings and the hardening a Debian package gets: format
+# strings are checked, stack buffers are guarded, the C library's fortified
+# calls check sizes where optimizing lets them (not in a debug build, which
+# does not optimize, nor in a sanitizer build, which checks more than they
+# do), and the linker makes the relocations read-only once they are resolved
+# at start.
+#
+# Warnings fail the build only with BM_WERROR. The project's own builds
+# (run.sh, test.sh, CI) switch it on; a packager's or a user's plain build
+# leaves it off, so that a newer compiler's new warning cannot stop it.
+option(BM_WERROR "Turn every compiler warning into an error (the project's own builds)" OFF)
+
+macro(bm_strict_build)
+  add_compile_options(-Wall -Wextra -Wformat -Werror=format-security -fstack-protector-strong)
+  if(BM_WERROR)
+    add_compile_options(-Werror)
   endif()
-endfunction()
+  if(NOT BM_SANITIZE)
+    # A compiler that fortifies by default is told the level once.
+    add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endmacro()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Shared by run.sh and test.sh: makes sure the Debian packages the build needs
-# are there, then configures and builds incrementally in ./build.
+# Shared by run.sh, test.sh and CI: makes sure the Debian packages the build
+# needs are there, then configures and builds incrementally in ./build.
 set -euo pipefail
 
 BM_PACKAGES=(
@@ -41,11 +41,23 @@ bm_install_packages() {
   apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# bm_build [TARGET...]: configures ./build when it is not yet, with warnings
+# as errors as the project's own builds have them (the build type is
+# RelWithDebInfo, or BM_BUILD_TYPE when set), and builds the targets named,
+# or everything.
 bm_build() {
-  local top
+  local top build cache
   top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  if [ ! -f "$top/build/build.ninja" ]; then
-    cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  build=$top/build
+  cache=$build/CMakeCache.txt
+  local args=(-DBM_WERROR=ON ${BM_BUILD_TYPE:+-DCMAKE_BUILD_TYPE="$BM_BUILD_TYPE"})
+  if [ ! -f "$build/build.ninja" ] || ! grep -qx 'BM_WERROR:BOOL=ON' "$cache" \
+    || { [ -n "${BM_BUILD_TYPE:-}" ] && ! grep -qx "CMAKE_BUILD_TYPE:STRING=$BM_BUILD_TYPE" "$cache"; }; then
+    cmake -S "$top" -B "$build" -G Ninja "${args[@]}"
   fi
-  cmake --build "$top/build" -j "$(nproc)"
+  if [ $# -gt 0 ]; then
+    cmake --build "$build" -j "$(nproc)" --target "$@"
+  else
+    cmake --build "$build" -j "$(nproc)"
+  fi
 }

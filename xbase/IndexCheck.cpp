@@ -18,8 +18,13 @@ std::string printable(const std::string& key)
 {
     std::string out;
     bool text = std::all_of(key.begin(), key.end(), [](char c) { return uint8_t(c) >= 0x20 && uint8_t(c) != 0x7F; });
-    if (text)
-        return "'" + key.substr(0, key.find_last_not_of(' ') + 1) + "'";
+    if (text) {
+        // Built by appending: GCC 12 at -O3 takes "'" + std::string for an
+        // overlapping copy (-Wrestrict), a false alarm.
+        out.reserve(key.size() + 2);
+        out.append(1, '\'').append(key, 0, key.find_last_not_of(' ') + 1).append(1, '\'');
+        return out;
+    }
     char hex[4];
     for (char c : key) {
         std::snprintf(hex, sizeof hex, "%02X", uint8_t(c));
