@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Brindlemark.
+# Starts Brindlemark: checks for a display first, installs what is missing,
+# and builds the program folder alone (the program, bmtool and what stands
+# beside them; ./test.sh builds the rest).
 set -euo pipefail
 cd "$(dirname "$0")"
-source scripts/setup.sh
-bm_install_packages
-bm_build
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "Brindlemark needs a graphical desktop: no display was found (DISPLAY and WAYLAND_DISPLAY are unset)."
   exit 1
 fi
+source scripts/setup.sh
+bm_install_packages
+bm_build bm_program
 exec ./build/bin/brindlemark "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds everything, and runs the tests headless.
+# Arguments go to ctest: ./test.sh -L e2e, ./test.sh -R Login.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
