@@ -17,6 +17,11 @@ macro(bm_strict_build)
   if(BM_WERROR)
     add_compile_options(-Werror)
   endif()
+  # GCC 12 at -O3 takes a string literal put before a std::string for an
+  # overlapping copy inside the standard library (-Wrestrict), in our code
+  # and the tests alike; the other types and compilers keep the check.
+  add_compile_options(
+    "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>:-Wno-restrict>")
   if(NOT BM_SANITIZE)
     # A compiler that fortifies by default is told the level once.
     add_compile_options("$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
