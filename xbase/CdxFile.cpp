@@ -95,7 +95,7 @@ Status CdxFile::readCounter(uint32_t* out)
 {
     uint8_t buf[4];
     size_t got = 0;
-    XB_RETURN_IF_ERROR(m_file->readFastAt(kCounterOffset, buf, 4, &got));
+    XB_RETURN_IF_ERROR(m_file->readAt(kCounterOffset, buf, 4, &got, File::Access::Often));
     if (got != 4)
         return Status::corruption(path() + ": index page at " + std::to_string(kCounterOffset) + " lies past the end");
     *out = coding::getU32BE(buf);
@@ -111,7 +111,7 @@ Status CdxFile::readCounter(uint32_t* out)
 Status CdxFile::readPage(uint32_t offset, uint8_t* buf, size_t n)
 {
     size_t got = 0;
-    XB_RETURN_IF_ERROR(m_file->readKeptAt(offset, buf, n, &got));
+    XB_RETURN_IF_ERROR(m_file->readAt(offset, buf, n, &got, File::Access::Kept));
     if (got == n && holdsZeroBlock(buf, n))
         XB_RETURN_IF_ERROR(m_file->readAt(offset, buf, n, &got));
     if (got != n)

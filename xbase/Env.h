@@ -13,55 +13,53 @@
 namespace xbase {
 
 // One open file. Every read, write and lock of the engine goes through this
-// interface so that tests can put a failing file in its place.
+// interface so that tests can put a failing file in its place. A file that
+// wraps another covers every read and write with readAt and writeAt, and
+// passes their hints on.
 class File {
 public:
+    // What a read is for. The file of the real file system may serve a
+    // read from a map of itself, without a system call, as its hint allows;
+    // any other file reads Often and Kept as Once, and MapOnly and Soon as
+    // nothing.
+    enum class Access {
+        // The bytes as the file holds them, to its true end.
+        Once,
+        // A read a caller makes often (a record, a block of records, a
+        // header word). Bytes past an end that another process cut the
+        // file back to, within the file's last page, may read as zeros: a
+        // caller that can meet such a cut checks what it got.
+        Often,
+        // A read whose bytes the caller keeps in a cache of its own (index
+        // pages), made again only once its cache lost them: served from a
+        // map from their second read on. What Often says of a cut holds.
+        Kept,
+        // A copy served only from a map: *got is n when one served all n
+        // bytes, else 0, and nothing is known of buf then (read it with
+        // another hint). What Often says of a cut holds.
+        MapOnly,
+        // Says that the n bytes will likely be read soon; a file that maps
+        // them may start loading them into the processor's cache. Reads
+        // nothing (*got is 0, buf may be null); callers ignore its status.
+        Soon,
+    };
+    // Where a write lies.
+    enum class Placement {
+        // Anywhere; past the end the file grows.
+        Plain,
+        // Within the file as it stands, while nobody can cut the file short
+        // (the caller holds what keeps every cutter out): it may go through
+        // a map without a system call.
+        InPlace,
+    };
+
     virtual ~File() = default;
 
     // Reads up to n bytes at offset into buf; *got is the number read (fewer
-    // only at the end of the file).
-    virtual Status readAt(uint64_t offset, void* buf, size_t n, size_t* got) = 0;
-    // The same for reads a caller makes often (a record, a block of records,
-    // a header word): a file may serve them from a map without a system
-    // call. Bytes past an end that another process cut the file back to,
-    // within the file's last page, may then read as zeros: a caller that can
-    // meet such a cut checks what it got.
-    virtual Status readFastAt(uint64_t offset, void* buf, size_t n, size_t* got)
-    {
-        return readAt(offset, buf, n, got);
-    }
-    // The same for reads whose bytes the caller keeps in a cache of its own
-    // (index pages): it reads them again only once its cache lost them. A
-    // file may serve them from a map from their second read on.
-    virtual Status readKeptAt(uint64_t offset, void* buf, size_t n, size_t* got)
-    {
-        return readFastAt(offset, buf, n, got);
-    }
-    // Copies n bytes at offset out of a map of the file when one serves
-    // them, without a system call; false when none does, and nothing is
-    // known of buf then (read it with readAt). What readFastAt says of a
-    // file another process cut back holds here too.
-    virtual bool readMapped(uint64_t offset, void* buf, size_t n)
-    {
-        (void)offset;
-        (void)buf;
-        (void)n;
-        return false;
-    }
-    // Says that the n bytes at offset will likely be read soon; a file that
-    // maps them may start loading them into the processor's cache. Never
-    // reads the file or fails.
-    virtual void prefetch(uint64_t offset, size_t n)
-    {
-        (void)offset;
-        (void)n;
-    }
-    virtual Status writeAt(uint64_t offset, const void* buf, size_t n) = 0;
-    // The same for a write that lies within the file as it stands, while
-    // nobody can cut the file short (the caller holds what keeps every
-    // cutter out): a file may then write through a map without a system
-    // call.
-    virtual Status writeFastAt(uint64_t offset, const void* buf, size_t n) { return writeAt(offset, buf, n); }
+    // only at the end of the file, or as `how` says). Overrides leave out
+    // the defaults: calls go through File.
+    virtual Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how = Access::Once) = 0;
+    virtual Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where = Placement::Plain) = 0;
     virtual Status size(uint64_t* out) = 0;
     virtual Status truncate(uint64_t length) = 0;
     virtual Status sync() = 0;

@@ -7,14 +7,15 @@
 namespace xbase {
 
 // Reads and writes of up to 64 KiB served by a shared map of an open file,
-// without a system call. On a local file system a shared map shows the same
-// page cache that pread reads and pwrite writes, so what it returns is as
-// fresh as pread (another process's write is seen as soon as it returned),
-// and what it writes is there for every process at once and stays when this
-// one dies, as a pwrite's bytes do. File systems of other machines (network
-// shares) keep their own rules for maps and are never mapped: only the local
-// file systems named in FileMap.cpp are. Files opened read-only are mapped
-// for reading only.
+// without a system call: the file of PosixEnv.cpp serves from it the reads
+// and writes whose hints allow it (Env.h). On a local file system a shared
+// map shows the same page cache that pread reads and pwrite writes, so what
+// it returns is as fresh as pread (another process's write is seen as soon
+// as it returned), and what it writes is there for every process at once
+// and stays when this one dies, as a pwrite's bytes do. File systems of
+// other machines (network shares) keep their own rules for maps and are
+// never mapped: only the local file systems named in FileMap.cpp are. Files
+// opened read-only are mapped for reading only.
 //
 // Another process may cut the file short at any time (a journal put back).
 // A copy that meets a page past the new end stops on the bus error the

@@ -126,7 +126,8 @@ bool holdsCall(File& journal)
 {
     uint8_t magic[sizeof kMagic] = {};
     size_t got = 0;
-    return journal.readFastAt(0, magic, sizeof magic, &got).isOk() && got == sizeof magic && versionOf(magic) != 0;
+    return journal.readAt(0, magic, sizeof magic, &got, File::Access::Often).isOk() && got == sizeof magic
+        && versionOf(magic) != 0;
 }
 
 struct Entry {
@@ -143,7 +144,7 @@ Status readEntries(File& journal, std::vector<Entry>* out, bool* valid)
     out->clear();
     uint8_t head[kHeadSize];
     size_t got = 0;
-    XB_RETURN_IF_ERROR(journal.readFastAt(0, head, kHeadSize, &got));
+    XB_RETURN_IF_ERROR(journal.readAt(0, head, kHeadSize, &got, File::Access::Often));
     const int version = got == kHeadSize ? versionOf(head) : 0;
     *valid = version != 0;
     if (!*valid)
@@ -174,7 +175,7 @@ Status readCounter(File& f, uint32_t* out)
 {
     uint8_t b[4] = {};
     size_t got = 0;
-    XB_RETURN_IF_ERROR(f.readFastAt(kCounterOffset, b, 4, &got));
+    XB_RETURN_IF_ERROR(f.readAt(kCounterOffset, b, 4, &got, File::Access::Often));
     *out = got == 4 ? coding::getU32BE(b) : 0;
     return Status::ok();
 }
@@ -426,7 +427,7 @@ Status Journal::prepare()
     XB_RETURN_IF_ERROR(openJournal());
     uint8_t magic[sizeof kMagic];
     size_t got = 0;
-    return m_file->readFastAt(0, magic, sizeof magic, &got);
+    return m_file->readAt(0, magic, sizeof magic, &got, File::Access::Often);
 }
 
 Status Journal::begin(File& dataFile, bool exclusive, bool* recovered)
@@ -557,7 +558,7 @@ Status Journal::leftCall(File& dataFile, bool lockHeld, uint64_t* salt)
         return Status::ok();
     uint8_t head[16];
     size_t got = 0;
-    XB_RETURN_IF_ERROR(journal->readFastAt(0, head, sizeof head, &got));
+    XB_RETURN_IF_ERROR(journal->readAt(0, head, sizeof head, &got, File::Access::Often));
     if (got == sizeof head && versionOf(head) != 0 && coding::getU64LE(head + 8) != m_uncleared)
         *salt = coding::getU64LE(head + 8);
     return Status::ok();
@@ -720,8 +721,8 @@ Status Journal::protect(JournalledFile& file, const std::vector<std::pair<uint64
         // times the read. Larger ranges (index pages, records written
         // again) are pages the process reads through its map anyway.
         const bool tailBytes = end - offset <= kTailBytes && (end - 1) / kPageBytes == (t->size - 1) / kPageBytes;
-        Status s = tailBytes ? file.inner().readAt(offset, m_before.data(), m_before.size(), &got)
-                             : file.inner().readFastAt(offset, m_before.data(), m_before.size(), &got);
+        Status s = file.inner().readAt(offset, m_before.data(), m_before.size(), &got,
+                                       tailBytes ? File::Access::Once : File::Access::Often);
         if (!s.isOk())
             return forget(s);
         addEntry('B', fileNo, offset, m_before.data(), uint32_t(got));
@@ -739,7 +740,7 @@ Status Journal::protect(JournalledFile& file, const std::vector<std::pair<uint64
 Status Journal::writeJournal(uint64_t offset, const uint8_t* bytes, size_t n)
 {
     if (offset + n <= m_fileHolds)
-        return m_file->writeFastAt(offset, bytes, n);
+        return m_file->writeAt(offset, bytes, n, File::Placement::InPlace);
     Status s = m_file->writeAt(offset, bytes, n);
     if (s.isOk())
         m_fileHolds = std::max(m_fileHolds, offset + n);

@@ -179,33 +179,26 @@ public:
         : m_journal(journal), m_file(std::move(file)), m_name(std::move(name))
     {
     }
-    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got) override { return m_file->readAt(offset, buf, n, got); }
-    Status readFastAt(uint64_t offset, void* buf, size_t n, size_t* got) override
+    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how) override
     {
-        return m_file->readFastAt(offset, buf, n, got);
+        return m_file->readAt(offset, buf, n, got, how);
     }
-    Status readKeptAt(uint64_t offset, void* buf, size_t n, size_t* got) override
-    {
-        return m_file->readKeptAt(offset, buf, n, got);
-    }
-    bool readMapped(uint64_t offset, void* buf, size_t n) override { return m_file->readMapped(offset, buf, n); }
-    void prefetch(uint64_t offset, size_t n) override { m_file->prefetch(offset, n); }
     // Inside a call nobody else changes the file's size (its writers hold
     // the journal lock, and so do those who cut it back): what the file
     // held when the call took its size, it holds until the call ends, and
     // a write there may go through a map.
-    Status writeAt(uint64_t offset, const void* buf, size_t n) override
+    Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
     {
         if (!m_journal->active()) {
             m_sizeCall = 0;
-            return m_file->writeAt(offset, buf, n);
+            return m_file->writeAt(offset, buf, n, where);
         }
         XB_RETURN_IF_ERROR(protect(offset, n));
         XB_RETURN_IF_ERROR(m_journal->beforeWrite());
         const bool sized = m_sizeCall == m_journal->call();
         if (sized && n <= m_size && offset <= m_size - n)
-            return m_file->writeFastAt(offset, buf, n);
-        Status s = m_file->writeAt(offset, buf, n);
+            return m_file->writeAt(offset, buf, n, Placement::InPlace);
+        Status s = m_file->writeAt(offset, buf, n, where);
         if (s.isOk() && sized)
             m_size = std::max(m_size, offset + n);
         else

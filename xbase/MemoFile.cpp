@@ -48,7 +48,7 @@ Status MemoFile::readBlockHeader(uint32_t block, uint64_t fileSize, uint32_t* ty
         return Status::corruption(where + " is past the end of the memo file");
     uint8_t h[8];
     size_t got = 0;
-    XB_RETURN_IF_ERROR(m_file->readFastAt(offset, h, sizeof h, &got));
+    XB_RETURN_IF_ERROR(m_file->readAt(offset, h, sizeof h, &got, File::Access::Often));
     if (got != sizeof h)
         return Status::corruption(where + " is past the end of the memo file");
     *type = coding::getU32BE(h);
@@ -67,7 +67,8 @@ Status MemoFile::read(uint32_t block, std::string* out)
     XB_RETURN_IF_ERROR(blockHeader(block, &type, &length));
     out->resize(length);
     size_t got = 0;
-    XB_RETURN_IF_ERROR(m_file->readFastAt(uint64_t(block) * m_blockSize + 8, out->data(), length, &got));
+    const uint64_t offset = uint64_t(block) * m_blockSize + 8;
+    XB_RETURN_IF_ERROR(m_file->readAt(offset, out->data(), length, &got, File::Access::Often));
     if (got != length)
         return Status::corruption(path() + ": memo at block " + std::to_string(block) + " is cut short");
     return Status::ok();
@@ -120,7 +121,7 @@ Status MemoFile::nextFree(uint64_t* out)
     uint8_t h[4];
     size_t got = 0;
     uint64_t size = 0;
-    XB_RETURN_IF_ERROR(m_file->readFastAt(0, h, sizeof h, &got));
+    XB_RETURN_IF_ERROR(m_file->readAt(0, h, sizeof h, &got, File::Access::Often));
     XB_RETURN_IF_ERROR(m_file->size(&size));
     const uint64_t word = got == 4 ? coding::getU32BE(h) : 0;
     const uint64_t end = (size + m_blockSize - 1) / m_blockSize;

@@ -16,56 +16,44 @@
 namespace xbase {
 namespace {
 
-// Open-file-description locks: unlike classic POSIX record locks they belong
-// to the open file, so two opens in one process conflict and closing one
-// descriptor does not drop the locks of another.
+// A file of the real file system. Reads and writes whose hints allow it go
+// through a shared map of the file (FileMap.h), the others to pread and
+// pwrite. Open-file-description locks: unlike classic POSIX record locks
+// they belong to the open file, so two opens in one process conflict and
+// closing one descriptor does not drop the locks of another.
 class PosixFile final : public File {
+    using Admit = FileMap::Admit;
+
 public:
     PosixFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)), m_mapped(fd) {}
     ~PosixFile() override { ::close(m_fd); }
 
-    Status readFastAt(uint64_t offset, void* buf, size_t n, size_t* got) override
+    // What the map can serve comes from it, the rest (and what it could not
+    // serve after all) from the file.
+    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how) override
     {
-        return readMapped(offset, buf, n, got, FileMap::Admit::OnFirstRead);
-    }
-
-    Status readKeptAt(uint64_t offset, void* buf, size_t n, size_t* got) override
-    {
-        return readMapped(offset, buf, n, got, FileMap::Admit::OnReadAgain);
-    }
-
-    bool readMapped(uint64_t offset, void* buf, size_t n) override { return m_mapped.copy(offset, buf, n); }
-
-    void prefetch(uint64_t offset, size_t n) override { m_mapped.prefetch(offset, n); }
-
-    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got) override
-    {
-        size_t done = 0;
-        auto* p = static_cast<char*>(buf);
-        while (done < n) {
-            ssize_t r = ::pread(m_fd, p + done, n - done, off_t(offset + done));
-            if (r < 0) {
-                if (errno == EINTR)
-                    continue;
-                return Status::fromErrno("cannot read", m_path, errno);
+        switch (how) {
+        case Access::Once: break;
+        case Access::Often:
+        case Access::Kept:
+            if (m_mapped.copy(offset, buf, n, how == Access::Kept ? Admit::OnReadAgain : Admit::OnFirstRead)) {
+                *got = n;
+                return Status::ok();
             }
-            if (r == 0)
-                break;
-            done += size_t(r);
+            break;
+        case Access::MapOnly: *got = m_mapped.copy(offset, buf, n) ? n : 0; return Status::ok();
+        case Access::Soon:
+            m_mapped.prefetch(offset, n);
+            *got = 0;
+            return Status::ok();
         }
-        *got = done;
-        if (done > 0)
-            m_mapped.reaches(offset + done);
-        return Status::ok();
+        return readFile(offset, buf, n, got);
     }
 
-    Status writeFastAt(uint64_t offset, const void* buf, size_t n) override
+    Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
     {
-        return m_mapped.put(offset, buf, n) ? Status::ok() : writeAt(offset, buf, n);
-    }
-
-    Status writeAt(uint64_t offset, const void* buf, size_t n) override
-    {
+        if (where == Placement::InPlace && m_mapped.put(offset, buf, n))
+            return Status::ok();
         size_t done = 0;
         const auto* p = static_cast<const char*>(buf);
         while (done < n) {
@@ -137,13 +125,26 @@ public:
     const std::string& path() const override { return m_path; }
 
 private:
-    Status readMapped(uint64_t offset, void* buf, size_t n, size_t* got, FileMap::Admit when)
+    // With pread, which tells where the file ends.
+    Status readFile(uint64_t offset, void* buf, size_t n, size_t* got)
     {
-        if (m_mapped.copy(offset, buf, n, when)) {
-            *got = n;
-            return Status::ok();
+        size_t done = 0;
+        auto* p = static_cast<char*>(buf);
+        while (done < n) {
+            ssize_t r = ::pread(m_fd, p + done, n - done, off_t(offset + done));
+            if (r < 0) {
+                if (errno == EINTR)
+                    continue;
+                return Status::fromErrno("cannot read", m_path, errno);
+            }
+            if (r == 0)
+                break;
+            done += size_t(r);
         }
-        return readAt(offset, buf, n, got);
+        *got = done;
+        if (done > 0)
+            m_mapped.reaches(offset + done);
+        return Status::ok();
     }
 
     static struct flock range(short type, uint64_t offset, uint64_t length)

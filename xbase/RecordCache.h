@@ -38,14 +38,22 @@ public:
     static constexpr int64_t kMaxAgeMs = 20;
 
     // Reads the records that n bytes at offset hold, through the file's map
-    // where it can, else with readAt.
+    // where it can, else from the file.
     static Status readRecords(File& file, uint64_t offset, uint8_t* buf, size_t n, uint32_t recordLength, size_t* got);
+    // Copies n bytes at offset out of the file's map; false when it did not
+    // serve them all (or a file that wraps it failed the read), and nothing
+    // is known of buf then.
+    static bool fromMap(File& file, uint64_t offset, void* buf, size_t n)
+    {
+        size_t got = 0;
+        return file.readAt(offset, buf, n, &got, File::Access::MapOnly).isOk() && got == n;
+    }
     // Whether n bytes that a map showed are whole records: each starts with
     // its deleted mark, and the byte after them (`after`) is the next one's
     // or the end-of-file byte. Anything else may be the zeros a map shows
     // past an end another process cut the file back to (the file's last
     // page reads as zeros past its end), and the file is then read with
-    // readAt, which tells where it ends.
+    // a plain read, which tells where it ends.
     static bool wholeRecords(const uint8_t* buf, size_t n, uint32_t recordLength, uint8_t after)
     {
         if (after != ' ' && after != '*' && after != kEndOfFile)

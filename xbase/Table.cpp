@@ -232,7 +232,7 @@ Status Table::checkStoredCount(uint64_t spare)
     uint8_t word[4];
     size_t got = 0;
     uint64_t size = 0;
-    XB_RETURN_IF_ERROR(m_file->readFastAt(TableHeader::kCountOffset, word, sizeof word, &got));
+    XB_RETURN_IF_ERROR(m_file->readAt(TableHeader::kCountOffset, word, sizeof word, &got, File::Access::Often));
     XB_RETURN_IF_ERROR(m_file->size(&size));
     if (got != sizeof word)
         return Status::corruption(m_path + ": truncated header");

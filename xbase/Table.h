@@ -100,8 +100,9 @@ public:
     // it into the processor's cache.
     void willRead(uint32_t recno)
     {
+        size_t none = 0;
         if (recno >= 1 && recno <= m_count)
-            m_file->prefetch(recordOffset(recno), m_header.recordLength);
+            (void)m_file->readAt(recordOffset(recno), nullptr, m_header.recordLength, &none, File::Access::Soon);
     }
     // Forgets the records read ahead, so that the next moves read the file
     // (by the index when it sees that another handle changed the index).

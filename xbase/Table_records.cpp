@@ -84,7 +84,7 @@ bool Table::copyMapped(uint32_t recno)
     uint8_t* to = m_copies.data();
     if (m_view == to)
         to += length + 1;
-    if (!m_file->readMapped(recordOffset(recno), to, length + 1) ||
+    if (!RecordCache::fromMap(*m_file, recordOffset(recno), to, length + 1) ||
         !RecordCache::wholeRecords(to, length, m_header.recordLength, to[length]))
         return false;
     m_view = to;

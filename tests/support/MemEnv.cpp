@@ -11,14 +11,16 @@ class MemFile final : public xbase::File {
 public:
     MemFile(std::string path, std::shared_ptr<MemEnv::Bytes> bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {}
 
-    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got) override
+    // No map: what only a map serves is not served, and nothing is read ahead.
+    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how) override
     {
-        *got = offset < m_bytes->size() ? std::min<uint64_t>(n, m_bytes->size() - offset) : 0;
+        const bool mapOnly = how == Access::MapOnly || how == Access::Soon;
+        *got = offset < m_bytes->size() && !mapOnly ? std::min<uint64_t>(n, m_bytes->size() - offset) : 0;
         if (*got)
             std::memcpy(buf, m_bytes->data() + offset, *got);
         return Status::ok();
     }
-    Status writeAt(uint64_t offset, const void* buf, size_t n) override
+    Status writeAt(uint64_t offset, const void* buf, size_t n, Placement) override
     {
         if (offset + n > (64u << 20))
             return Status::ioError(m_path + ": file too large for memory");

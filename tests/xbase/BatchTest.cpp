@@ -103,10 +103,10 @@ public:
 class RecordingFile final : public ForwardingFile {
 public:
     RecordingFile(RecordingEnv& env, std::unique_ptr<File> target) : ForwardingFile(std::move(target)), m_env(env) {}
-    Status writeAt(uint64_t offset, const void* buf, size_t n) override
+    Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
     {
         m_env.writes.emplace_back(path(), offset);
-        return ForwardingFile::writeAt(offset, buf, n);
+        return ForwardingFile::writeAt(offset, buf, n, where);
     }
 
 private:

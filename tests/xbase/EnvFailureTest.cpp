@@ -4,6 +4,8 @@
 #include "xbase/Index.h"
 #include "xbase/IndexCheck.h"
 
+#include <functional>
+
 using xbase::Env;
 using xbase::File;
 using xbase::Status;
@@ -20,6 +22,7 @@ public:
     std::string suffix;
     bool failWrites = false;
     bool failReads = false;
+    uint64_t failFrom = 0; // reads that end past this offset fail
     bool once = false; // the first failure disarms failWrites
 
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
@@ -28,19 +31,19 @@ public:
 class FailingFile : public ForwardingFile {
 public:
     FailingFile(FailingEnv& env, std::unique_ptr<File> target) : ForwardingFile(std::move(target)), m_env(env) {}
-    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got) override
+    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how) override
     {
-        if (m_env.failReads && hit())
+        if (m_env.failReads && hit() && offset + n > m_env.failFrom)
             return Status::ioError("injected read failure in " + path());
-        return ForwardingFile::readAt(offset, buf, n, got);
+        return ForwardingFile::readAt(offset, buf, n, got, how);
     }
-    Status writeAt(uint64_t offset, const void* buf, size_t n) override
+    Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
     {
         if (m_env.failWrites && hit()) {
             m_env.failWrites = !m_env.once;
             return Status::ioError("injected write failure in " + path());
         }
-        return ForwardingFile::writeAt(offset, buf, n);
+        return ForwardingFile::writeAt(offset, buf, n, where);
     }
 
 private:
@@ -197,6 +200,33 @@ TEST_F(EnvFailures, AFailedReadFailsTheOpenWithTheFilesName)
     EXPECT_TRUE(s.isIOError());
     EXPECT_NE(s.message().find(path("f.dbf")), std::string::npos);
     EXPECT_EQ(m_failing.openCount(), 0u);
+}
+
+// A read of a record or memo that fails once the table is open fails the
+// call that made it, naming the file, whether the bytes would have come
+// from the file's map or from the file itself: it never reads as a record
+// the file lacks or as an empty memo.
+TEST_F(EnvFailures, AFailedReadOfAnOpenTableFailsTheCallWithTheFilesName)
+{
+    Table* t = nullptr;
+    XB_ASSERT_OK(m_failing.openTable(path("f.dbf"), &t));
+    const std::string* memo = nullptr;
+    XB_ASSERT_OK(t->go(1)); // the record and its memo are mapped from here on
+    XB_ASSERT_OK(t->field("NOTES")->memo(&memo));
+    auto expectFailed = [&](const char* suffix, uint64_t from, const std::function<Status()>& call) {
+        m_env.suffix = suffix;
+        m_env.failFrom = from;
+        m_env.failReads = true;
+        const Status s = call();
+        m_env.failReads = false;
+        EXPECT_TRUE(s.isIOError()) << suffix << ": " << s.toString();
+        EXPECT_NE(s.message().find(path(std::string("f") + suffix)), std::string::npos) << s.toString();
+    };
+    expectFailed(".dbf", t->header().headerLength, [&] { return t->go(1); });
+    expectFailed(".dbf", t->header().headerLength, [&] { return t->top(); });
+    XB_ASSERT_OK(t->go(1));
+    expectFailed(".fpt", 512, [&] { return t->field("NOTES")->memo(&memo); });
+    XB_ASSERT_OK(m_failing.closeTable(t));
 }
 
 // The journal keeps the old bytes of a save before any of them change: when

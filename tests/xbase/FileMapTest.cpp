@@ -18,9 +18,10 @@ namespace {
 
 constexpr size_t kChunk = size_t(1) << FileMap::kChunkShift;
 
-// Files read through readFastAt and written through writeFastAt, which
-// serve from a map of the file where they can, beside a second open of the
-// same file that reads, writes and cuts it as another program would.
+// Files read as reads that come often and written as writes in place,
+// which they serve from a map of the file where they can, beside a second
+// open of the same file that reads, writes and cuts it as another program
+// would.
 class FileMapTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,16 +39,25 @@ protected:
     }
     void TearDown() override { FileMap::setBudget(m_budget); }
 
-    // What the reader reads through readFastAt.
+    // What the reader reads as a read that comes often.
     std::string read(uint64_t offset, size_t n) { return readFrom(*m_reader, offset, n, true); }
     // What another open reads with pread.
     std::string readOther(uint64_t offset, size_t n) { return readFrom(*m_other, offset, n, false); }
+
+    // Says that n bytes at offset will be read soon: nothing is read.
+    void soon(uint64_t offset, size_t n)
+    {
+        size_t got = 1;
+        EXPECT_TRUE(m_reader->readAt(offset, nullptr, n, &got, File::Access::Soon).isOk());
+        EXPECT_EQ(got, 0u);
+    }
 
     static std::string readFrom(File& f, uint64_t offset, size_t n, bool fast)
     {
         std::string out(n, '\0');
         size_t got = 0;
-        const xbase::Status s = fast ? f.readFastAt(offset, out.data(), n, &got) : f.readAt(offset, out.data(), n, &got);
+        const xbase::Status s = fast ? f.readAt(offset, out.data(), n, &got, File::Access::Often)
+                                     : f.readAt(offset, out.data(), n, &got);
         EXPECT_TRUE(s.isOk()) << s.toString();
         out.resize(got);
         return out;
@@ -92,7 +102,11 @@ TEST_F(FileMapTest, AMappedCopyIsServedOnlyWhereTheMapServes)
 {
     auto mapped = [&](uint64_t offset, size_t n) {
         std::string out(n, '?');
-        return m_reader->readMapped(offset, out.data(), n) ? out : std::string("(not served)");
+        size_t got = 1;
+        const xbase::Status s = m_reader->readAt(offset, out.data(), n, &got, File::Access::MapOnly);
+        EXPECT_TRUE(s.isOk()) << s.toString();
+        EXPECT_TRUE(got == n || got == 0) << got; // all or nothing
+        return got == n ? out : std::string("(not served)");
     };
     EXPECT_EQ(mapped(5000, 4), "bbbb");
     ASSERT_TRUE(m_other->writeAt(5000, "wxyz", 4).isOk());
@@ -136,7 +150,7 @@ TEST_F(FileMapTest, BytesTheCallerKeepsTakeAChunkOnlyWhenReadAgain)
     auto readKept = [&](uint64_t offset, size_t n) {
         std::string out(n, '\0');
         size_t got = 0;
-        EXPECT_TRUE(m_reader->readKeptAt(offset, out.data(), n, &got).isOk());
+        EXPECT_TRUE(m_reader->readAt(offset, out.data(), n, &got, File::Access::Kept).isOk());
         out.resize(got);
         return out;
     };
@@ -167,20 +181,20 @@ TEST_F(FileMapTest, BytesTheCallerKeepsTakeAChunkOnlyWhenReadAgain)
 // not a file cut short under it, nor bytes past its end or never read.
 TEST_F(FileMapTest, AHintToReadSoonNeverFaults)
 {
-    m_reader->prefetch(0, 64); // not mapped yet
+    soon(0, 64); // not mapped yet
     EXPECT_EQ(read(kChunk + 8, 4), std::string(4, char('a' + kChunk / 4096 % 26)));
-    m_reader->prefetch(kChunk, 4096);
-    m_reader->prefetch(2 * kChunk, 4096); // a chunk the map does not serve
-    m_reader->prefetch(10 * kChunk, 512); // past the end
+    soon(kChunk, 4096);
+    soon(2 * kChunk, 4096); // a chunk the map does not serve
+    soon(10 * kChunk, 512); // past the end
     ASSERT_TRUE(m_other->truncate(0).isOk());
-    m_reader->prefetch(kChunk, 4096); // served, but cut away
+    soon(kChunk, 4096); // served, but cut away
     EXPECT_EQ(read(kChunk + 8, 4), "");
 }
 
 TEST_F(FileMapTest, AWriteThroughTheMapIsReadByAnotherOpenAtOnceAndOutlivesAKilledProcess)
 {
     const size_t before = FileMap::servedBytes();
-    ASSERT_TRUE(m_reader->writeFastAt(5000, "wxyz", 4).isOk());
+    ASSERT_TRUE(m_reader->writeAt(5000, "wxyz", 4, File::Placement::InPlace).isOk());
     EXPECT_EQ(FileMap::servedBytes(), before + kChunk); // the map took it
     EXPECT_EQ(readOther(4998, 8), "bbwxyzbb");
 
@@ -188,7 +202,8 @@ TEST_F(FileMapTest, AWriteThroughTheMapIsReadByAnotherOpenAtOnceAndOutlivesAKill
     const std::string file = m_path;
     ChildProcess child([file](ChildProcess& self) {
         std::unique_ptr<File> f;
-        if (!Env::standard()->open(file, Env::OpenMode::ReadWrite, &f).isOk() || !f->writeFastAt(kChunk + 1, "child", 5).isOk())
+        if (!Env::standard()->open(file, Env::OpenMode::ReadWrite, &f).isOk()
+            || !f->writeAt(kChunk + 1, "child", 5, File::Placement::InPlace).isOk())
             ::_exit(1);
         self.send('w');
         for (;;)
@@ -203,20 +218,20 @@ TEST_F(FileMapTest, AWriteThroughTheMapIsReadByAnotherOpenAtOnceAndOutlivesAKill
 TEST_F(FileMapTest, AWriteTheMapCannotTakeGoesToTheFileAllTheSame)
 {
     // Past the end: the file grows.
-    ASSERT_TRUE(m_reader->writeFastAt(3 * kChunk - 2, "tail", 4).isOk());
+    ASSERT_TRUE(m_reader->writeAt(3 * kChunk - 2, "tail", 4, File::Placement::InPlace).isOk());
     EXPECT_EQ(readOther(3 * kChunk - 2, 8), "tail");
 
     // Pages another open cut away: the map faults, pwrite puts the bytes
     // back where they belong.
     EXPECT_EQ(read(2 * kChunk + 10, 1), std::string(1, char('a' + (2 * kChunk) / 4096 % 26)));
     ASSERT_TRUE(m_other->truncate(4096 + 100).isOk());
-    ASSERT_TRUE(m_reader->writeFastAt(2 * kChunk + 10, "back", 4).isOk());
+    ASSERT_TRUE(m_reader->writeAt(2 * kChunk + 10, "back", 4, File::Placement::InPlace).isOk());
     EXPECT_EQ(readOther(2 * kChunk + 8, 8), std::string("\0\0back", 6));
     EXPECT_EQ(readOther(4096 + 90, 12), std::string(10, 'b') + std::string(2, '\0'));
 
     // No budget: no map.
     FileMap::setBudget(0);
-    ASSERT_TRUE(m_reader->writeFastAt(0, "none", 4).isOk());
+    ASSERT_TRUE(m_reader->writeAt(0, "none", 4, File::Placement::InPlace).isOk());
     EXPECT_EQ(readOther(0, 4), "none");
 
     // A file opened read-only is not written, through a map or otherwise.
@@ -224,7 +239,7 @@ TEST_F(FileMapTest, AWriteTheMapCannotTakeGoesToTheFileAllTheSame)
     std::unique_ptr<File> readOnly;
     ASSERT_TRUE(Env::standard()->open(m_path, Env::OpenMode::ReadOnly, &readOnly).isOk());
     EXPECT_EQ(read(0, 4), "none");
-    EXPECT_FALSE(readOnly->writeFastAt(0, "nope", 4).isOk());
+    EXPECT_FALSE(readOnly->writeAt(0, "nope", 4, File::Placement::InPlace).isOk());
     EXPECT_EQ(readOther(0, 4), "none");
 }
 

@@ -7,20 +7,21 @@
 #include <utility>
 
 // A file that passes each of its calls on to the file it wraps; a test's
-// file derives from it and overrides the calls it watches or breaks. The
-// calls that have a default (the fast reads and writes among them) keep it,
-// so that they too pass through the wrapper's readAt and writeAt.
+// file derives from it and overrides the calls it watches or breaks. Every
+// read and write of the engine passes through its readAt and writeAt, whose
+// hints it passes on, so that the wrapped file serves them as it would
+// unwrapped.
 class ForwardingFile : public xbase::File {
 public:
     explicit ForwardingFile(std::unique_ptr<xbase::File> target) : m_target(std::move(target)) {}
 
-    xbase::Status readAt(uint64_t offset, void* buf, size_t n, size_t* got) override
+    xbase::Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how) override
     {
-        return m_target->readAt(offset, buf, n, got);
+        return m_target->readAt(offset, buf, n, got, how);
     }
-    xbase::Status writeAt(uint64_t offset, const void* buf, size_t n) override
+    xbase::Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
     {
-        return m_target->writeAt(offset, buf, n);
+        return m_target->writeAt(offset, buf, n, where);
     }
     xbase::Status size(uint64_t* out) override { return m_target->size(out); }
     xbase::Status truncate(uint64_t length) override { return m_target->truncate(length); }

@@ -48,8 +48,15 @@ private:
 class StoppingFile final : public ForwardingFile {
 public:
     StoppingFile(StoppingEnv& env, std::unique_ptr<xbase::File> target) : ForwardingFile(std::move(target)), m_env(env) {}
-    xbase::Status writeAt(uint64_t offset, const void* buf, size_t n) override { return write(offset, buf, n, false); }
-    xbase::Status writeFastAt(uint64_t offset, const void* buf, size_t n) override { return write(offset, buf, n, true); }
+    xbase::Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
+    {
+        size_t partial = 0;
+        xbase::Status s = m_env.step(&partial, n);
+        if (partial)
+            (void)ForwardingFile::writeAt(offset, buf, partial, where);
+        XB_RETURN_IF_ERROR(s);
+        return ForwardingFile::writeAt(offset, buf, n, where);
+    }
     xbase::Status truncate(uint64_t length) override
     {
         XB_RETURN_IF_ERROR(m_env.step());
@@ -57,17 +64,6 @@ public:
     }
 
 private:
-    xbase::Status write(uint64_t offset, const void* buf, size_t n, bool fast)
-    {
-        auto put = [&](size_t len) { return fast ? target().writeFastAt(offset, buf, len) : target().writeAt(offset, buf, len); };
-        size_t partial = 0;
-        xbase::Status s = m_env.step(&partial, n);
-        if (partial)
-            (void)put(partial);
-        XB_RETURN_IF_ERROR(s);
-        return put(n);
-    }
-
     StoppingEnv& m_env;
 };
 
