@@ -12,6 +12,7 @@
 namespace xbase::cdx {
 namespace {
 
+// Where other programs look for the tag directory's root: never change it.
 constexpr uint32_t kDirRoot = 0x400;
 
 // Pages go out in file order through one buffer.

@@ -11,6 +11,7 @@
 namespace xbase::cdx {
 namespace {
 
+// The index lock, which every user of the index takes: never change it.
 constexpr uint64_t kLockOffset = 0x7FFFFFFE;
 
 // Whether a 512-byte block of what was read holds zeros only.

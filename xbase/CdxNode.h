@@ -8,6 +8,8 @@
 
 namespace xbase::cdx {
 
+// The page layout of an index file, which other programs read and write:
+// never change it.
 constexpr uint32_t kPageSize = 512;
 constexpr uint32_t kNoPage = 0xFFFFFFFFu;
 constexpr int kLeafHeader = 24;

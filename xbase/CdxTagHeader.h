@@ -7,6 +7,7 @@
 
 namespace xbase::cdx {
 
+// The size of a tag header in the file: never change it.
 constexpr uint32_t kHeaderSize = 1024;
 
 // Option bits of a tag header.
@@ -43,7 +44,8 @@ Status decodeTagHeader(const uint8_t* data, uint32_t offset, CdxTagHeader* out);
 // Encodes into 1024 bytes; InvalidArgument when the expressions don't fit.
 Status encodeTagHeader(const CdxTagHeader& h, uint8_t* data);
 
-// The change counter word at offset 8 of the file.
+// The change counter word at offset 8 of the file, which every user of the
+// index reads to learn of others' changes: never change it.
 constexpr uint32_t kCounterOffset = 8;
 
 } // namespace xbase::cdx

@@ -28,6 +28,9 @@
 namespace xbase {
 namespace {
 
+// A journal left by a process that died is played back by whoever opens its
+// table next, which may be another copy of this program: its magic and head
+// never change (a new layout takes a new magic, and the old one stays known).
 constexpr char kMagic[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr char kMagicBytewise[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr size_t kHeadSize = 32;

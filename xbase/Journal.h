@@ -30,7 +30,8 @@ class JournalledFile;
 // changing hold it shared (holdWriters).
 class Journal {
 public:
-    // Above the open lock: no record, append or file lock reaches it.
+    // Above the open lock: no record, append or file lock reaches it. Every
+    // user of the table takes it: never change it.
     static constexpr uint64_t kLockOffset = 0x80000000ull;
 
     // `openLockOffset`: the byte of the data file that every handle of the

@@ -19,6 +19,8 @@ namespace xbase {
 // "next free" block at the end and its old blocks stay unused.
 class MemoFile {
 public:
+    // The header's size and the block types are the file format: never
+    // change them.
     static constexpr size_t kHeaderSize = 512;
     static constexpr uint16_t kDefaultBlockSize = 64;
     static constexpr uint32_t kTextType = 1;

@@ -63,7 +63,7 @@ public:
                 return false;
         return true;
     }
-    static constexpr uint8_t kEndOfFile = 0x1A;
+    static constexpr uint8_t kEndOfFile = 0x1A; // the file format's: never change it
 
     // Record 1 starts at `firstOffset`; every record is `recordLength` bytes.
     // `ageLimited` false keeps blocks until cleared (exclusive handles).

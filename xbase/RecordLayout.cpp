@@ -8,6 +8,7 @@
 namespace xbase {
 namespace {
 
+// Where the field descriptors stand in a table file: never change.
 constexpr size_t kDescriptorSize = 32;
 constexpr size_t kFirstDescriptor = 32;
 

@@ -54,6 +54,8 @@ class Engine;
 // with the table), layout() (field offsets for key expressions).
 class Table {
 public:
+    // The lock bytes of a table file (these two and those of the records
+    // below them), which every user of the table takes: never change them.
     static constexpr uint64_t kHeaderLockOffset = 0x7FFFFFFE; // append lock
     // Not used by the FoxPro lock scheme: every open holds it shared, an
     // exclusive open holds it exclusively.

@@ -8,6 +8,8 @@
 namespace xbase {
 
 // Version bytes of the tables this engine reads; it creates the first two.
+// This and what follows down to TableHeader's offsets are the file format
+// that other programs read and write: never change them.
 enum TableVersion : uint8_t {
     kFoxBase = 0x03,          // FoxPro 2.x / dBase III without memo
     kFoxPro2Memo = 0xF5,      // FoxPro 2.x with a memo file
