@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <initializer_list>
 
 using namespace xbase::coding;
 
@@ -20,55 +20,40 @@ struct WordCase {
     uint64_t value;
 };
 
-} // namespace
-
-TEST(Coding, LittleEndianWordsReadAndWriteTheirByteImages)
+// Each image reads as its value, and the value writes back its image.
+template <typename Word>
+void expectWords(std::initializer_list<WordCase> cases, Word (*get)(const uint8_t*), void (*put)(uint8_t*, Word))
 {
-    const WordCase u16[] = {{{0x01, 0x02}, 0x0201}, {{0xFF, 0x80}, 0x80FF}, {{0x00, 0xFF}, 0xFF00}};
-    const WordCase u32[] = {{{0x78, 0x56, 0x34, 0x12}, 0x12345678u},
-                            {{0xFE, 0xFF, 0xFF, 0x7F}, 0x7FFFFFFEu},
-                            {{0x01, 0x00, 0x00, 0x80}, 0x80000001u},
-                            {{0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFFu}};
-    const WordCase u64[] = {{{0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}, 0x0102030405060708ull},
-                            {{0x00, 0x00, 0x00, 0x80, 0xFF, 0x00, 0x00, 0x80}, 0x800000FF80000000ull}};
-    for (const WordCase& c : u16) {
-        EXPECT_EQ(getU16LE(c.image.data()), c.value);
+    for (const WordCase& c : cases) {
+        EXPECT_EQ(get(c.image.data()), c.value);
         Bytes out {};
-        putU16LE(out.data(), uint16_t(c.value));
-        EXPECT_EQ(out, c.image) << std::hex << c.value;
-    }
-    for (const WordCase& c : u32) {
-        EXPECT_EQ(getU32LE(c.image.data()), c.value);
-        Bytes out {};
-        putU32LE(out.data(), uint32_t(c.value));
-        EXPECT_EQ(out, c.image) << std::hex << c.value;
-    }
-    for (const WordCase& c : u64) {
-        EXPECT_EQ(getU64LE(c.image.data()), c.value);
-        Bytes out {};
-        putU64LE(out.data(), c.value);
+        put(out.data(), Word(c.value));
         EXPECT_EQ(out, c.image) << std::hex << c.value;
     }
 }
 
+} // namespace
+
+TEST(Coding, LittleEndianWordsReadAndWriteTheirByteImages)
+{
+    expectWords<uint16_t>({{{0x01, 0x02}, 0x0201}, {{0xFF, 0x80}, 0x80FF}, {{0x00, 0xFF}, 0xFF00}}, getU16LE, putU16LE);
+    expectWords<uint32_t>({{{0x78, 0x56, 0x34, 0x12}, 0x12345678u},
+                           {{0xFE, 0xFF, 0xFF, 0x7F}, 0x7FFFFFFEu},
+                           {{0x01, 0x00, 0x00, 0x80}, 0x80000001u},
+                           {{0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFFu}},
+                          getU32LE, putU32LE);
+    expectWords<uint64_t>({{{0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01}, 0x0102030405060708ull},
+                           {{0x00, 0x00, 0x00, 0x80, 0xFF, 0x00, 0x00, 0x80}, 0x800000FF80000000ull}},
+                          getU64LE, putU64LE);
+}
+
 TEST(Coding, BigEndianWordsReadAndWriteTheirByteImages)
 {
-    const WordCase u16[] = {{{0x02, 0x01}, 0x0201}, {{0x80, 0xFF}, 0x80FF}, {{0x00, 0x40}, 0x0040}};
-    const WordCase u32[] = {{{0x12, 0x34, 0x56, 0x78}, 0x12345678u},
-                            {{0x80, 0x00, 0x00, 0x01}, 0x80000001u},
-                            {{0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFFu}};
-    for (const WordCase& c : u16) {
-        EXPECT_EQ(getU16BE(c.image.data()), c.value);
-        Bytes out {};
-        putU16BE(out.data(), uint16_t(c.value));
-        EXPECT_EQ(out, c.image) << std::hex << c.value;
-    }
-    for (const WordCase& c : u32) {
-        EXPECT_EQ(getU32BE(c.image.data()), c.value);
-        Bytes out {};
-        putU32BE(out.data(), uint32_t(c.value));
-        EXPECT_EQ(out, c.image) << std::hex << c.value;
-    }
+    expectWords<uint16_t>({{{0x02, 0x01}, 0x0201}, {{0x80, 0xFF}, 0x80FF}, {{0x00, 0x40}, 0x0040}}, getU16BE, putU16BE);
+    expectWords<uint32_t>({{{0x12, 0x34, 0x56, 0x78}, 0x12345678u},
+                           {{0x80, 0x00, 0x00, 0x01}, 0x80000001u},
+                           {{0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFFu}},
+                          getU32BE, putU32BE);
 }
 
 TEST(Coding, AWordTouchesOnlyItsOwnBytes)
