@@ -112,7 +112,7 @@ private:
     // The walk reports to its progress at most this often, and at its first
     // row; it reads the clock once every kClockEvery records only (a record
     // takes well under a microsecond, a clock read a good part of one).
-    static constexpr qint64 kYieldMs = 50;
+    static constexpr qint64 kYieldMs = 25;
     static constexpr size_t kClockEvery = 64;
     ProgressPace m_pace{kYieldMs, kClockEvery};
 };
