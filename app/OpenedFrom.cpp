@@ -7,11 +7,12 @@
 OpenedFrom::OpenedFrom(QMdiSubWindow* sub, QWidget* opener)
     : QObject(sub)
     , m_sub(sub)
+    , m_window(sub->widget())
     , m_opener(opener)
 {
     sub->installEventFilter(this);
-    if (sub->widget())
-        sub->widget()->installEventFilter(this);
+    if (m_window)
+        m_window->installEventFilter(this);
 }
 
 void OpenedFrom::watch(QMdiSubWindow* sub, QWidget* opener)
@@ -28,15 +29,20 @@ bool OpenedFrom::isCurrent() const { return m_sub->mdiArea() && m_sub->mdiArea()
 // comes forward at that moment, so the area chooses (and raises) none.
 // A frame whose window was hidden already (minimized) is caught as it hides
 // itself, after the area's choice.
+// The frame's destructor still sends events through this filter (a child
+// leaving it) once the frame is no more than a widget: only its closing and
+// hiding are looked at, and which object an event is for is told by address.
 bool OpenedFrom::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type != QEvent::Close && type != QEvent::Hide)
+        return false;
     if (watched == m_sub && type == QEvent::Close) {
         m_wasCurrent = isCurrent();
     } else if (watched == m_sub && type == QEvent::Hide) {
         if (m_wasCurrent)
             bringOpenerForward();
-    } else if (watched == m_sub->widget() && type == QEvent::Hide) {
+    } else if (watched == m_window && type == QEvent::Hide) {
         if (m_sub->isVisible() && !m_sub->isMinimized() && isCurrent())
             bringOpenerForward();
     }

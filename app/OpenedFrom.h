@@ -25,6 +25,9 @@ private:
     void bringOpenerForward();
 
     QMdiSubWindow* m_sub = nullptr;
+    // The frame's window, kept here: the frame is asked nothing while it
+    // is being destroyed.
+    QWidget* m_window = nullptr;
     QPointer<QWidget> m_opener;
     // The frame was the current one when it was asked to close.
     bool m_wasCurrent = false;
