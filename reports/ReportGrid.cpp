@@ -317,7 +317,8 @@ void ReportGrid::addJoinedCell(const QStringView* parts, qsizetype count, char16
         if (i > 0)
             *at++ = separator;
         const qsizetype n = qMin<qsizetype>(parts[i].size(), end - at);
-        std::memcpy(at, parts[i].utf16(), size_t(n) * sizeof(char16_t));
+        // An empty piece may have no characters at all to point to.
+        std::copy_n(parts[i].utf16(), n, at);
         at += n;
     }
 }
