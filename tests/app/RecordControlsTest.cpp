@@ -13,7 +13,11 @@ QImage look(QWidget* w) { return w->grab().toImage(); }
 bool tabTo(QWidget* window, QWidget* target, Qt::Key key = Qt::Key_Tab, int presses = 80)
 {
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window->window()))
+    // On a busy machine a modal dialog's platform window is active some
+    // time before the application makes the dialog its active window, and
+    // only then does the focused button draw its focus.
+    QWidget* const shown = window->window();
+    if (!QTest::qWaitForWindowActive(shown) || !QTest::qWaitFor([shown] { return shown->isActiveWindow(); }))
         return false;
     // The keys go to the window's own focus: on a busy machine the
     // application's focus may still lie in the window that was active before.
