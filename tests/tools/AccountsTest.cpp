@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -105,6 +106,15 @@ QStringList seedArgs(const QString& folder, int seed, int customers, int issues)
             QStringLiteral("--issues"), QString::number(issues), QStringLiteral("--seed"), QString::number(seed)};
 }
 
+// The bytes the tables of the folder hold together.
+qint64 tablesBytes(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo& table : QDir(folder).entryInfoList({QStringLiteral("*.dbf")}, QDir::Files))
+        bytes += table.size();
+    return bytes;
+}
+
 // The table whose journal holds a call that nobody finished, if any.
 QString tableLeftHalfSaved(const QString& folder)
 {
@@ -162,12 +172,18 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
 
     // Anna dies in the middle of a save. She has more to save than she can
     // in the longest wait (alone, these rows take her some 0.6 s), so that
-    // every kill finds her writing.
+    // every kill finds her writing. The wait starts once her first row is in
+    // the tables: how long she takes to start (a sanitized build takes
+    // longer) is no part of it.
     std::mt19937 rng(20261211);
     QString table;
     for (int tries = 0; tries < 60 && table.isEmpty(); ++tries) {
+        const qint64 before = tablesBytes(m_folder);
         auto dying = startAs(kAnna, seedArgs(m_folder, 10 + tries, 3000, 6000));
-        if (!dying->waitForFinished(int(30 + rng() % 400))) {
+        QElapsedTimer starting;
+        starting.start();
+        while (tablesBytes(m_folder) == before && starting.elapsed() < 60000 && !dying->waitForFinished(5)) {}
+        if (!dying->waitForFinished(int(rng() % 400))) {
             dying->kill();
             dying->waitForFinished(10000);
         }
