@@ -15,6 +15,7 @@ namespace {
 
 using Names = std::initializer_list<std::pair<const char*, const char*>>;
 
+// clang-format off
 const Names kCustomer{
     {"custno", "Customer Number"},    {"firstname", "First Name"},     {"lastname", "Last Name"},
     {"company", "Company"},           {"title", "Title"},              {"address1", "Address (line 1)"},
@@ -30,6 +31,7 @@ const Names kPS{
     {"conttype", "Contract Type"},      {"contdur", "Contract Duration"},     {"dateinit", "Date Initiated"},
     {"dateterm", "Date Terminated"},    {"custom1", "Custom 1"},              {"custom2", "Custom 2"},
 };
+// clang-format on
 
 const Names kIssue{{"issuecat", "Category"}, {"custom1", "Custom 1"}, {"custom2", "Custom 2"}};
 

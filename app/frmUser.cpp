@@ -130,12 +130,14 @@ QWidget* frmUser::buildLoginTab()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* info = new QGridLayout(Frame2);
     // Caption, field, place (row), stored field and the box's cap.
+    // clang-format off
     FieldRows::build(Frame2, info, Schema::Table::User, {
         {nullptr, nullptr, "Login Name:", nullptr, txtLogin, "txtLogin", {0}, nullptr, "login", kLoginMax},
         {nullptr, nullptr, "First Name:", nullptr, txtFirstname, "txtFirstname", {1}, nullptr, "firstname", kNameMax},
         {nullptr, nullptr, "Last Name:", nullptr, txtLastname, "txtLastname", {2}, nullptr, "lastname", kNameMax},
         {nullptr, nullptr, "Department:", nullptr, txtDept, "txtDept", {3}, nullptr, "dept", kDeptMax},
     });
+    // clang-format on
     chkActive = editable(new QCheckBox(QStringLiteral("Active"), Frame2), "chkActive");
     info->addWidget(chkActive, 4, 1);
 

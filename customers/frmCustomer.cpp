@@ -136,6 +136,7 @@ void frmCustomer::buildTab0(QWidget* page)
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 0);
     // Label, tag, field, place (row, column, span), button, stored field.
+    // clang-format off
     FieldRows::build(page, grid, Schema::Table::Cust, {
         {&lblCustNo, "lblCustNo", "Customer Number:", "custno", txtCustNo, "txtCustNo", {0}, nullptr, "custno"},
         {&lblFN, "lblFN", "First Name:", "firstname", txtFname, "txtFname", {1, 0, 0}, nullptr, "firstname"},
@@ -162,6 +163,7 @@ void frmCustomer::buildTab0(QWidget* page)
          cmdSendEmail2, "emailname2"},
         {&lblCat, "lblCat", "Category:", "custcat", cboCategory, "cboCategory", {10}, cboCatCategory},
     });
+    // clang-format on
     customField(page, Schema::Table::Cust, 1, &lblCustom1, &txtCust1, &cmdCust1Cat);
     customField(page, Schema::Table::Cust, 2, &lblCustom2, &txtCust2, &cmdCust2Cat);
     FieldRows::place(grid, lblCustom1, txtCust1, cmdCust1Cat, {11});

@@ -114,6 +114,7 @@ void frmPS::buildTab0(QWidget* page)
     auto* grid = new QGridLayout(page);
     grid->setColumnStretch(1, 1);
     // Label, tag, field, place (row), button, stored field and its cap.
+    // clang-format off
     FieldRows::build(page, grid, Schema::Table::CustPs, {
         {&Label1, "Label1", "Product/Service:", nullptr, cboPS, "cboPS", {1}, cmdCatPS},
         {&lblShortDesc, "lblShortDesc", "Short Description:", "shortdesc", txtShortDesc, "txtShortDesc", {2}, nullptr,
@@ -131,6 +132,7 @@ void frmPS::buildTab0(QWidget* page)
         {&lblContractDur, "lblContractDur", "Contract Duration:", "contdur", cboContractDuration,
          "cboContractDuration", {8}, cmdCatContractDuration},
     });
+    // clang-format on
     customField(page, Schema::Table::CustPs, 1, &lblCustom1, &txtCust1, &cmdCust1Cat);
     customField(page, Schema::Table::CustPs, 2, &lblCustom2, &txtCust2, &cmdCust2Cat);
     FieldRows::place(grid, lblCustom1, txtCust1, cmdCust1Cat, {9});

@@ -5,6 +5,7 @@
 namespace Schema {
 namespace {
 
+// clang-format off
 constexpr std::array kCustomerWrites{
     KindField{"custno", fkText},     KindField{"firstname", fkText},  KindField{"lastname", fkText},
     KindField{"company", fkText},    KindField{"custcat", fkWhole},   KindField{"salutation", fkText},
@@ -97,6 +98,7 @@ const RecordType kRecordTypes[] = {
     {"_issueaction", kIssueActionWrites, false, {}},
     {"_lastedit", {}, false, kLastEditFields},
 };
+// clang-format on
 
 } // namespace
 

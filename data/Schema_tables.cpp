@@ -5,6 +5,7 @@
 namespace Schema {
 namespace {
 
+// clang-format off
 // Identifiers hold the whole 32-bit range, sign included.
 #define BM_ID(name) FieldDef{name, 'N', 11, 0}
 #define BM_TEXT(name, width) FieldDef{name, 'C', width, 0}
@@ -132,6 +133,7 @@ constexpr std::array kMailMergeFields{
 
 const TableDef kRepCols{"repcols", kRepColsFields, kRepColsTags};
 const TableDef kMailMerge{"mm", kMailMergeFields, {}};
+// clang-format on
 
 } // namespace
 

@@ -19,11 +19,13 @@ class ExprRecord {
 public:
     ExprRecord()
     {
+        // clang-format off
         std::vector<FieldDescriptor> fields = {
             {"LOGIN", 'C', 0, 10}, {"CITY", 'C', 0, 8},     {"AMOUNT", 'N', 0, 10, 2}, {"QTY", 'I', 0, 4},
             {"BORN", 'D', 0, 8},   {"ACTIVE", 'L', 0, 1},   {"NOTE", 'M', 0, 10},      {"NICK", 'C', 0, 6, 0, kFieldNullable},
             {"_NULLFLAGS", '0', 0, 1, 0, kFieldSystem},
         };
+        // clang-format on
         EXPECT_TRUE(RecordLayout::build(fields, "t.dbf", &m_layout).isOk());
         m_rec.assign(m_layout.recordLength(), ' ');
         m_rec[flagsOffset()] = 0;
