@@ -135,6 +135,7 @@ bool clsSystem::MakeDateRange(qint32 kind, QString& from, QString& to) const
     const int prevMonth = m == 1 ? 12 : m - 1;
     const int prevMonthYear = prevMonth == 12 ? y - 1 : y;
     QString first, last;
+    // clang-format off
     switch (kind) {
     case 1:  first = storedDate(y, m, 1); last = storedDate(y, m, GetNumDaysInMonth(m, y)); break;
     case 2:  first = storedDate(y, 1, 1); last = storedDate(y, 12, 31); break;
@@ -143,6 +144,7 @@ bool clsSystem::MakeDateRange(qint32 kind, QString& from, QString& to) const
     case 12: first = storedDate(y - 1, 1, 1); last = storedDate(y - 1, 12, 31); break;
     default: return false;
     }
+    // clang-format on
     from = DBDateToDislayDate(first, QStringLiteral("Short Date"));
     to = DBDateToDislayDate(last, QStringLiteral("Short Date"));
     return true;

@@ -170,10 +170,12 @@ void frmCustomer::buildTab0(QWidget* page)
     FieldRows::place(grid, lblCustom2, txtCust2, cmdCust2Cat, {11, 2});
     buildTab0Rest(page, grid);
 
+    // clang-format off
     setTabChain({txtCustNo, cboSalutation, txtFname, txtLname, txtCoName, txtTitle, txtAddress1, txtAddress2, txtCity,
                  cboStates, cmdCatStates, txtPostalCode, cboCountry, cboCatCountry, txtWorkPhone, txtHomePhone,
                  txtMobilePhone, txtFaxphone, txtEmailName, cmdSendEmail, txtEmailName2, cmdSendEmail2, cboCategory,
                  cboCatCategory, txtCust1, cmdCust1Cat, txtCust2, cmdCust2Cat});
+    // clang-format on
 
     connect(cboCatCategory, &QPushButton::clicked, this, [this] { cmdCatList_Click(cboCategory, CatType::CustomerCategory); });
     connect(cboCatCountry, &QPushButton::clicked, this, [this] { cmdCatList_Click(cboCountry, CatType::Country); });
@@ -305,9 +307,11 @@ void frmCustomer::buildButtonBar()
     // The row of tabs, the pages in turn (Tab reaches the shown one only),
     // then the button bar.
     setTabChain({TabCtl, txtCustNo});
+    // clang-format off
     setTabChain({cmdCust2Cat, cmdDTStamp_Notes, txtNote, grdContacts, lvPS, cmdNewPS, cmdPropertiesPS, cmdPrintPS,
                  lvIssues, cmdNewIssue, cmdPropertiesIssues, cmdPrintIssues, lblEdit, cmdLabel, cmdEmail, cmdPrint,
                  refresh, del, OKButton, CancelButton, apply});
+    // clang-format on
 
     connect(cmdLabel, &QPushButton::clicked, this, [this] { cmdLabel_Click(); });
     connect(cmdEmail, &QPushButton::clicked, this, [this] { FormEmail(); });

@@ -27,11 +27,13 @@ const QString kShortDate = QStringLiteral("Short Date");
 
 // The bcccust_ps fields that the walk reads, in the order of the grid's
 // columns where they are shown.
+// clang-format off
 enum Field { RowId, PsId, CustId, DateInit, DateTerm, Custom1, Custom2, ContNo, TrackNo, ContType, ContDur,
              ShortDesc, FieldCount };
 constexpr std::array<const char*, FieldCount> kFieldNames{"rowid",   "psid",    "custid",  "dateinit",
                                                           "dateterm", "custom1", "custom2", "contno",
                                                           "trackno", "conttype", "contdur", "shortdesc"};
+// clang-format on
 
 // The three tables of one walk, each closed once it ends; after the
 // database was closed under the walk the handles died with its engine.

@@ -85,10 +85,12 @@ std::vector<Row> shippedRows(const QString& base)
             rows.push_back({{"rowid", c.rowid}, {"type", c.type}, {"desc", QLatin1String(c.desc)}});
     if (base == Schema::baseName(Schema::reportColumnsTable()))
         for (const ShippedData::ReportColumn& c : ShippedData::reportColumns())
+            // clang-format off
             rows.push_back({{"rowid", c.rowid}, {"name", QLatin1String(c.name)}, {"rpttype", QLatin1String(c.rpttype)},
                             {"purpose", QLatin1String(c.purpose)}, {"fldname", QLatin1String(c.fldname)},
                             {"tblname", ShippedData::tblname(c)}, {"datatype", QLatin1String(c.datatype)},
                             {"customname", ShippedData::customname(c)}, {"order", c.order}, {"cattype", c.cattype}});
+            // clang-format on
     return rows;
 }
 

@@ -7,6 +7,7 @@
 // little- and big-endian words; every reader and writer goes through these.
 namespace xbase::coding {
 
+// clang-format off
 inline uint16_t getU16LE(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 inline uint32_t getU32LE(const uint8_t* p)
 {
@@ -44,5 +45,6 @@ inline void putDoubleLE(uint8_t* p, double d)
     std::memcpy(&bits, &d, sizeof bits);
     putU64LE(p, bits);
 }
+// clang-format on
 
 } // namespace xbase::coding

@@ -29,6 +29,7 @@ public:
         }
         m_args[0]->eval(r, out);
         std::string& t = out->text;
+        // clang-format off
         switch (m_fn) {
         case Fn::Upper: for (char& c : t) c = char(upper1252(uint8_t(c))); break;
         case Fn::Lower: for (char& c : t) c = char(lower1252(uint8_t(c))); break;
@@ -45,6 +46,7 @@ public:
             break;
         case Fn::Deleted: break;
         }
+        // clang-format on
         out->type = type();
     }
 

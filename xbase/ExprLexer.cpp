@@ -85,6 +85,7 @@ Token Lexer::punct()
             return {Tok::Op, op};
         }
     const char c = m_s[m_pos++];
+    // clang-format off
     switch (c) {
     case '(': return {Tok::LParen, "("};
     case ')': return {Tok::RParen, ")"};
@@ -95,6 +96,7 @@ Token Lexer::punct()
         return {Tok::Op, std::string(1, c)};
     default: return {Tok::Bad, std::string(1, c)};
     }
+    // clang-format on
 }
 
 } // namespace xbase::expr

@@ -51,6 +51,7 @@ IndexTag::IndexTag(Table& table, CdxFile* file, const TreeShape& shape)
 Status IndexTag::keyShape(const Expr& keyExpr, bool nullable, key::KeyType* type, uint16_t* keyLen)
 {
     size_t len = 0;
+    // clang-format off
     switch (keyExpr.type()) {
     case ExprType::Character: *type = key::KeyType::Character; len = keyExpr.width(); break;
     case ExprType::Numeric:
@@ -61,6 +62,7 @@ Status IndexTag::keyShape(const Expr& keyExpr, bool nullable, key::KeyType* type
     case ExprType::DateTime: *type = key::KeyType::DateTime; len = 8; break;
     case ExprType::Logical: *type = key::KeyType::Logical; len = 1; break;
     }
+    // clang-format on
     len += nullable ? 1 : 0;
     if (len == 0 || len > size_t(kMaxKeyLen))
         return Status::invalidArgument("index key \"" + keyExpr.text() + "\" is " + std::to_string(len) +

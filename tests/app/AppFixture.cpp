@@ -115,11 +115,13 @@ QString AppFixture::openNewDatabase(const QString& name)
 void AppFixture::addUser(const QString& login, const QString& permissions)
 {
     RecColl user(DB().UserTable(), -1, QStringLiteral("_userinfo"));
+    // clang-format off
     const std::pair<const char*, QString> fields[] = {
         {"login", login},        {"firstname", QString()},         {"lastname", login},
         {"dept", QString()},     {"useractive", QStringLiteral("T")}, {"usertype", QStringLiteral("0")},
         {"perm", permissions},   {"note", QString()},
     };
+    // clang-format on
     for (const auto& [name, value] : fields)
         user.add(QString::fromLatin1(name), value);
     ASSERT_TRUE(DB().SaveRecord(user, false));

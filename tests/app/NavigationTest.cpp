@@ -390,6 +390,7 @@ TEST_F(NavigationTest, SearchesHandTheirAnswersToANewList)
     };
     m_main.LookupCustomer();
     m_main.SearchIssues();
+    // clang-format off
     const Log expected{
         QStringLiteral("Lookup shown"),        QStringLiteral("Lookup unloaded"),
         QStringLiteral("C Init 1000 0"),       QStringLiteral("Lookup shown"),
@@ -398,6 +399,7 @@ TEST_F(NavigationTest, SearchesHandTheirAnswersToANewList)
         QStringLiteral("IssueList made"),      QStringLiteral("IssueList Fields 101"),
         QStringLiteral("IssueList Init Smith 2 77"), QStringLiteral("Search unloaded"),
     };
+    // clang-format on
     EXPECT_EQ(m_log, expected);
     EXPECT_EQ(windowCount(), 3);
 }

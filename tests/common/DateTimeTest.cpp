@@ -44,6 +44,7 @@ TEST(DateTime, ReadsTypedTimes)
 {
     LocaleScope locale(LocaleScope::english());
     struct Case { const char* typed; const char* stored; };
+    // clang-format off
     const Case cases[] = {
         {"14:05", "14:05:00"},      {"2:05 PM", "14:05:00"},  {"2:05pm", "14:05:00"},
         {"2 PM", "14:00:00"},       {"12:15 AM", "00:15:00"}, {"3/5/2024 2:05 PM", "14:05:00"},
@@ -51,6 +52,7 @@ TEST(DateTime, ReadsTypedTimes)
         {"14", ""},                 {"2:60", ""},             {"noon", ""},
         {"", ""},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(Sys().CBTimeFormat(s(c.typed)), s(c.stored)) << c.typed;
     EXPECT_EQ(Sys().DBTimeToDislayTime(s("   ")), s(""));

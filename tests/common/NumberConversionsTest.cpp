@@ -32,6 +32,7 @@ void expectNumbers(const std::vector<NumberCase>& cases)
 TEST(NumberConversions, ReadsNumbersInAnEnglishLocale)
 {
     LocaleScope locale(LocaleScope::english());
+    // clang-format off
     expectNumbers({
         {"12", 12},         {" -12.5 ", -12.5},  {"+.5", 0.5},        {"1.", 1},
         {"1,234,567.25", 1234567.25},            {"$1,234", 1234},    {"-$3", -3},
@@ -41,16 +42,19 @@ TEST(NumberConversions, ReadsNumbersInAnEnglishLocale)
         {"12abc", {}},      {"1E", {}},          {"$", {}},           {"&H", {}},
         {"&HFG", {}},       {"--1", {}},         {"1e999", {}},       {"1.2.3", {}},
     });
+    // clang-format on
 }
 
 TEST(NumberConversions, ReadsNumbersInADecimalCommaLocale)
 {
     LocaleScope locale(LocaleScope::german());
+    // clang-format off
     expectNumbers({
         {"12,5", 12.5},     {"-0,25", -0.25},    {"1.234.567,5", 1234567.5},
         {"1.234 \xe2\x82\xac", 1234},            {"\xe2\x82\xac 7", 7},
         {"12.5", {}},       {"1.5", {}},         {"1,2,3", {}},       {"&H10", 16},
     });
+    // clang-format on
     EXPECT_DOUBLE_EQ(Sys().val(s("12,75kg")), 12.75);
 }
 
@@ -70,10 +74,12 @@ TEST(NumberConversions, RoundsWholeNumbersHalfToEven)
 {
     LocaleScope locale(LocaleScope::english());
     struct Case { const char* text; qint64 value; };
+    // clang-format off
     const Case cases[] = {
         {"12.5", 12},   {"13.5", 14},  {"-12.5", -12}, {"12.51", 13}, {"abc", 0},
         {"40000", 40000}, {"1e30", std::numeric_limits<qint64>::max()},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(Sys().Str2Int(s(c.text)), c.value) << c.text;
 }

@@ -137,12 +137,14 @@ TEST_F(CustomerListTest, ADamagedIndexIsToldUnderEachSearchAndNoCaptionIsSet)
 
 TEST_F(CustomerListTest, EachPrefixTypeSeeksItsOwnField)
 {
+    // clang-format off
     addCustomer({{"lastname", QStringLiteral("Ames")}, {"company", QStringLiteral("Northwind")},
                  {"custno", QStringLiteral("K100")}, {"workphone", QStringLiteral("(312) 555-0199")}});
     addCustomer({{"lastname", QStringLiteral("Baker")}, {"company", QStringLiteral("north star")},
                  {"custno", QStringLiteral("k200")}, {"workphone", QStringLiteral("(313) 555-0100")}});
     addCustomer({{"lastname", QStringLiteral("Cole")}, {"company", QStringLiteral("Southwind")},
                  {"custno", QStringLiteral("X100")}, {"workphone", QStringLiteral("(312) 555-0101")}});
+    // clang-format on
     const struct {
         const char* text;
         int type;

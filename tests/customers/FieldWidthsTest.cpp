@@ -43,20 +43,24 @@ TEST_F(FieldWidthTest, EveryBoxOfTheCustomerAndProductServiceWindowsTakesItsFiel
     m_main.NewCustomer();
     auto* customer = windowTagged<frmCustomer>(QStringLiteral("C-1"));
     ASSERT_NE(customer, nullptr);
+    // clang-format off
     EXPECT_EQ(bmtest::typingBoxWidths(customer),
               (Widths{{"txtCustNo", 20},     {"cboSalutation", 15},  {"txtFname", 30},       {"txtLname", 40},
                       {"txtCoName", 60},     {"txtTitle", 40},       {"txtAddress1", 60},    {"txtAddress2", 60},
                       {"txtCity", 40},       {"txtPostalCode", 15},  {"txtWorkPhone", 30},   {"txtHomePhone", 30},
                       {"txtMobilePhone", 30}, {"txtFaxphone", 30},   {"txtEmailName", 80},   {"txtEmailName2", 80},
                       {"txtCust1", 60},      {"txtCust2", 60}}));
+    // clang-format on
 
     const qint32 cust = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")}});
     m_main.ShowPS(-1, cust, true);
     auto* ps = windowTagged<frmPS>(QStringLiteral("P-1"));
     ASSERT_NE(ps, nullptr);
+    // clang-format off
     EXPECT_EQ(bmtest::typingBoxWidths(ps),
               (Widths{{"txtShortDesc", 80}, {"txtDateInitiated", 18}, {"txtDateTerminated", 18},
                       {"txtContractNumber", 20}, {"txtTrackNo", 20}, {"txtCust1", 60}, {"txtCust2", 60}}));
+    // clang-format on
 }
 
 TEST_F(FieldWidthTest, SeventyCharactersTypedStopAtTheFieldAndTheSavedCustomerIsWhatWasShown)

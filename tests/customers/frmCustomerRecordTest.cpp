@@ -549,6 +549,7 @@ TEST_F(RecordTest, TabFromTheTabsWalksTheFieldsThenTheButtons)
 {
     const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")}});
     frmCustomer* w = open(id);
+    // clang-format off
     const QList<QWidget*> expected{
         w->txtCustNo, w->cboSalutation, w->txtFname, w->txtLname, w->txtCoName, w->txtTitle, w->txtAddress1,
         w->txtAddress2, w->txtCity, w->cboStates, w->cmdCatStates, w->txtPostalCode, w->cboCountry,
@@ -558,6 +559,7 @@ TEST_F(RecordTest, TabFromTheTabsWalksTheFieldsThenTheButtons)
         w->cmdNewPS, w->cmdPropertiesPS, w->cmdPrintPS, w->lvIssues, w->cmdNewIssue, w->cmdPropertiesIssues,
         w->cmdPrintIssues, w->lblEdit, w->cmdLabel, w->cmdEmail, w->cmdPrint,
         w->cmdRefresh, w->cmdDelete, w->OKButton, w->CancelButton, w->cmdApply};
+    // clang-format on
     QWidget* start = w->TabCtl->tabBar();
     QList<QWidget*> walked;
     for (QWidget* next = start->nextInFocusChain(); next != start && walked.size() < expected.size();

@@ -82,11 +82,13 @@ TEST_F(PSTest, TabGoesFromTheTabsDownTheFieldsToTheButtonBar)
 {
     frmPS* w = openPS(-1, true);
     ASSERT_NE(w, nullptr);
+    // clang-format off
     const QList<QWidget*> chain = {w->TabCtl->tabBar(), w->cboPS, w->cmdCatPS, w->txtShortDesc, w->txtDateInitiated,
                                    w->cmdCalendar0, w->txtDateTerminated, w->cmdCalendar1, w->txtContractNumber,
                                    w->txtTrackNo, w->cboContractType, w->cmdCatContractType, w->cboContractDuration,
                                    w->cmdCatContractDuration, w->txtCust1, w->cmdCust1Cat, w->txtCust2,
                                    w->cmdCust2Cat, w->lblEdit, w->cmdPrint};
+    // clang-format on
     for (int i = 0; i + 1 < chain.size(); ++i) {
         // The next listed widget along the focus chain (inner parts of a
         // control are passed over).

@@ -52,6 +52,7 @@ TEST_F(ReportRunTest, CriteriaPickTheRowsAndAnEqualCategoryIsSought)
         const char* tag;
         int visited;
     };
+    // clang-format off
     const Case cases[] = {
         {"no criteria", QString(), QString(), QString(),
          {kHeadings, QStringLiteral("1|Adams|Bob"), QStringLiteral("2|Baker|Ann"), QStringLiteral("3|Clark|Cy"),
@@ -78,6 +79,7 @@ TEST_F(ReportRunTest, CriteriaPickTheRowsAndAnEqualCategoryIsSought)
         {"no row passes", QStringLiteral("51"), QStringLiteral("="), QStringLiteral("4711"), {kHeadings}, "custcat",
          0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(run(names(c.ids, c.opers, c.values)), c.rows) << c.what;
         EXPECT_EQ(m_run.walkedTag(), QLatin1String(c.tag)) << c.what;

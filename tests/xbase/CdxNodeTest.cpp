@@ -57,6 +57,7 @@ TEST(CdxNode, ALeafMeasuresWhatItsWrittenPageHoldsAndReadsBack)
         uint8_t fill;
         std::vector<size_t> shared; // bytes each entry takes from the one before, where the case says
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"names with shared beginnings", {"ADAMS", "ADAMSON", "BAKER", "BAKERY", "BAKERY"}, 12, ' ', {0, 5, 0, 5, 6}},
         {"a key that goes on past the padding before it", {"PHONE", "PHONE CALL", "PHONE CALLS"}, 12, ' ', {0, 5, 10}},
@@ -65,6 +66,7 @@ TEST(CdxNode, ALeafMeasuresWhatItsWrittenPageHoldsAndReadsBack)
         {"binary keys with zero padding", {std::string("\x01\x02", 2), std::string("\x01\x02\x03", 3), std::string("\x01\x03", 2)}, 4, 0, {}},
         {"one key", {"X"}, 8, ' ', {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CdxNode n = leafOf(c.keys, c.keyLen, c.fill);

@@ -51,6 +51,7 @@ const std::vector<Damage>& damages()
 {
     using F = DamagedFiles;
     auto as = [](auto fn) { return [fn](XbaseFixture& x) { fn(static_cast<F&>(x)); }; };
+    // clang-format off
     static const std::vector<Damage> all = {
         {"truncated header", as([](F& f) { f.cut("d.dbf", 20); }), Status::Code::Corruption, "d.dbf", "truncated header", true},
         {"empty file", as([](F& f) { f.cut("d.dbf", 0); }), Status::Code::Corruption, "d.dbf", "truncated header", true},
@@ -73,6 +74,7 @@ const std::vector<Damage>& damages()
         {"memo pointer not a number", as([](F& f) { f.patchAt("d.dbf", 129 + 19, {' ', ' ', 'x', ' ', ' ', ' ', ' ', ' ', ' ', '8'}); }), Status::Code::Corruption, "d.dbf", "bad memo pointer", false},
         {"memo length past the end", as([](F& f) { f.patchAt("d.fpt", 512 + 4, {0x7F, 0, 0, 0}); }), Status::Code::Corruption, "d.fpt", "runs past the end", false},
     };
+    // clang-format on
     return all;
 }
 

@@ -25,6 +25,7 @@ struct FixtureCase {
 
 const std::vector<FixtureCase>& cases()
 {
+    // clang-format off
     static const std::vector<FixtureCase> all = {
         {"infused-dbf/foxprodb/calls.dbf", 16, 0x30,
          {{1, "CALL_ID", nullptr, 1},
@@ -60,6 +61,7 @@ const std::vector<FixtureCase>& cases()
         {"XSharpPublic/customercustomerdemo.dbf", 0, 0x30, {}},
         {"XSharpPublic/customerdemographics.dbf", 0, 0x30, {}},
     };
+    // clang-format on
     return all;
 }
 

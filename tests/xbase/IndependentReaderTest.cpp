@@ -38,8 +38,10 @@ TEST_F(IndependentReader, DbfreadFindsTheValuesWeWrote)
     std::string longMemo;
     for (int i = 0; longMemo.size() < 70000; ++i)
         longMemo += "line " + std::to_string(i) + "\r\n";
+    // clang-format off
     appendTexts(t, {{"NAME", "Ren\xE9"}, {"AMOUNT", "-12.5"}, {"COUNT", "42"}, {"BORN", "19991231"},
                     {"ACTIVE", "T"}, {"NOTES", longMemo}});
+    // clang-format on
     appendTexts(t, {{"NAME", "gone"}});
     XB_ASSERT_OK(t->lock(2));
     XB_ASSERT_OK(t->deleteRecord());

@@ -65,6 +65,7 @@ struct IndexDamageCase {
 
 class IndexDamageTest : public IndexDamage, public ::testing::WithParamInterface<IndexDamageCase> {};
 
+// clang-format off
 const IndexDamageCase kCases[] = {
     {"child_off_a_page", [](IndexDamage& d) { d.put32(d.root() + 12 + 44, 0x1234, true); }, false},
     {"child_past_the_end", [](IndexDamage& d) { d.put32(d.root() + 12 + 44, 0x7FFFFE00, true); }, false},
@@ -87,6 +88,7 @@ const IndexDamageCase kCases[] = {
     {"tag_key_length_zero", [](IndexDamage& d) { d.patchCdx(0x600 + 12, {0, 0}); }, true},
     {"directory_points_nowhere", [](IndexDamage& d) { d.put32(0, 0x7FFFF000); }, true},
 };
+// clang-format on
 
 // Walks the tag both ways with a bound far above its size, so that a loop
 // shows as a failure rather than a hang.

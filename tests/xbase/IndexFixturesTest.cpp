@@ -15,6 +15,7 @@ namespace {
 // Tables whose index files the other program wrote in step with them (two
 // fixture indexes were rewritten elsewhere and no longer match; see the
 // fixtures' notes).
+// clang-format off
 const char* const kIndexedTables[] = {
     "infused-dbf/foxprodb/calls.dbf",          "infused-dbf/foxprodb/contacts.dbf",
     "infused-dbf/foxprodb/setup.dbf",          "infused-dbf/foxprodb/types.dbf",
@@ -25,6 +26,7 @@ const char* const kIndexedTables[] = {
     "XSharpPublic/region.dbf",                 "XSharpPublic/shippers.dbf",
     "XSharpPublic/suppliers.dbf",              "XSharpPublic/territories.dbf",
 };
+// clang-format on
 
 class IndexFixtures : public ::testing::Test {
 protected:

@@ -102,6 +102,7 @@ TEST_F(MissingIndexFile, AnIndexThatCannotBeReachedFailsTheOpenAndTheNextOpenWor
         };
     };
     const auto back = [&] { env.dropLooks = env.dropOpens = false; };
+    // clang-format off
     const Case cases[] = {
         {"the look fails", m_index, looks(".cdx"), back},
         {"the open fails", m_index, [&] { env.suffix = ".cdx"; env.dropOpens = true; }, back},
@@ -115,6 +116,7 @@ TEST_F(MissingIndexFile, AnIndexThatCannotBeReachedFailsTheOpenAndTheNextOpenWor
          },
          [&] { ASSERT_EQ(::rename(aside.c_str(), m_index.c_str()), 0); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> table = readFile("t.dbf");

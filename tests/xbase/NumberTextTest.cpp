@@ -30,6 +30,7 @@ double reference(const std::string& text)
 // the last bit, whole parts included.
 TEST(NumberText, PlainAndUnusualTextsReadAsTheGeneralParserReadsThem)
 {
+    // clang-format off
     const std::string texts[] = {
         "       450", "450", "  -12", "  -12.50", "+3", "  +7", "-0", "-0.5", "0.5", ".5", "-.25", "5.", "00012",
         "999999999999999", "-999999999999999", "9999999999999999", "1234567890123456", "123456789012.345",
@@ -37,6 +38,7 @@ TEST(NumberText, PlainAndUnusualTextsReadAsTheGeneralParserReadsThem)
         "2.675", "-2147483648", "1e5", "1.5E-3", "12abc", "1.2.3", "1,5", "--5", " - 5", "12 ", "  1 2",
         "", "   ", "-", "+", ".", "-.", std::string("\0\0 7", 4), "inf", "nan", "0x10",
     };
+    // clang-format on
     for (const std::string& t : texts) {
         const double want = reference(t);
         const double got = xbase::number::parse(t.data(), t.size());
