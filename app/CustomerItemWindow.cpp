@@ -29,7 +29,7 @@ bool CustomerItemWindow::mayEnterEditMode() { return ownerStillThere(true); }
 QString CustomerItemWindow::deleteQuestion() const
 {
     return QStringLiteral("Are you sure you want to *DELETE*  '") + windowTitle()
-           + QStringLiteral("' and all of its attachments (if any)?");
+        + QStringLiteral("' and all of its attachments (if any)?");
 }
 
 void CustomerItemWindow::lblCustomer_Click()

@@ -7,10 +7,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-EditKeyFilter::EditKeyFilter(QWidget* window, RecordForm& form)
-    : QObject(window)
-    , m_window(window)
-    , m_form(form)
+EditKeyFilter::EditKeyFilter(QWidget* window, RecordForm& form) : QObject(window), m_window(window), m_form(form)
 {
     watch(window);
 }

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-EditModeCtl::EditModeCtl(QWidget* parent)
-    : QWidget(parent)
+EditModeCtl::EditModeCtl(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EM"));
     lblMode = new QLabel(QStringLiteral("View "), this);

@@ -66,8 +66,7 @@ QAccessibleInterface* windowFace(const QString& className, QObject* object)
 
 } // namespace
 
-HelpBrowser::HelpBrowser(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+HelpBrowser::HelpBrowser(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     static const bool faceInstalled = [] {
         QAccessible::installFactory(windowFace);

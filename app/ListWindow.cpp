@@ -42,10 +42,7 @@ QTreeView* makeListView(QWidget* parent, QAbstractItemModel* model)
     return lv;
 }
 
-ListWindow::ListWindow(QWidget* parent)
-    : QWidget(parent)
-{
-}
+ListWindow::ListWindow(QWidget* parent) : QWidget(parent) {}
 
 void ListWindow::buildFrame(QTreeView* list, const CommandOrder& order, QWidget* top)
 {
@@ -59,8 +56,8 @@ void ListWindow::buildFrame(QTreeView* list, const CommandOrder& order, QWidget*
             buttons[i] = cmdRefresh = namedButton(BtnBar, QStringLiteral("cmdRefresh"), QStringLiteral("R&efresh"));
             break;
         case Command::Properties:
-            buttons[i] = cmdProperties =
-                namedButton(BtnBar, QStringLiteral("cmdProperties"), QStringLiteral("&Properties"));
+            buttons[i] = cmdProperties = namedButton(BtnBar, QStringLiteral("cmdProperties"),
+                                                     QStringLiteral("&Properties"));
             break;
         case Command::Print:
             buttons[i] = cmdPrint = namedButton(BtnBar, QStringLiteral("cmdPrint"), QStringLiteral("Print"));

@@ -18,10 +18,7 @@ constexpr MainCommand item(const char* parent, const char* name, const char* cap
     return {K::Item, parent, name, caption, shortcut, member};
 }
 
-constexpr MainCommand sep(const char* parent, const char* name)
-{
-    return {K::Separator, parent, name, "-"};
-}
+constexpr MainCommand sep(const char* parent, const char* name) { return {K::Separator, parent, name, "-"}; }
 
 constexpr MainCommand button(const char* key, const char* text, frmMain::Command member, int image,
                              const char* tooltip = "")
@@ -29,10 +26,7 @@ constexpr MainCommand button(const char* key, const char* text, frmMain::Command
     return {K::Button, "", key, text, "", member, image, tooltip};
 }
 
-constexpr MainCommand buttonSep(const char* name)
-{
-    return {K::ButtonSeparator, "", name, ""};
-}
+constexpr MainCommand buttonSep(const char* name) { return {K::ButtonSeparator, "", name, ""}; }
 
 constexpr MainCommand entry(const char* buttonKey, const char* key, const char* text, frmMain::Command member)
 {
@@ -71,8 +65,7 @@ constexpr std::array kTable{
     item("mnuViewListMgmt", "mnuViewLMCustCat", "Customer Categories...", &F::EditCustomerCategory),
     item("mnuViewListMgmt", "mnuViewLMPS", "Products && Services...", &F::EditProductServiceCategory),
     item("mnuViewListMgmt", "mnuViewLMPSContractTypes", "Contract Types...", &F::EditContractTypesCategory),
-    item("mnuViewListMgmt", "mnuViewLMPSContractDurations", "Contract Durations...",
-         &F::EditContractDurationsCategory),
+    item("mnuViewListMgmt", "mnuViewLMPSContractDurations", "Contract Durations...", &F::EditContractDurationsCategory),
     item("mnuViewListMgmt", "mnuViewLMStatesProvinces", "States/Provinces...", &F::EditStateCategory),
     item("mnuViewListMgmt", "mnuViewLMCountries", "Countries...", &F::EditCountryCategory),
     item("mnuViewListMgmt", "mnuViewLMIssueStatuses", "Issue Statuses...", &F::EditIssueStatusCategory),
@@ -80,10 +73,8 @@ constexpr std::array kTable{
     item("mnuViewListMgmt", "mnuViewLMIssuePriorities", "Issue Priorities...", &F::EditIssuePriorityCategory),
     item("mnuViewListMgmt", "mnuViewLMIssueCategory", "Issue Categories...", &F::EditIssueCategory),
     menu("mnuView", "mnuViewDatabaseAdmin", "Database Admin"),
-    item("mnuViewDatabaseAdmin", "mnuViewDatabaseAdminUserMgmt", "User Management...", &F::UserManagement,
-         "Ctrl+U"),
-    item("mnuViewDatabaseAdmin", "mnuViewDatabaseAdminIssueTemplates", "Issue Templates...",
-         &F::ManageIssueTemplates),
+    item("mnuViewDatabaseAdmin", "mnuViewDatabaseAdminUserMgmt", "User Management...", &F::UserManagement, "Ctrl+U"),
+    item("mnuViewDatabaseAdmin", "mnuViewDatabaseAdminIssueTemplates", "Issue Templates...", &F::ManageIssueTemplates),
     item("mnuViewDatabaseAdmin", "mnuViewDatabaseAdminImportData", "Import Data Wizard...", &F::ImportData),
     item("mnuViewDatabaseAdmin", "mnuViewDatabaseAdminCustomizations", "Customizations...", &F::Customizations),
     item("mnuViewDatabaseAdmin", "mnuViewOptions", "Email Options...", &F::EmailHandlerDlg),
@@ -100,8 +91,7 @@ constexpr std::array kTable{
     item("mnuWindow", "mnuWindowCloseAll", "&Close All", &F::mnuWindowCloseAll_Click, "Ctrl+X"),
     // Help
     menu("", "mnuHelp", "&Help"),
-    item("mnuHelp", "menuHelpDatabaseMaintenance", "Database &Maintenance...",
-         &F::menuHelpDatabaseMaintenance_Click),
+    item("mnuHelp", "menuHelpDatabaseMaintenance", "Database &Maintenance...", &F::menuHelpDatabaseMaintenance_Click),
     sep("mnuHelp", "menuSep81"),
     item("mnuHelp", "mnuHelpFAQs", "FAQs", &F::mnuHelpFAQs_Click),
     item("mnuHelp", "mnuHelpQuickTour", "Product Overview", &F::mnuHelpQuickTour_Click),

@@ -5,10 +5,7 @@
 #include <QMdiSubWindow>
 
 OpenedFrom::OpenedFrom(QMdiSubWindow* sub, QWidget* opener)
-    : QObject(sub)
-    , m_sub(sub)
-    , m_window(sub->widget())
-    , m_opener(opener)
+    : QObject(sub), m_sub(sub), m_window(sub->widget()), m_opener(opener)
 {
     sub->installEventFilter(this);
     if (m_window)

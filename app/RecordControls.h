@@ -63,7 +63,8 @@ inline void customField(QWidget* page, Schema::Table table, int n, QLabel** labe
     (*label)->setBuddy(*field);
     AccessibleNames::nameTextOfCombo(*field);
     FieldBox::fit(*field, table, QByteArray("custom" + digit).constData());
-    *list = listButton(page, QByteArray("cmdCust" + digit + "Cat").constData(), QStringLiteral("custom field %1").arg(n));
+    *list = listButton(page, QByteArray("cmdCust" + digit + "Cat").constData(),
+                       QStringLiteral("custom field %1").arg(n));
 }
 
 // The button beside a date box that opens the calendar.
@@ -81,8 +82,8 @@ inline QHBoxLayout* row(QWidget* a, QWidget* b) { return FieldRows::besideField(
 // Loads a combo from one category type, with nothing selected.
 inline void loadCategories(QComboBox* cbo, CatType::Kind type, bool blank)
 {
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
-                   QStringLiteral("type"), type, true, blank, -1);
+    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
+                   type, true, blank, -1);
     cbo->setCurrentIndex(-1);
 }
 

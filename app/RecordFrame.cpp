@@ -48,8 +48,8 @@ ButtonBar makeButtonBar(RecordForm& form, QWidget* window, const QString& printT
         box->addWidget(p);
     setTabChain({tabs, firstField});
     QWidget::setTabOrder(lastField, form.lblEdit);
-    setTabChain({form.lblEdit, b.cmdPrint, b.cmdEmail, b.OKButton, b.CancelButton, b.cmdApply, b.cmdDelete,
-                 b.cmdRefresh});
+    setTabChain(
+        {form.lblEdit, b.cmdPrint, b.cmdEmail, b.OKButton, b.CancelButton, b.cmdApply, b.cmdDelete, b.cmdRefresh});
 
     QObject::connect(b.cmdPrint, &QPushButton::clicked, window, [&form] { form.FormPrint(); });
     QObject::connect(b.cmdEmail, &QPushButton::clicked, window, [&form] { form.FormEmail(); });
@@ -123,11 +123,11 @@ std::function<void(qint32)>& listEditor()
 
 std::function<void(const QString&, const QString&, const QString&)>& mailSender()
 {
-    static std::function<void(const QString&, const QString&, const QString&)> sender
-        = [](const QString& to, const QString& subject, const QString& body) {
-              if (frmMain* main = mainWindow())
-                  main->SendMail(to, subject, body);
-          };
+    static std::function<void(const QString&, const QString&, const QString&)> sender =
+        [](const QString& to, const QString& subject, const QString& body) {
+            if (frmMain* main = mainWindow())
+                main->SendMail(to, subject, body);
+        };
     return sender;
 }
 

@@ -51,7 +51,6 @@ void adoptButtonBar(Window* w, const ButtonBar& b)
     QObject::connect(b.cmdDelete, &QPushButton::clicked, w, [w] { w->cmdDelete_Click(); });
 }
 
-
 // The size of a window whose tabs stand over its button bar: as wide as
 // the wider of the two, as tall as both together.
 QSize tabsOverBar(const QSize& tabs, const QSize& bar);

@@ -13,10 +13,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
-RecordForm::RecordForm(RecordTable table)
-    : m_table(std::move(table))
-{
-}
+RecordForm::RecordForm(RecordTable table) : m_table(std::move(table)) {}
 
 void RecordForm::makeContractControls(QWidget* window)
 {

@@ -138,9 +138,7 @@ private:
 template <class Base>
 class RecordWindow : public Base, public RecordForm {
 public:
-    explicit RecordWindow(RecordTable table, QWidget* parent = nullptr)
-        : Base(parent)
-        , RecordForm(std::move(table))
+    explicit RecordWindow(RecordTable table, QWidget* parent = nullptr) : Base(parent), RecordForm(std::move(table))
     {
         makeContractControls(this);
         new EditKeyFilter(this, *this);

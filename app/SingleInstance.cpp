@@ -37,15 +37,11 @@ bool lockByte(int fd, off_t byte, short type, bool wait)
     return rc == 0;
 }
 
-QString runtimeFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-}
+QString runtimeFolder() { return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation); }
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent)
+SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent)
 {
     const QString folder = runtimeFolder();
     if (!folder.isEmpty()) {
@@ -69,7 +65,7 @@ QString SingleInstance::defaultName() { return QStringLiteral("brindlemark"); }
 bool SingleInstance::join(bool alone)
 {
     if (m_lockPath.isEmpty())
-        return true;   // no runtime folder: nothing to count with
+        return true; // no runtime folder: nothing to count with
     if (m_lockFd < 0)
         m_lockFd = ::open(m_lockPath.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_lockFd < 0)

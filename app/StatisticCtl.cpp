@@ -23,8 +23,7 @@ QLineEdit* addBox(QFormLayout* layout, QWidget* parent, const char* name, const 
 
 } // namespace
 
-StatisticCtl::StatisticCtl(QWidget* parent)
-    : QGroupBox(QStringLiteral("Last Modified"), parent)
+StatisticCtl::StatisticCtl(QWidget* parent) : QGroupBox(QStringLiteral("Last Modified"), parent)
 {
     setObjectName(QStringLiteral("LE"));
     auto* layout = new QFormLayout(this);

@@ -17,23 +17,23 @@ namespace WindowCreators {
 Q_NAMESPACE
 
 enum class Kind {
-    Customer,             // clsForm, tag "C"
-    PS,                   // clsForm, PSWindow, tag "P"
-    Issue,                // clsForm, IssueWindow, tag "I"
-    IssueTemplate,        // clsForm, tag "T"
-    ReportDef,            // clsForm, ReportDefWindow, tag "REPORTDEF"
-    ReportDisplay,        // ReportDisplayWindow, tag "REPORTDISPLAY"
-    ReportList,           // ReportListWindow, NotifyReportListTarget, tag "REPORTS"
-    CustomerList,         // CustomerListWindow
-    IssueList,            // IssueListWindow
-    MyIssues,             // tag "MYISSUES"
-    PurgeIssues,          // tag "PURGEISSUES"
-    DataImport,           // tag "IMPORTDATA"
-    LookupCustomer,       // QDialog, LookupCustomerDialog
-    SearchIssues,         // QDialog, SearchIssuesDialog
-    EditIssueTemplates,   // QDialog, EditIssueTemplatesDialog
-    SelectIssueTemplate,  // QDialog, SelectIssueTemplateDialog
-    Users,                // QDialog
+    Customer,            // clsForm, tag "C"
+    PS,                  // clsForm, PSWindow, tag "P"
+    Issue,               // clsForm, IssueWindow, tag "I"
+    IssueTemplate,       // clsForm, tag "T"
+    ReportDef,           // clsForm, ReportDefWindow, tag "REPORTDEF"
+    ReportDisplay,       // ReportDisplayWindow, tag "REPORTDISPLAY"
+    ReportList,          // ReportListWindow, NotifyReportListTarget, tag "REPORTS"
+    CustomerList,        // CustomerListWindow
+    IssueList,           // IssueListWindow
+    MyIssues,            // tag "MYISSUES"
+    PurgeIssues,         // tag "PURGEISSUES"
+    DataImport,          // tag "IMPORTDATA"
+    LookupCustomer,      // QDialog, LookupCustomerDialog
+    SearchIssues,        // QDialog, SearchIssuesDialog
+    EditIssueTemplates,  // QDialog, EditIssueTemplatesDialog
+    SelectIssueTemplate, // QDialog, SelectIssueTemplateDialog
+    Users,               // QDialog
 };
 Q_ENUM_NS(Kind)
 

@@ -103,8 +103,7 @@ QString clsCustomLabels::GetIssueLabelName(const QString& fieldName, bool addCol
     return GetCurrentLabelName(Schema::dataFileName(Schema::Table::Issues), fieldName, addColon);
 }
 
-QString clsCustomLabels::GetCurrentLabelName(const QString& tableFile, const QString& fieldName,
-                                             bool addColon) const
+QString clsCustomLabels::GetCurrentLabelName(const QString& tableFile, const QString& fieldName, bool addColon) const
 {
     QString name = DB().GetParamValue(DB().MakeCustomFieldParamName(tableFile, fieldName));
     if (name.isEmpty())
@@ -135,7 +134,4 @@ QString clsCustomLabels::GetCustomerDefaultLabelName(const QString& fieldName, b
 
 QString clsCustomLabels::GetPSDefaultLabelName(const QString& fieldName) const { return lookUp(kPS, fieldName); }
 
-QString clsCustomLabels::GetIssueDefaultLabelName(const QString& fieldName) const
-{
-    return lookUp(kIssue, fieldName);
-}
+QString clsCustomLabels::GetIssueDefaultLabelName(const QString& fieldName) const { return lookUp(kIssue, fieldName); }

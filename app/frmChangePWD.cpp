@@ -13,8 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmChangePWD::frmChangePWD(QWidget* parent)
-    : QDialog(parent)
+frmChangePWD::frmChangePWD(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmChangePWD"));
     setWindowTitle(QStringLiteral("Password"));

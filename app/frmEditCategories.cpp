@@ -28,8 +28,7 @@ void makeEditable(QTreeWidgetItem* item) { ListRenameDelegate::makeEditable(item
 
 } // namespace
 
-frmEditCategories::frmEditCategories(QWidget* parent)
-    : QDialog(parent)
+frmEditCategories::frmEditCategories(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditCategories"));
     setWindowTitle(QStringLiteral("Lookup List"));
@@ -117,10 +116,7 @@ bool frmEditCategories::IsItemSelected() const { return SysUI().LvIsItemSelected
 
 void frmEditCategories::SetUI() { cmdDelete->setEnabled(IsItemSelected()); }
 
-qint32 frmEditCategories::rowidOf(const QTreeWidgetItem* item)
-{
-    return SysUI().lvItemKey(item).mid(1).toInt();
-}
+qint32 frmEditCategories::rowidOf(const QTreeWidgetItem* item) { return SysUI().lvItemKey(item).mid(1).toInt(); }
 
 void frmEditCategories::cmdNew_Click()
 {
@@ -156,7 +152,7 @@ qint32 frmEditCategories::AddUpdateItem(qint32 rowid, const QString& text)
     if (rowid < 1) {
         result = DB().AddCategory(text, m_type, table);
     } else if (DB().UpdateListItem(table, m_tableFile, m_keyField, m_textField, rowid, text,
-                                      QStringLiteral("frmEditCategories_AddUpdateItem"))) {
+                                   QStringLiteral("frmEditCategories_AddUpdateItem"))) {
         result = rowid;
     }
     return result;
@@ -171,7 +167,8 @@ bool frmEditCategories::inUse(qint32 rowid)
 bool frmEditCategories::DeleteItem(qint32 rowid, const QString& text)
 {
     if (inUse(rowid)) {
-        MsgBox(QLatin1Char('\'') + text + QStringLiteral("' is under use and cannot be deleted!"), MsgStyle::Exclamation);
+        MsgBox(QLatin1Char('\'') + text + QStringLiteral("' is under use and cannot be deleted!"),
+               MsgStyle::Exclamation);
         return false;
     }
     const MsgAnswer answer = MsgBox(QStringLiteral("Are you sure you want to delete '") + text + QStringLiteral("'?"),

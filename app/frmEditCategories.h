@@ -20,10 +20,9 @@ public:
 
     explicit frmEditCategories(QWidget* parent = nullptr);
 
-    void Init(const QString& caption, const QString& columnHeading, const QString& tableFile,
-              const QString& tablePath, const QString& keyField, const QString& textField, qint32 categoryType,
-              const QString& inUseTable1, const QString& inUseField1, const QString& inUseTable2,
-              const QString& inUseField2, qint32 helpContext);
+    void Init(const QString& caption, const QString& columnHeading, const QString& tableFile, const QString& tablePath,
+              const QString& keyField, const QString& textField, qint32 categoryType, const QString& inUseTable1,
+              const QString& inUseField1, const QString& inUseTable2, const QString& inUseField2, qint32 helpContext);
     // Fills the list from the table and stamps the caption with the time.
     void LoadData();
     bool IsItemSelected() const;

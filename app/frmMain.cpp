@@ -16,8 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 
-frmMain::frmMain(QWidget* parent)
-    : QMainWindow(parent)
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setObjectTag(this, QStringLiteral("MAINFORM"));

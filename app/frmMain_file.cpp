@@ -37,8 +37,8 @@ void frmMain::mnuFileNew_Click()
     (void)Sys().CreateDir(DB().DBDefaultPath());
     const QString folder = BrowseForFolder(
         DB().DBDefaultPath(),
-        QStringLiteral("NEW DATABASE: Please select the Directory where you want to store the new ")
-            + Product::name() + QStringLiteral(" database:"));
+        QStringLiteral("NEW DATABASE: Please select the Directory where you want to store the new ") + Product::name()
+            + QStringLiteral(" database:"));
     if (folder.isEmpty())
         return;
     if (DB().NewDB(folder)) {
@@ -67,8 +67,8 @@ void frmMain::mnuFileOpen_Click()
 {
     const QString folder = BrowseForFolder(
         DB().DBDefaultPath(),
-        QStringLiteral("EXISTING DATABASE: Please select the Directory that contains an existing ")
-            + Product::name() + QStringLiteral(" database:"));
+        QStringLiteral("EXISTING DATABASE: Please select the Directory that contains an existing ") + Product::name()
+            + QStringLiteral(" database:"));
     if (folder.isEmpty())
         return;
     // Only a folder that holds a database closes the windows, and a window
@@ -96,8 +96,7 @@ QString frmMain::BackupMsg(const QString& dataDir) const
     const QString folder = dataDir.isEmpty() ? DB().DBPath() : dataDir;
     const QString where = DB().IsOpen()
         ? folder
-        : QStringLiteral("[The data directory will be specified here once you create/open a ") + pn
-            + QLatin1Char(']');
+        : QStringLiteral("[The data directory will be specified here once you create/open a ") + pn + QLatin1Char(']');
     return para(QStringLiteral("BACKING UP, COPYING OR MOVING YOUR DATABASE"))
         + para(QStringLiteral("In order to safe keep your ") + pn
                + QStringLiteral(" database in case of computer failure or data corruption we suggest that you "
@@ -112,8 +111,9 @@ QString frmMain::BackupMsg(const QString& dataDir) const
                                 "needed, RESTOREd together."))
         + para(QStringLiteral("We suggest use of UPS (Uninterruptible Power Supply) for machines that access or "
                               "host the database. Never reboot your machine while you are editing ")
-               + pn + QStringLiteral(" data. Please consult your Network or System Administrator for advice on how "
-                                     "to protect your ")
+               + pn
+               + QStringLiteral(" data. Please consult your Network or System Administrator for advice on how "
+                                "to protect your ")
                + pn + QStringLiteral(" data."))
         + para(QStringLiteral("We suggest backing up data at the end of each day so the most you will loose in "
                               "case of system failure is one day's work. Please consult YOUR Network "

@@ -54,8 +54,9 @@ void frmMain::ListMgmt(const QString& key, const QString& caption, const QString
 
 void frmMain::EditCustomerCategory()
 {
-    openList(*this, {"LISTMGMT_CUSTOMERCATEGORIES", "Edit Customer Categories", "Customer Categories",
-                     CatType::CustomerCategory, &clsDB::CustomerTable, "custcat"});
+    openList(*this,
+             {"LISTMGMT_CUSTOMERCATEGORIES", "Edit Customer Categories", "Customer Categories",
+              CatType::CustomerCategory, &clsDB::CustomerTable, "custcat"});
 }
 
 void frmMain::EditCustomFieldCategory(qint32 catType)
@@ -65,54 +66,63 @@ void frmMain::EditCustomFieldCategory(qint32 catType)
 
 void frmMain::EditProductServiceCategory()
 {
-    openList(*this, {"LISTMGMT_PRODUCTSERVICECATEGORIES", "Edit Products/Services", "Products/Services",
-                     CatType::ProductService, &clsDB::Customers2PSTable, "psid", &clsDB::IssuesTable, "psid"});
+    openList(*this,
+             {"LISTMGMT_PRODUCTSERVICECATEGORIES", "Edit Products/Services", "Products/Services",
+              CatType::ProductService, &clsDB::Customers2PSTable, "psid", &clsDB::IssuesTable, "psid"});
 }
 
 void frmMain::EditContractTypesCategory()
 {
-    openList(*this, {"LISTMGMT_CONTRACTTYPECATEGORIES", "Edit Contract Types", "Contract Types",
-                     CatType::ContractType, &clsDB::Customers2PSTable, "conttype"});
+    openList(*this,
+             {"LISTMGMT_CONTRACTTYPECATEGORIES", "Edit Contract Types", "Contract Types", CatType::ContractType,
+              &clsDB::Customers2PSTable, "conttype"});
 }
 
 void frmMain::EditContractDurationsCategory()
 {
-    openList(*this, {"LISTMGMT_CONTRACTDURATIONCATEGORIES", "Edit Contract Durations", "Contract Durations",
-                     CatType::ContractDuration, &clsDB::Customers2PSTable, "contdur"});
+    openList(*this,
+             {"LISTMGMT_CONTRACTDURATIONCATEGORIES", "Edit Contract Durations", "Contract Durations",
+              CatType::ContractDuration, &clsDB::Customers2PSTable, "contdur"});
 }
 
 void frmMain::EditStateCategory()
 {
-    openList(*this, {"LISTMGMT_STATECATEGORIES", "Edit States/Provinces", "States/Provinces", CatType::State,
-                     &clsDB::CustomerTable, "state"});
+    openList(*this,
+             {"LISTMGMT_STATECATEGORIES", "Edit States/Provinces", "States/Provinces", CatType::State,
+              &clsDB::CustomerTable, "state"});
 }
 
 void frmMain::EditCountryCategory()
 {
-    openList(*this, {"LISTMGMT_COUNTRYCATEGORIES", "Edit Countries", "Countries", CatType::Country,
-                     &clsDB::CustomerTable, "country"});
+    openList(*this,
+             {"LISTMGMT_COUNTRYCATEGORIES", "Edit Countries", "Countries", CatType::Country, &clsDB::CustomerTable,
+              "country"});
 }
 
 void frmMain::EditIssueStatusCategory()
 {
-    openList(*this, {"LISTMGMT_ISSUESTATUSES", "Edit Issue Statuses", "Issue Statuses", CatType::IssueStatus,
-                     &clsDB::IssuesTable, "status"});
+    openList(*this,
+             {"LISTMGMT_ISSUESTATUSES", "Edit Issue Statuses", "Issue Statuses", CatType::IssueStatus,
+              &clsDB::IssuesTable, "status"});
 }
 
 void frmMain::EditIssueActionsCategory()
 {
-    openList(*this, {"LISTMGMT_ISSUEACTIONSTATUSES", "Edit Issue Actions", "Issue Actions", CatType::IssueAction,
-                     &clsDB::IssuesActionsTable, "action"});
+    openList(*this,
+             {"LISTMGMT_ISSUEACTIONSTATUSES", "Edit Issue Actions", "Issue Actions", CatType::IssueAction,
+              &clsDB::IssuesActionsTable, "action"});
 }
 
 void frmMain::EditIssuePriorityCategory()
 {
-    openList(*this, {"LISTMGMT_ISSUEPRIORITIES", "Edit Issue Priorities", "Issue Priorities",
-                     CatType::IssuePriority, &clsDB::IssuesTable, "priority"});
+    openList(*this,
+             {"LISTMGMT_ISSUEPRIORITIES", "Edit Issue Priorities", "Issue Priorities", CatType::IssuePriority,
+              &clsDB::IssuesTable, "priority"});
 }
 
 void frmMain::EditIssueCategory()
 {
-    openList(*this, {"LISTMGMT_ISSUECATETORIES", "Edit Issue Categories", "Issue Categories",
-                     CatType::IssueCategory, &clsDB::IssuesTable, "issuecat"});
+    openList(*this,
+             {"LISTMGMT_ISSUECATETORIES", "Edit Issue Categories", "Issue Categories", CatType::IssueCategory,
+              &clsDB::IssuesTable, "issuecat"});
 }

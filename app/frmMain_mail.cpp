@@ -93,7 +93,8 @@ void frmMain::NoMAPIMsg()
     Sys().ShowMsg(QStringLiteral("Unable to initiate your email software! ") + kTwoBreaks
                       + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
                                        "could take it on your machine.")
-                      + kTwoBreaks + QStringLiteral("Please choose View, Options menu to check or change your Email options.")
+                      + kTwoBreaks
+                      + QStringLiteral("Please choose View, Options menu to check or change your Email options.")
                       + kTwoBreaks,
                   3, 0);
 }
@@ -108,10 +109,11 @@ void frmMain::NoMailMsg()
 
 void frmMain::NoOutlookMsg()
 {
-    Sys().ShowMsg(QStringLiteral("Unable to open the mailto: link!") + kTwoBreaks
-                      + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a default "
-                                       "mail program for such links and that it is functioning properly.")
-                      + kTwoBreaks + QStringLiteral("Please choose View, Options menu to check or change your Email options.")
-                      + kTwoBreaks,
-                  3, 0);
+    Sys().ShowMsg(
+        QStringLiteral("Unable to open the mailto: link!") + kTwoBreaks
+            + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a default "
+                             "mail program for such links and that it is functioning properly.")
+            + kTwoBreaks + QStringLiteral("Please choose View, Options menu to check or change your Email options.")
+            + kTwoBreaks,
+        3, 0);
 }

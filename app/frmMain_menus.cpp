@@ -62,11 +62,8 @@ void frmMain::buildMenus()
         switch (row.kind) {
         case MainCommand::Kind::Menu:
         case MainCommand::Kind::Item:
-        case MainCommand::Kind::Separator:
-            addMenuEntry(row);
-            break;
-        default:
-            break;
+        case MainCommand::Kind::Separator: addMenuEntry(row); break;
+        default: break;
         }
     }
     m_windowMenu = menuNamed(QStringLiteral("mnuWindow"));
@@ -174,20 +171,11 @@ void frmMain::TB_ButtonMenuClick(const QString& key)
         runCommand(row->member);
 }
 
-QMenu* frmMain::menuNamed(const QString& name) const
-{
-    return menuBar()->findChild<QMenu*>(name);
-}
+QMenu* frmMain::menuNamed(const QString& name) const { return menuBar()->findChild<QMenu*>(name); }
 
-QAction* frmMain::actionNamed(const QString& name) const
-{
-    return menuBar()->findChild<QAction*>(name);
-}
+QAction* frmMain::actionNamed(const QString& name) const { return menuBar()->findChild<QAction*>(name); }
 
-QToolButton* frmMain::toolButton(const QString& key) const
-{
-    return TB->findChild<QToolButton*>(key);
-}
+QToolButton* frmMain::toolButton(const QString& key) const { return TB->findChild<QToolButton*>(key); }
 
 QAction* frmMain::buttonMenuEntry(const QString& buttonKey, const QString& entryKey) const
 {

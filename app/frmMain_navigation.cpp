@@ -206,8 +206,8 @@ void frmMain::SearchIssues()
 qint32 frmMain::promptRowIdentifier(const QString& what, int helpContext)
 {
     for (;;) {
-        const std::optional<QString> answer =
-            Prompts().inputBox(QStringLiteral("Enter ") + what, Product::name(), QString(), helpContext);
+        const std::optional<QString> answer = Prompts().inputBox(QStringLiteral("Enter ") + what, Product::name(),
+                                                                 QString(), helpContext);
         const QString typed = answer.value_or(QString()).trimmed();
         if (typed.isEmpty())
             return 0;

@@ -76,10 +76,7 @@ void frmMain::SetStatusBar()
     }
 }
 
-QString frmMain::statusText(int panel) const
-{
-    return panel == 1 ? m_panel1->text() : m_panel2->text();
-}
+QString frmMain::statusText(int panel) const { return panel == 1 ? m_panel1->text() : m_panel2->text(); }
 
 // The entries that name a field follow the field's display name in the open
 // database; the other List Management entries keep their captions.
@@ -93,12 +90,14 @@ void frmMain::SetCustomMenuLabels()
         const char* buttonKey;
         QString text;
     } entries[] = {
-        {"mnuViewLMCustCat", "CATCUST", QStringLiteral("Customer ") + labels.GetCustomerLabelName(QStringLiteral("custcat"), false)},
+        {"mnuViewLMCustCat", "CATCUST",
+         QStringLiteral("Customer ") + labels.GetCustomerLabelName(QStringLiteral("custcat"), false)},
         {"mnuViewLMStatesProvinces", "CATSTATES", labels.GetCustomerLabelName(QStringLiteral("state"), false)},
         {"mnuViewLMCountries", "CATCOUNTRIES", labels.GetCustomerLabelName(QStringLiteral("country"), false)},
         {"mnuViewLMPSContractTypes", "CATCONT", labels.GetPSLabelName(QStringLiteral("conttype"), false)},
         {"mnuViewLMPSContractDurations", "CATCONTDUR", labels.GetPSLabelName(QStringLiteral("contdur"), false)},
-        {"mnuViewLMIssueCategory", "CATICAT", QStringLiteral("Issue ") + labels.GetIssueLabelName(QStringLiteral("issuecat"), false)},
+        {"mnuViewLMIssueCategory", "CATICAT",
+         QStringLiteral("Issue ") + labels.GetIssueLabelName(QStringLiteral("issuecat"), false)},
     };
     for (const auto& e : entries) {
         const QString text = captionAsTyped(e.text);

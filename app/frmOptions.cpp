@@ -13,8 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-frmOptions::frmOptions(QWidget* parent)
-    : QDialog(parent)
+frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));

@@ -66,8 +66,7 @@ private:
 
 } // namespace
 
-frmPreferences::frmPreferences(QWidget* parent)
-    : QDialog(parent)
+frmPreferences::frmPreferences(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(QStringLiteral("Customizations"));
@@ -114,8 +113,8 @@ QWidget* frmPreferences::buildLabelsTab()
     grdCustom->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     grdCustom->setSelectionMode(QAbstractItemView::SingleSelection);
     grdCustom->setItemDelegate(new EditStartDelegate(grdCustom, [this] { m_changed = true; }));
-    Label2 = new QLabel(QStringLiteral("Leave Custom Display Name (2nd column) blank to use Default Names (first column)"),
-                        page);
+    Label2 = new QLabel(
+        QStringLiteral("Leave Custom Display Name (2nd column) blank to use Default Names (first column)"), page);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     connect(cboWindow, &QComboBox::currentIndexChanged, this, &frmPreferences::cboWindow_Click);
@@ -171,7 +170,8 @@ qint32 frmPreferences::GetCurrentWindow() const
 void frmPreferences::LoadData()
 {
     const WaitCursor busy;
-    grdCustom->setHorizontalHeaderItem(0, new QTableWidgetItem(cboWindow->currentText() + QStringLiteral(" Default Names")));
+    grdCustom->setHorizontalHeaderItem(
+        0, new QTableWidgetItem(cboWindow->currentText() + QStringLiteral(" Default Names")));
     grdCustom->setRowCount(0);
     const clsCustomLabels& labels = CustomLabels();
     const qint32 code = GetCurrentWindow();
@@ -214,7 +214,8 @@ void frmPreferences::SaveData()
         if (!key.isEmpty())
             (void)DB().SetParamValue(key, grdCustom->item(r, 1)->text());
     }
-    (void)DB().SetParamValue(kCustomerNameParam, optCustName[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    (void)DB().SetParamValue(kCustomerNameParam,
+                             optCustName[1]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     m_changed = false;
 }
 

@@ -12,8 +12,7 @@
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
-frmSplash::frmSplash(QWidget* parent, int timerMillis)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmSplash::frmSplash(QWidget* parent, int timerMillis) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(Product::name());
@@ -60,7 +59,10 @@ void frmSplash::fillLabels()
     } labels[] = {
         {lblProductName, "lblProductName", Product::name()},
         {lblVersion, "lblVersion",
-         QStringLiteral("%1.%2  Rev. %3").arg(version.majorVersion()).arg(version.minorVersion()).arg(version.microVersion())},
+         QStringLiteral("%1.%2  Rev. %3")
+             .arg(version.majorVersion())
+             .arg(version.minorVersion())
+             .arg(version.microVersion())},
         {lblPlatform, "lblPlatform", QStringLiteral("for Linux")},
         {lblCompany, "lblCompany", Product::maker()},
         {lblCopyright, "lblCopyright", QStringLiteral("Copyright \u00A9 ") + Product::maker()},

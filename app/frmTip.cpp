@@ -12,8 +12,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-frmTip::frmTip(QWidget* parent)
-    : QDialog(parent)
+frmTip::frmTip(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTip"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -55,8 +54,8 @@ frmTip::frmTip(QWidget* parent)
 
     const QString file = QString::fromLatin1(kTipsFile);
     if (!LoadTips(Sys().MakePath(ProgramEnv::programFolder(), file)))
-        lblTipText->setText(QStringLiteral("That the ") + file + QStringLiteral(" file was not found? ")
-                            + Sys().CRLF(2) + QStringLiteral("Create a text file named ") + file
+        lblTipText->setText(QStringLiteral("That the ") + file + QStringLiteral(" file was not found? ") + Sys().CRLF(2)
+                            + QStringLiteral("Create a text file named ") + file
                             + QStringLiteral(" using NotePad with 1 tip per line. ")
                             + QStringLiteral("Then place it in the same directory as the application. "));
 }

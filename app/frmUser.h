@@ -66,7 +66,7 @@ public:
     QLineEdit* txtDept = nullptr;
     QCheckBox* chkActive = nullptr;
     QGroupBox* Frame1 = nullptr;
-    QButtonGroup* UserType = nullptr;   // 0 user role, 1 administrator role
+    QButtonGroup* UserType = nullptr; // 0 user role, 1 administrator role
     QRadioButton* optUser = nullptr;
     QRadioButton* optAdmin = nullptr;
     QListWidget* lstPermissions = nullptr;

@@ -9,8 +9,8 @@
 #include "common/ui/EnterInList.h"
 #include "common/ui/FirstSize.h"
 #include "common/ui/HelpContext.h"
-#include "common/ui/clsSystemUI.h"
 #include "common/ui/TabChain.h"
+#include "common/ui/clsSystemUI.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
 
@@ -32,8 +32,7 @@ bool isAdminAccount(const QString& login) { return login.toUpper() == QLatin1Str
 
 } // namespace
 
-frmUsers::frmUsers(QWidget* parent)
-    : QDialog(parent)
+frmUsers::frmUsers(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUsers"));
     setWindowTitle(QStringLiteral("Edit Users"));
@@ -48,8 +47,8 @@ frmUsers::frmUsers(QWidget* parent)
     lv->setRootIsDecorated(false);
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->setColumnCount(4);
-    lv->setHeaderLabels({QStringLiteral("Login Name"), QStringLiteral("Name"), QStringLiteral("Role"),
-                         QStringLiteral("Active?")});
+    lv->setHeaderLabels(
+        {QStringLiteral("Login Name"), QStringLiteral("Name"), QStringLiteral("Role"), QStringLiteral("Active?")});
     lv->header()->setSectionsClickable(true);
     // The window first opens wide enough for every column.
     lv->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -67,8 +66,9 @@ frmUsers::frmUsers(QWidget* parent)
     cmdRefresh = new QPushButton(QStringLiteral("R&efresh"), this);
     OKButton = new QPushButton(QStringLiteral("&Close"), this);
     const std::pair<QPushButton*, const char*> names[] = {
-        {cmdAdd, "cmdAdd"},         {cmdProperties, "cmdProperties"}, {cmdRemove, "cmdRemove"},
-        {cmdResetPassword, "cmdResetPassword"}, {cmdRefresh, "cmdRefresh"}, {OKButton, "OKButton"},
+        {cmdAdd, "cmdAdd"},         {cmdProperties, "cmdProperties"},
+        {cmdRemove, "cmdRemove"},   {cmdResetPassword, "cmdResetPassword"},
+        {cmdRefresh, "cmdRefresh"}, {OKButton, "OKButton"},
     };
     // Enter on the list opens the properties; no button takes it first.
     for (const auto& [button, name] : names) {

@@ -16,9 +16,7 @@
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
-frmWelcome::frmWelcome(frmMain* main)
-    : QDialog(main)
-    , m_main(main)
+frmWelcome::frmWelcome(frmMain* main) : QDialog(main), m_main(main)
 {
     setObjectName(QStringLiteral("frmWelcome"));
     setObjectTag(this, QStringLiteral("MAIN_HELP"));
@@ -58,8 +56,7 @@ frmWelcome::frmWelcome(frmMain* main)
     lblSpecSheet = addLink("lblSpecSheet", QStringLiteral("Spec Sheet (pdf)"), &frmMain::mnuHelpSpecSheet_Click);
     lblTip = addLink("lblTip", QStringLiteral("Tip of the day"), &frmMain::mnuHelpTip_Click);
     lblBackup = addLink("lblBackup", QStringLiteral("How to backup your data?"), &frmMain::mnuHelpBackup_Click);
-    lblTarvelon =
-        addLink("lblTarvelon", Product::name() + QStringLiteral(" Support"), &frmMain::mnuHelpSupport_Click);
+    lblTarvelon = addLink("lblTarvelon", Product::name() + QStringLiteral(" Support"), &frmMain::mnuHelpSupport_Click);
     for (QLabel* link : {lblTour, lblTutorial, lblUserMan, lblSpecSheet, lblTip, lblBackup, lblTarvelon})
         links->addWidget(link);
 

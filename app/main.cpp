@@ -38,8 +38,7 @@ int main(int argc, char** argv)
                 window->SetCustomMenuLabels();
         });
         if (startup.Main(mdlStartup::commandLineText(QApplication::arguments().mid(1)))) {
-            QObject::connect(startup.mainWindow(), &frmMain::unloaded, &app, &QApplication::quit,
-                             Qt::QueuedConnection);
+            QObject::connect(startup.mainWindow(), &frmMain::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
             closeOnTermSignals(startup.mainWindow());
             code = QApplication::exec();
             closeAfterTermSignal();

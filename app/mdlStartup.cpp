@@ -12,13 +12,9 @@
 #include <QApplication>
 #include <QEventLoop>
 
-mdlStartup::mdlStartup()
-    : mdlStartup(Options{})
-{
-}
+mdlStartup::mdlStartup() : mdlStartup(Options{}) {}
 
-mdlStartup::mdlStartup(Options options)
-    : m_options(std::move(options))
+mdlStartup::mdlStartup(Options options) : m_options(std::move(options))
 {
     if (m_options.instanceName.isEmpty())
         m_options.instanceName = SingleInstance::defaultName();

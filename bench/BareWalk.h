@@ -12,8 +12,8 @@
 namespace bench {
 
 // The fields a customer's detail is made of.
-inline constexpr const char* kCustomerFields[] = {"firstname", "lastname",  "company",    "address1",  "address2",
-                                                  "city",      "state",     "postalcode", "country",   "workphone",
+inline constexpr const char* kCustomerFields[] = {"firstname", "lastname",   "company",    "address1", "address2",
+                                                  "city",      "state",      "postalcode", "country",  "workphone",
                                                   "homephone", "mobilphone", "faxphone"};
 
 // Whether customer `id` (above 0) is met for the first time; marks it met.

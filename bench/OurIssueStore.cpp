@@ -1,8 +1,8 @@
 #include "IssueRows.h"
 #include "IssueStore.h"
 
-#include "xbase/IndexC4.h"
 #include "xbase/FileMap.h"
+#include "xbase/IndexC4.h"
 #include "xbase/c4.h"
 
 #include <algorithm>
@@ -24,9 +24,12 @@ void must(bool ok, const char* what)
 }
 
 const TAG4INFO kTags[] = {
-    {"rowid", "rowid", ".NOT.DELETED()", 0, 0},       {"custid", "custid", ".NOT.DELETED()", 0, 0},
-    {"PSID", "psid", ".NOT.DELETED()", 0, 0},         {"ASSIGNEDTO", "assignedto", ".NOT.DELETED()", 0, 0},
-    {"status", "status", ".NOT.DELETED()", 0, 0},     {"SUBMITDT", "submitdt", ".NOT.DELETED()", 0, 0},
+    {"rowid", "rowid", ".NOT.DELETED()", 0, 0},
+    {"custid", "custid", ".NOT.DELETED()", 0, 0},
+    {"PSID", "psid", ".NOT.DELETED()", 0, 0},
+    {"ASSIGNEDTO", "assignedto", ".NOT.DELETED()", 0, 0},
+    {"status", "status", ".NOT.DELETED()", 0, 0},
+    {"SUBMITDT", "submitdt", ".NOT.DELETED()", 0, 0},
     {nullptr, nullptr, nullptr, 0, 0},
 };
 
@@ -135,7 +138,8 @@ private:
     void appendRows(int n)
     {
         FIELD4* f[10];
-        const char* names[] = {"rowid", "custid", "psid", "shortdesc", "assignedto", "priority", "status", "issuecat", "submitdt", "desc"};
+        const char* names[] = {"rowid",    "custid", "psid",     "shortdesc", "assignedto",
+                               "priority", "status", "issuecat", "submitdt",  "desc"};
         for (int i = 0; i < 10; ++i)
             f[i] = d4field(m_d4, names[i]);
         for (int i = 1; i <= n; ++i) {
@@ -163,9 +167,9 @@ private:
         if (g_indexCachePages)
             m_c4->settings().indexCachePages = g_indexCachePages;
         xbase::TableDefinition def;
-        const std::pair<const char*, int> numbers[] = {{"rowid", 10}, {"custid", 10}, {"psid", 10}, {"assignedto", 10},
-                                                       {"priority", 10}, {"status", 10}, {"issuecat", 10}, {"lastmodby", 10},
-                                                       {"underedit", 10}};
+        const std::pair<const char*, int> numbers[] = {{"rowid", 10},      {"custid", 10},    {"psid", 10},
+                                                       {"assignedto", 10}, {"priority", 10},  {"status", 10},
+                                                       {"issuecat", 10},   {"lastmodby", 10}, {"underedit", 10}};
         for (const auto& [n, w] : numbers)
             def.fields.push_back({n, 'N', 0, uint8_t(w)});
         for (const char* n : {"shortdesc", "custom1", "custom2", "edtstation"})
@@ -202,7 +206,7 @@ void setOurIndexCacheMb(int mb) { g_indexCachePages = size_t(mb) * 2048; }
 
 int ourIndexCacheMb()
 {
-    const size_t pages = g_indexCachePages ? g_indexCachePages : xbase::EngineSettings {}.indexCachePages;
+    const size_t pages = g_indexCachePages ? g_indexCachePages : xbase::EngineSettings{}.indexCachePages;
     return std::max(1, int(pages / 2048));
 }
 

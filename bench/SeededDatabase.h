@@ -12,10 +12,7 @@
 
 namespace bench {
 
-inline QString tool()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/bmtool"));
-}
+inline QString tool() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/bmtool")); }
 
 // Runs bmtool with the arguments, passing its output on; True when it
 // ended well.

@@ -43,8 +43,9 @@ public:
     {
         if (!m_db)
             return {};
-        return "journal_mode=" + pragma("journal_mode") + " synchronous=" + pragma("synchronous") +
-            " (0 = OFF, 1 = NORMAL) cache_size=" + pragma("cache_size") + " (negative: KiB) locking_mode=" + pragma("locking_mode");
+        return "journal_mode=" + pragma("journal_mode") + " synchronous=" + pragma("synchronous")
+            + " (0 = OFF, 1 = NORMAL) cache_size=" + pragma("cache_size")
+            + " (negative: KiB) locking_mode=" + pragma("locking_mode");
     }
 
     double heldMb() override
@@ -64,14 +65,17 @@ public:
         for (const char* suffix : {"", "-journal", "-wal", "-shm"})
             std::remove((path + suffix).c_str());
         open(path);
-        exec("CREATE TABLE issues(rowid INTEGER PRIMARY KEY, custid INTEGER, psid INTEGER, shortdesc TEXT, custom1 TEXT, custom2 TEXT,"
-             " assignedto INTEGER, priority INTEGER, status INTEGER, issuecat INTEGER, submitdt TEXT, responsedt TEXT,"
-             " resolvedt TEXT, desc TEXT, resolution TEXT, lastmodby INTEGER, lastmoddt TEXT, lastmodtm TEXT,"
-             " underedit INTEGER, edtstation TEXT)");
+        exec(
+            "CREATE TABLE issues(rowid INTEGER PRIMARY KEY, custid INTEGER, psid INTEGER, shortdesc TEXT, custom1 TEXT, custom2 TEXT,"
+            " assignedto INTEGER, priority INTEGER, status INTEGER, issuecat INTEGER, submitdt TEXT, responsedt TEXT,"
+            " resolvedt TEXT, desc TEXT, resolution TEXT, lastmodby INTEGER, lastmoddt TEXT, lastmodtm TEXT,"
+            " underedit INTEGER, edtstation TEXT)");
         for (const char* c : {"custid", "psid", "assignedto", "status", "submitdt"})
             exec(std::string("CREATE INDEX issues_") + c + " ON issues(" + c + ")");
-        Statement ins(m_db, "INSERT INTO issues(rowid, custid, psid, shortdesc, assignedto, priority, status, issuecat, submitdt, desc)"
-                            " VALUES(?,?,?,?,?,?,?,?,?,?)");
+        Statement ins(
+            m_db,
+            "INSERT INTO issues(rowid, custid, psid, shortdesc, assignedto, priority, status, issuecat, submitdt, desc)"
+            " VALUES(?,?,?,?,?,?,?,?,?,?)");
         Statement begin(m_db, "BEGIN"), commit(m_db, "COMMIT");
         sqlite3_stmt* st = ins.get();
         if (oneTransaction)
@@ -121,19 +125,22 @@ public:
         Statement q(m_db, "SELECT rowid, custid, status FROM issues ORDER BY custid");
         uint64_t sum = 0, i = 0;
         for (; sqlite3_step(q.get()) == SQLITE_ROW; ++i)
-            sum += uint64_t(sqlite3_column_int(q.get(), 0)) * (i % 7 + 1) + uint64_t(sqlite3_column_int(q.get(), 1)) +
-                uint64_t(sqlite3_column_int(q.get(), 2));
+            sum += uint64_t(sqlite3_column_int(q.get(), 0)) * (i % 7 + 1) + uint64_t(sqlite3_column_int(q.get(), 1))
+                + uint64_t(sqlite3_column_int(q.get(), 2));
         return sum;
     }
 
     uint64_t rowsOfCustomers(const std::vector<int>& custids, bool status) override
     {
-        Statement q(m_db, status ? "SELECT rowid, status FROM issues WHERE custid = ?" : "SELECT rowid FROM issues WHERE custid = ?");
+        Statement q(m_db,
+                    status ? "SELECT rowid, status FROM issues WHERE custid = ?"
+                           : "SELECT rowid FROM issues WHERE custid = ?");
         uint64_t sum = 0;
         for (int c : custids) {
             sqlite3_bind_int(q.get(), 1, c);
             while (sqlite3_step(q.get()) == SQLITE_ROW)
-                sum += uint64_t(sqlite3_column_int(q.get(), 0)) + (status ? uint64_t(sqlite3_column_int(q.get(), 1)) : 0);
+                sum += uint64_t(sqlite3_column_int(q.get(), 0))
+                    + (status ? uint64_t(sqlite3_column_int(q.get(), 1)) : 0);
             sqlite3_reset(q.get());
         }
         return sum;
@@ -170,7 +177,10 @@ private:
         if (g_cacheMb)
             exec("PRAGMA cache_size=-" + std::to_string(g_cacheMb * 1024));
     }
-    std::string fileName() const { return m_syncNormal ? "issues-wal-normal.db" : m_wal ? "issues-wal.db" : "issues.db"; }
+    std::string fileName() const
+    {
+        return m_syncNormal ? "issues-wal-normal.db" : m_wal ? "issues-wal.db" : "issues.db";
+    }
     // Runs a statement without results (BEGIN, COMMIT) and makes it ready again.
     void step(const Statement& s)
     {

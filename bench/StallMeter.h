@@ -17,8 +17,7 @@
 // (e.g. the rows added by then).
 class StallMeter {
 public:
-    explicit StallMeter(std::function<QString()> where = {})
-        : m_where(std::move(where))
+    explicit StallMeter(std::function<QString()> where = {}) : m_where(std::move(where))
     {
         m_tick.setInterval(10);
         QObject::connect(&m_tick, &QTimer::timeout, [this] { note(); });

@@ -127,7 +127,7 @@ struct Result {
 
 double threadCpuMs()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
@@ -191,12 +191,14 @@ void printHeader()
 void printVerdict(const std::string& title, const Result& r)
 {
     const char* goals[] = {"in one batch", "seek + seek-next", "full scan"};
-    if (std::none_of(std::begin(goals), std::end(goals), [&](const char* g) { return title.find(g) != std::string::npos; }))
+    if (std::none_of(std::begin(goals), std::end(goals),
+                     [&](const char* g) { return title.find(g) != std::string::npos; }))
         return;
     double worst = 0;
     for (int which = 1; which < kStores; ++which)
         worst = std::max(worst, r.ms[0].median() / r.ms[which].median());
-    std::printf("  goal: at most 1.00 of every SQLite set-up: %s (worst %.2f)\n", worst <= 1.0 ? "met" : "NOT met", worst);
+    std::printf("  goal: at most 1.00 of every SQLite set-up: %s (worst %.2f)\n", worst <= 1.0 ? "met" : "NOT met",
+                worst);
 }
 
 void printResult(const std::string& title, const Result& r)
@@ -262,7 +264,8 @@ void runPass()
          [](IssueStore& s) { return s.appendBatch(g_folder, g_rows); }},
         {"100000 random exact seeks", false, [seeks](IssueStore& s) { return s.seekRows(seeks); }},
         {"walk the custid tag in order", false, [](IssueStore& s) { return s.walkByCustomer(); }},
-        {"seek + seek-next, 10000 customers", false, [custids](IssueStore& s) { return s.rowsOfCustomers(custids, false); }},
+        {"seek + seek-next, 10000 customers", false,
+         [custids](IssueStore& s) { return s.rowsOfCustomers(custids, false); }},
         {"seek + seek-next, 10000 customers, + status", false,
          [custids](IssueStore& s) { return s.rowsOfCustomers(custids, true); }},
         {"custid range " + std::to_string(rangeFirst) + "-" + std::to_string(rangeLast), false,
@@ -276,9 +279,10 @@ void runPass()
         printResult(item.title, runWork(item.append, item.work));
     }
     printMemory();
-    std::printf("ours: %s reads, index page cache %d MB per index file, up to %d MB of the files read and written through maps, "
-                "journal on every write, no sync per save\n",
-                ourReadsExclusive() ? "exclusive" : "shared", ourIndexCacheMb(), ourMapMb());
+    std::printf(
+        "ours: %s reads, index page cache %d MB per index file, up to %d MB of the files read and written through maps, "
+        "journal on every write, no sync per save\n",
+        ourReadsExclusive() ? "exclusive" : "shared", ourIndexCacheMb(), ourMapMb());
     for (int which = 1; which < kStores; ++which) {
         const std::string settings = store(which).settings();
         if (!settings.empty())
@@ -299,7 +303,8 @@ void runAll()
         runPass();
     }
     if (g_memoryMb > 0) {
-        std::printf("\n== both sides with %d MB: SQLite's page cache, our index page cache and our file maps\n", g_memoryMb);
+        std::printf("\n== both sides with %d MB: SQLite's page cache, our index page cache and our file maps\n",
+                    g_memoryMb);
         setSqliteCacheMb(g_memoryMb);
         setOurIndexCacheMb(g_memoryMb);
         setOurMapMb(g_memoryMb);
@@ -335,8 +340,10 @@ void stopSpinners(const std::vector<pid_t>& spinners)
 void runBusyComparison()
 {
     const Work append = [](IssueStore& s) { return s.appendAll(g_folder, g_rows); };
-    std::printf("%d rows appended one at a time, each side with its defaults; %d timed runs each, quiet and then beside "
-                "%d busy processes\n", g_rows, g_appendRuns, g_busy);
+    std::printf(
+        "%d rows appended one at a time, each side with its defaults; %d timed runs each, quiet and then beside "
+        "%d busy processes\n",
+        g_rows, g_appendRuns, g_busy);
     printHeader();
     const Result quiet = runWork(true, append);
     printResult("quiet", quiet);
@@ -354,8 +361,8 @@ void runBusyComparison()
         slowdown[which] = busy.ms[which].median() / quiet.ms[which].median();
         std::printf("%s slowed %.2f x\n", store(which).name(), slowdown[which]);
     }
-    std::printf("goal ours slows no more than %s: %.2f x against %.2f x, %s\n", store(1).name(), slowdown[0], slowdown[1],
-                slowdown[0] <= slowdown[1] ? "met" : "NOT met");
+    std::printf("goal ours slows no more than %s: %.2f x against %.2f x, %s\n", store(1).name(), slowdown[0],
+                slowdown[1], slowdown[0] <= slowdown[1] ? "met" : "NOT met");
 }
 
 bool parseOwnOptions(int argc, char** argv)

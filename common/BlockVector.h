@@ -29,8 +29,8 @@ MappedBlock<T> mapBlock(size_t count, bool populated = true)
 {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
     const size_t bytes = count * sizeof(T);
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | (populated ? MAP_POPULATE : 0), -1, 0);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | (populated ? MAP_POPULATE : 0),
+                   -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     return MappedBlock<T>(static_cast<T*>(p), MappedBlockRelease{bytes});

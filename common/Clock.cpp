@@ -11,10 +11,7 @@ std::optional<QDateTime>& fixedTime()
 }
 } // namespace
 
-QDateTime now()
-{
-    return fixedTime() ? *fixedTime() : QDateTime::currentDateTime();
-}
+QDateTime now() { return fixedTime() ? *fixedTime() : QDateTime::currentDateTime(); }
 
 QDate today() { return now().date(); }
 

@@ -40,21 +40,14 @@ MsgAnswer msgEscapeAnswer(int style)
     switch (MsgStyle::buttons(style)) {
     case MsgStyle::OkCancel:
     case MsgStyle::YesNoCancel:
-    case MsgStyle::RetryCancel:
-        return MsgAnswer::Cancel;
-    case MsgStyle::YesNo:
-        return MsgAnswer::No;
-    case MsgStyle::AbortRetryIgnore:
-        return MsgAnswer::Abort;
-    default:
-        return MsgAnswer::Ok;
+    case MsgStyle::RetryCancel: return MsgAnswer::Cancel;
+    case MsgStyle::YesNo: return MsgAnswer::No;
+    case MsgStyle::AbortRetryIgnore: return MsgAnswer::Abort;
+    default: return MsgAnswer::Ok;
     }
 }
 
-PromptService& Prompts()
-{
-    return g_installed ? *g_installed : static_cast<PromptService&>(g_fallback);
-}
+PromptService& Prompts() { return g_installed ? *g_installed : static_cast<PromptService&>(g_fallback); }
 
 PromptService* setPrompts(PromptService* service)
 {

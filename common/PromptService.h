@@ -56,10 +56,10 @@ constexpr long FileMustExist = 0x1000;
 
 struct FileDialogRequest {
     bool save = false;
-    QString title;        // empty: the dialog's own title
-    QString filter;       // "Description|pattern|Description|pattern" pairs
-    QString fileName;     // proposed file name or path; may be empty
-    QString defaultExt;   // added to a typed name without an ending; may be empty
+    QString title;      // empty: the dialog's own title
+    QString filter;     // "Description|pattern|Description|pattern" pairs
+    QString fileName;   // proposed file name or path; may be empty
+    QString defaultExt; // added to a typed name without an ending; may be empty
     long flags = 0;
 };
 
@@ -98,16 +98,15 @@ public:
 
     // An input box; nullopt when cancelled. F1 in it opens the help at
     // `helpContext` (0: the help's contents).
-    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                            const QString& defaultText, int helpContext = 0) = 0;
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                            int helpContext = 0) = 0;
 
     // An open or save dialog; the chosen path, or nullopt when cancelled.
     virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
 
     // A folder browser starting at startFolder (may be empty); the chosen
     // folder, or an empty text when cancelled.
-    virtual QString folderDialog(const QString& title, const QString& startFolder,
-                                 bool includeFiles) = 0;
+    virtual QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles) = 0;
 
     // The printer dialog over `printer` (not owned); true when the user
     // confirmed, and the printer then carries the choice.

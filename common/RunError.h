@@ -18,10 +18,10 @@ struct RunError {
     // Errors of the file operations, numbered as the system has always
     // numbered them, raised by the product itself.
     static RunError make(long number, const QString& description);
-    static RunError fileNotFound();        // 53
-    static RunError fileAlreadyExists();   // 58
-    static RunError permissionDenied();    // 70
-    static RunError pathFileAccess();      // 75
-    static RunError pathNotFound();        // 76
-    static RunError deviceIO();            // 57
+    static RunError fileNotFound();      // 53
+    static RunError fileAlreadyExists(); // 58
+    static RunError permissionDenied();  // 70
+    static RunError pathFileAccess();    // 75
+    static RunError pathNotFound();      // 76
+    static RunError deviceIO();          // 57
 };

@@ -11,15 +11,11 @@ namespace {
 MsgAnswer firstButton(int style)
 {
     switch (MsgStyle::buttons(style)) {
-    case MsgStyle::AbortRetryIgnore:
-        return MsgAnswer::Abort;
+    case MsgStyle::AbortRetryIgnore: return MsgAnswer::Abort;
     case MsgStyle::YesNoCancel:
-    case MsgStyle::YesNo:
-        return MsgAnswer::Yes;
-    case MsgStyle::RetryCancel:
-        return MsgAnswer::Retry;
-    default:
-        return MsgAnswer::Ok;
+    case MsgStyle::YesNo: return MsgAnswer::Yes;
+    case MsgStyle::RetryCancel: return MsgAnswer::Retry;
+    default: return MsgAnswer::Ok;
     }
 }
 
@@ -99,12 +95,9 @@ MsgAnswer ScriptedPrompts::messageBox(const MsgBoxRequest& request)
     if (!e)
         return msgEscapeAnswer(request.style);
     switch (e->type) {
-    case Entry::Type::Button:
-        return e->button;
-    case Entry::Type::Accept:
-        return firstButton(request.style);
-    default:
-        return msgEscapeAnswer(request.style);
+    case Entry::Type::Button: return e->button;
+    case Entry::Type::Accept: return firstButton(request.style);
+    default: return msgEscapeAnswer(request.style);
     }
 }
 
@@ -205,6 +198,8 @@ void ScriptedPrompts::mailHandOff(const MailMessage& message, bool asUrl, MailDo
         done(RunError());
         return;
     }
-    const QString reason = e && e->type == Entry::Type::Text ? e->text : QStringLiteral("The mail program did not take the message.");
+    const QString reason = e && e->type == Entry::Type::Text
+        ? e->text
+        : QStringLiteral("The mail program did not take the message.");
     done(RunError::make(5, reason));
 }

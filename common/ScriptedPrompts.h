@@ -8,16 +8,25 @@
 
 // What a scripted prompt service was asked to show.
 struct ShownPrompt {
-    enum class Kind { MessageBox, MessageWindow, InputBox, FileDialog, FolderDialog, PrinterDialog, PrinterSelection,
-                      Dialog, Mail };
+    enum class Kind {
+        MessageBox,
+        MessageWindow,
+        InputBox,
+        FileDialog,
+        FolderDialog,
+        PrinterDialog,
+        PrinterSelection,
+        Dialog,
+        Mail
+    };
     Kind kind = Kind::MessageBox;
-    QString text;         // message or prompt; folder dialog: start folder; mail: body;
-                          // printer selection: the current printer; dialog: object name
-    QString title;        // mail: subject; dialog: window title
-    int style = 0;        // message box style, or the message window's icon
+    QString text;  // message or prompt; folder dialog: start folder; mail: body;
+                   // printer selection: the current printer; dialog: object name
+    QString title; // mail: subject; dialog: window title
+    int style = 0; // message box style, or the message window's icon
     int helpContext = 0;
     QString helpFile;
-    QString defaultText;  // input box default
+    QString defaultText; // input box default
     FileDialogRequest file;
     bool includeFiles = false;
     QStringList mailTo;
@@ -64,8 +73,8 @@ public:
 
     MsgAnswer messageBox(const MsgBoxRequest& request) override;
     void messageWindow(const QString& text, int icon, int helpContext) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, int helpContext = 0) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                    int helpContext = 0) override;
     std::optional<QString> fileDialog(const FileDialogRequest& request) override;
     QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles) override;
     bool printerDialog(QPrinter* printer, const QString& title) override;

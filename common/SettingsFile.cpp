@@ -15,19 +15,14 @@ std::unique_ptr<QSettings> open()
 {
     if (!overridePath().isEmpty())
         return std::make_unique<QSettings>(overridePath(), QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Product::maker(),
-                                       Product::name());
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Product::maker(), Product::name());
 }
 
 QString path() { return open()->fileName(); }
 
 void setPath(const QString& iniPath) { overridePath() = iniPath; }
 
-Override::Override(const QString& iniPath)
-    : m_previous(overridePath())
-{
-    setPath(iniPath);
-}
+Override::Override(const QString& iniPath) : m_previous(overridePath()) { setPath(iniPath); }
 
 Override::~Override() { setPath(m_previous); }
 

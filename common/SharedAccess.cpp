@@ -17,7 +17,7 @@ bool sameEntry(const QByteArray& a, const QByteArray& b)
     struct stat sa {};
     struct stat sb {};
     return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev
-           && sa.st_ino == sb.st_ino;
+        && sa.st_ino == sb.st_ino;
 }
 
 // For file systems that cannot rename without replacing: a hard link is

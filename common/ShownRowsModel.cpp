@@ -53,15 +53,11 @@ QVariant ShownRowsModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_shown)
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return text(index.row(), index.column());
-    case Qt::DecorationRole:
-        return index.column() == 0 ? m_icon : QVariant();
+    case Qt::DisplayRole: return text(index.row(), index.column());
+    case Qt::DecorationRole: return index.column() == 0 ? m_icon : QVariant();
     case kKeyRole:
-        return index.column() == 0 ? QVariant(QStringLiteral("N") + QString::number(rowId(index.row())))
-                                   : QVariant();
-    default:
-        return {};
+        return index.column() == 0 ? QVariant(QStringLiteral("N") + QString::number(rowId(index.row()))) : QVariant();
+    default: return {};
     }
 }
 

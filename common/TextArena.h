@@ -16,7 +16,7 @@
 // A text is named by its offset, which stays valid while the arena lives.
 class TextArena {
 public:
-    static constexpr quint32 kBlock = 1u << 20;   // bytes
+    static constexpr quint32 kBlock = 1u << 20; // bytes
     static constexpr quint32 kLongest = kBlock - 5;
 
     // Adds the text (cut to kLongest bytes) at the end, in a new block when
@@ -54,5 +54,5 @@ public:
 
 private:
     std::vector<MappedBlock<char>> m_blocks;
-    quint32 m_used = kBlock;   // in the last block; full before the first
+    quint32 m_used = kBlock; // in the last block; full before the first
 };

@@ -72,15 +72,13 @@ public:
     QString CSVField_GetValue(const QString& field) const;
     // Replaces `ch` by `replacement`, outside double quotes only unless
     // `insideQuotes`. A double quote toggles the state before it is looked at.
-    QString StrReplaceChar(const QString& text, QChar ch, const QString& replacement,
-                           bool insideQuotes) const;
+    QString StrReplaceChar(const QString& text, QChar ch, const QString& replacement, bool insideQuotes) const;
     // Splits `text` at `delimiter` into `pieces`: element 0 is an unused ""
     // and the pieces stand at 1..n, so pieces.size() - 1 is the count. Each
     // piece is trimmed of blanks (and upper-cased when `upperCase`). A text
     // ending with the delimiter gets one more, empty, piece; "" gives one
     // empty piece.
-    void StrParse2Array(const QString& text, QStringList& pieces, QChar delimiter,
-                        bool upperCase) const;
+    void StrParse2Array(const QString& text, QStringList& pieces, QChar delimiter, bool upperCase) const;
     // Looks through elements 1.. for `text`; on a hit sets `pos` to its index
     // and returns True, else returns False leaving `pos` alone.
     bool StrExistsInArray(const QString& text, const QStringList& array, int& pos) const;
@@ -144,7 +142,10 @@ public:
 
     // Empties any collection with clear() (record collections included).
     template <typename Collection>
-    void CollectionClear(Collection& collection) const { collection.clear(); }
+    void CollectionClear(Collection& collection) const
+    {
+        collection.clear();
+    }
 
     // Replaces the value stored under `key` of a keyed collection (a record
     // collection): removes it and adds `value` under the same key at the end.
@@ -193,7 +194,7 @@ public:
     QString CurrDateTimeLong() const;  // long date " @ " h:mm AMPM
     QString ShortDate() const;
     QString LongDate() const;
-    QString NeutralShortDate() const;  // "MMM-DD-YY"
+    QString NeutralShortDate() const; // "MMM-DD-YY"
     QString PrePad2Zeros(const QString& text) const;
     // 31/30 by month, February by IsLeapYear; 30 for a month outside 1-12.
     int GetNumDaysInMonth(int month, int year) const;
@@ -213,8 +214,8 @@ public:
     // a date followed by a time. isDate is True for any of these (a time
     // alone included); the readers give invalid results for none of them.
     bool isDate(const QString& text) const;
-    QDate readDate(const QString& text) const;  // invalid for a time alone
-    QTime readTime(const QString& text) const;  // midnight for a date alone
+    QDate readDate(const QString& text) const; // invalid for a time alone
+    QTime readTime(const QString& text) const; // midnight for a date alone
 
     // --- Files and folders ------------------------------------------------
     // Paths are joined with "/". Members that trap errors report them through
@@ -296,9 +297,9 @@ public:
     // when the helper ends without success, however long it ran. The caller
     // goes on either way.
 
-    QString GetVersionString() const;   // "major.minor" of this build
-    QString GetAppTitle() const;        // product name, " - v", the version
-    QString cTvWebsite() const;         // the maker's web site
+    QString GetVersionString() const; // "major.minor" of this build
+    QString GetAppTitle() const;      // product name, " - v", the version
+    QString cTvWebsite() const;       // the maker's web site
     // "Unable to open folder '<folder>'" on failure.
     void ShowFolder(const QString& folder) const;
     // "Unable to launch '<address>'! No application ..." on failure.

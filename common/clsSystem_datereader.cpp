@@ -118,8 +118,7 @@ const QRegularExpression& timePattern()
     if (pattern.pattern().isEmpty() || current != separators) {
         separators = current;
         const QString sep = QRegularExpression::escape(separators);
-        pattern.setPattern(
-            QStringLiteral("^(\\d{1,2})(?:[%1](\\d{1,2}))?(?:[%1](\\d{1,2}))?$").arg(sep));
+        pattern.setPattern(QStringLiteral("^(\\d{1,2})(?:[%1](\\d{1,2}))?(?:[%1](\\d{1,2}))?$").arg(sep));
     }
     return pattern;
 }
@@ -130,8 +129,7 @@ int takeDesignator(QString& text)
 {
     const QLocale locale;
     const std::pair<QString, int> designators[] = {
-        {locale.amText(), 1}, {locale.pmText(), 2},
-        {QStringLiteral("AM"), 1}, {QStringLiteral("PM"), 2}};
+        {locale.amText(), 1}, {locale.pmText(), 2}, {QStringLiteral("AM"), 1}, {QStringLiteral("PM"), 2}};
     for (const auto& [designator, kind] : designators) {
         if (!designator.isEmpty() && text.size() > designator.size()
             && text.endsWith(designator, Qt::CaseInsensitive)) {

@@ -84,46 +84,38 @@ QString clsSystem::CurrDateLong() const { return formatDate(Clock::today(), QLoc
 QString clsSystem::CurrDateTimeShort() const
 {
     const QDateTime now = Clock::now();
-    return formatDate(now.date(), QLocale::ShortFormat) + QLatin1String(" @ ")
-        + formatTimeAMPM(now.time(), true);
+    return formatDate(now.date(), QLocale::ShortFormat) + QLatin1String(" @ ") + formatTimeAMPM(now.time(), true);
 }
 
 QString clsSystem::CurrDateTimeLong() const
 {
     const QDateTime now = Clock::now();
-    return formatDate(now.date(), QLocale::LongFormat) + QLatin1String(" @ ")
-        + formatTimeAMPM(now.time(), false);
+    return formatDate(now.date(), QLocale::LongFormat) + QLatin1String(" @ ") + formatTimeAMPM(now.time(), false);
 }
 
 QString clsSystem::ShortDate() const { return CurrDateShort(); }
 QString clsSystem::LongDate() const { return CurrDateLong(); }
 
-QString clsSystem::NeutralShortDate() const
-{
-    return QLocale().toString(Clock::today(), QStringLiteral("MMM-dd-yy"));
-}
+QString clsSystem::NeutralShortDate() const { return QLocale().toString(Clock::today(), QStringLiteral("MMM-dd-yy")); }
 
-QString clsSystem::PrePad2Zeros(const QString& text) const
-{
-    return PadChar(text, 2, QStringLiteral("0"), 1);
-}
+QString clsSystem::PrePad2Zeros(const QString& text) const { return PadChar(text, 2, QStringLiteral("0"), 1); }
 
 int clsSystem::GetNumDaysInMonth(int month, int year) const
 {
     switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        return 31;
-    case 2:
-        return IsLeapYear(year) ? 29 : 28;
-    default:
-        return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12: return 31;
+    case 2: return IsLeapYear(year) ? 29 : 28;
+    default: return 30;
     }
 }
 
-bool clsSystem::IsLeapYear(int year) const
-{
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
+bool clsSystem::IsLeapYear(int year) const { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 bool clsSystem::MakeDateRange(qint32 kind, QString& from, QString& to) const
 {

@@ -13,8 +13,8 @@ constexpr long kSaveFlags = 0x806;
 
 } // namespace
 
-bool clsSystem::GetFilename(QString& fileName, const QString& filter, long flags, const QString& title,
-                            bool save, const QString& defaultExt) const
+bool clsSystem::GetFilename(QString& fileName, const QString& filter, long flags, const QString& title, bool save,
+                            const QString& defaultExt) const
 {
     FileDialogRequest request;
     request.save = save;

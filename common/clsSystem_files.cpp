@@ -28,14 +28,11 @@ void makeWritable(const QString& path)
 // A folder must also be searchable and writable before its entries can go.
 void makeFolderWritable(const QString& path)
 {
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                    | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        path, QFile::permissions(path) | QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-bool hasWildcard(const QString& name)
-{
-    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
-}
+bool hasWildcard(const QString& name) { return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?')); }
 
 RunError openError(const QString& path)
 {
@@ -56,10 +53,7 @@ bool copyContents(QFile& from, QFileDevice& to)
 
 } // namespace
 
-bool clsSystem::DirExists(const QString& path) const
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
+bool clsSystem::DirExists(const QString& path) const { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 bool clsSystem::CreateDir(const QString& path, bool reportError) const
 {
@@ -68,7 +62,8 @@ bool clsSystem::CreateDir(const QString& path, bool reportError) const
     if (QDir().mkdir(path))
         return true;
     if (reportError)
-        ShowError(QStringLiteral("cls_CreateDir"), QFileInfo::exists(path) ? RunError::pathFileAccess() : openError(path));
+        ShowError(QStringLiteral("cls_CreateDir"),
+                  QFileInfo::exists(path) ? RunError::pathFileAccess() : openError(path));
     return false;
 }
 
@@ -78,8 +73,8 @@ bool clsSystem::DirDelete(const QString& folder) const
     if (folder.isEmpty() || !info.isDir() || info.isSymLink())
         return false;
     makeFolderWritable(folder);
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString path = MakePath(folder, entry.fileName());
         if (entry.isDir() && !entry.isSymLink()) {
@@ -160,8 +155,9 @@ clsSystem::FolderCopy clsSystem::copyIntoFolder(const QString& source, const QSt
     }
     (void)xbase::shareAccess(temp.handle(), QFile::encodeName(folder).toStdString());
     const QByteArray made = QFile::encodeName(temp.fileName());
-    const int err = replace ? (std::rename(made.constData(), QFile::encodeName(destination).constData()) == 0 ? 0 : errno)
-                            : renameWithoutReplacing(temp.fileName(), destination);
+    const int err = replace
+        ? (std::rename(made.constData(), QFile::encodeName(destination).constData()) == 0 ? 0 : errno)
+        : renameWithoutReplacing(temp.fileName(), destination);
     if (err == EEXIST)
         return FolderCopy::NameTaken;
     if (err != 0) {
@@ -250,10 +246,7 @@ QString clsSystem::MakePath(const QString& folder, const QString& fileName) cons
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-QString clsSystem::FileNameOnly(const QString& path) const
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
+QString clsSystem::FileNameOnly(const QString& path) const { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QString clsSystem::FileSizeToKBStr(qint64 bytes) const
 {

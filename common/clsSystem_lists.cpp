@@ -27,8 +27,7 @@ QString clsSystem::CSVField_GetValue(const QString& field) const
     return value;
 }
 
-QString clsSystem::StrReplaceChar(const QString& text, QChar ch, const QString& replacement,
-                                  bool insideQuotes) const
+QString clsSystem::StrReplaceChar(const QString& text, QChar ch, const QString& replacement, bool insideQuotes) const
 {
     QString out;
     out.reserve(text.size());
@@ -44,8 +43,7 @@ QString clsSystem::StrReplaceChar(const QString& text, QChar ch, const QString& 
     return out;
 }
 
-void clsSystem::StrParse2Array(const QString& text, QStringList& pieces, QChar delimiter,
-                               bool upperCase) const
+void clsSystem::StrParse2Array(const QString& text, QStringList& pieces, QChar delimiter, bool upperCase) const
 {
     // split() yields the one empty piece after a trailing delimiter and one
     // empty piece for "", just as the stored texts were split.

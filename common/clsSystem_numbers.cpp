@@ -76,10 +76,7 @@ qint64 clsSystem::Str2Int(const QString& text) const
     return value ? clampToInt64(roundHalfEven(*value)) : 0;
 }
 
-QString clsSystem::CommafyNoDec(const QString& value) const
-{
-    return CommafyNoDec(numericValue(value).value_or(0.0));
-}
+QString clsSystem::CommafyNoDec(const QString& value) const { return CommafyNoDec(numericValue(value).value_or(0.0)); }
 
 QString clsSystem::CommafyNoDec(double value) const
 {
@@ -89,10 +86,7 @@ QString clsSystem::CommafyNoDec(double value) const
     return whole == 0 ? QStringLiteral("0") : QLocale().toString(whole);
 }
 
-QString clsSystem::FormatLongWithCommas(qint32 value) const
-{
-    return QLocale().toString(static_cast<qint64>(value));
-}
+QString clsSystem::FormatLongWithCommas(qint32 value) const { return QLocale().toString(static_cast<qint64>(value)); }
 
 QString clsSystem::NumCleanStr(const QString& text) const
 {
@@ -114,20 +108,14 @@ bool clsSystem::Str2Bool(const QString& text) const { return text == QLatin1Stri
 bool clsSystem::CK2TrueFalse(Qt::CheckState state) const { return state == Qt::Checked; }
 int clsSystem::TrueFalse2ZeroOne(bool value) const { return value ? 1 : 0; }
 
-int clsSystem::CompareInt(const QString& a, const QString& b) const
-{
-    return sign(Str2Int(a), Str2Int(b));
-}
+int clsSystem::CompareInt(const QString& a, const QString& b) const { return sign(Str2Int(a), Str2Int(b)); }
 
 int clsSystem::CompareStrNoCase(const QString& a, const QString& b) const
 {
     return sign(QString::compare(a, b, Qt::CaseInsensitive), 0);
 }
 
-int clsSystem::CompareDate(const QString& a, const QString& b) const
-{
-    return sign(Str2Date(a), Str2Date(b));
-}
+int clsSystem::CompareDate(const QString& a, const QString& b) const { return sign(Str2Date(a), Str2Date(b)); }
 
 QDate clsSystem::Str2Date(const QString& text) const
 {

@@ -10,10 +10,8 @@ namespace {
 class NumberScanner {
 public:
     explicit NumberScanner(const QString& text)
-        : m_text(text)
-        , m_decimal(m_locale.decimalPoint())
-        , m_group(m_locale.groupSeparator())
-        , m_currency(m_locale.currencySymbol(QLocale::CurrencySymbol))
+        : m_text(text), m_decimal(m_locale.decimalPoint()), m_group(m_locale.groupSeparator()),
+          m_currency(m_locale.currencySymbol(QLocale::CurrencySymbol))
     {
     }
 
@@ -177,10 +175,7 @@ private:
 
 bool clsSystem::isNumeric(const QString& text) const { return numericValue(text).has_value(); }
 
-std::optional<double> clsSystem::numericValue(const QString& text) const
-{
-    return NumberScanner(text).whole();
-}
+std::optional<double> clsSystem::numericValue(const QString& text) const { return NumberScanner(text).whole(); }
 
 double clsSystem::val(const QString& text) const
 {

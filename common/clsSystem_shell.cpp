@@ -50,10 +50,7 @@ QString clsSystem::GetVersionString() const
     return QStringLiteral("%1.%2").arg(version.majorVersion()).arg(version.minorVersion());
 }
 
-QString clsSystem::GetAppTitle() const
-{
-    return Product::name() + QStringLiteral(" - v") + GetVersionString();
-}
+QString clsSystem::GetAppTitle() const { return Product::name() + QStringLiteral(" - v") + GetVersionString(); }
 
 QString clsSystem::cTvWebsite() const { return Product::website(); }
 
@@ -71,8 +68,7 @@ void clsSystem::ShowFolder(const QString& folder) const
 void clsSystem::GotoWebsite(const QString& address) const
 {
     // The shell took "www.example.com" for a web page; xdg-open wants a scheme.
-    const QString target =
-        QUrl(address).scheme().isEmpty() ? QUrl::fromUserInput(address).toString() : address;
+    const QString target = QUrl(address).scheme().isEmpty() ? QUrl::fromUserInput(address).toString() : address;
     const auto unable = [address] { MsgBox(noApplication(address), MsgStyle::Exclamation); };
     if (address.trimmed().isEmpty())
         unable();

@@ -4,10 +4,7 @@
 
 namespace {
 
-QString repeated(const QString& unit, int count)
-{
-    return count < 1 ? QString() : unit.repeated(count);
-}
+QString repeated(const QString& unit, int count) { return count < 1 ? QString() : unit.repeated(count); }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isAlpha(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
@@ -128,8 +125,7 @@ qint32 clsSystem::CharCountInStr(const QString& text, const QString& ch) const
 
 bool clsSystem::EmailAddressIsValid(const QString& text) const
 {
-    return CharCountInStr(text, QStringLiteral("@")) < 2 && !text.endsWith(u'@')
-        && !text.contains(u' ');
+    return CharCountInStr(text, QStringLiteral("@")) < 2 && !text.endsWith(u'@') && !text.contains(u' ');
 }
 
 QString clsSystem::MakeFullName(const QString& first, const QString& last) const

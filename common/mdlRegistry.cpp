@@ -22,10 +22,7 @@ QString settingsKey(const QString& keyPath, const QString& valueName)
 
 } // namespace
 
-QString PrefKeyPath()
-{
-    return QStringLiteral("Software\\%1\\%2\\Pref").arg(Product::maker(), Product::name());
-}
+QString PrefKeyPath() { return QStringLiteral("Software\\%1\\%2\\Pref").arg(Product::maker(), Product::name()); }
 
 bool RegWriteString(const QString& keyPath, const QString& text, const QString& valueName)
 {
@@ -44,18 +41,14 @@ bool RegReadValue(RegRoot, const QString& keyPath, const QString& valueName, QSt
         return false;
     const QVariant value = settings->value(key);
     // An unquoted comma in a hand-edited file makes the value a list.
-    text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
-                                                    : value.toString();
+    text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);
     return true;
 }
 
-void SavePrefLong(const QString& valueName, qint32 value)
-{
-    SavePrefString(valueName, QString::number(value));
-}
+void SavePrefLong(const QString& valueName, qint32 value) { SavePrefString(valueName, QString::number(value)); }
 
 void SavePrefString(const QString& valueName, const QString& text)
 {

@@ -16,11 +16,7 @@ bool isTab(const QKeyEvent* key) { return key->key() == Qt::Key_Tab && !(key->mo
 
 class GridTabExit final : public QObject {
 public:
-    explicit GridTabExit(QAbstractItemView* view)
-        : QObject(view)
-        , m_view(view)
-    {
-    }
+    explicit GridTabExit(QAbstractItemView* view) : QObject(view), m_view(view) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -10,13 +10,13 @@
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
-#include "common/ui/FitColumns.h"
 #include "common/ui/EnterInList.h"
+#include "common/ui/FitColumns.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
-#include "common/ui/TabChain.h"
 #include "customers/GridTabExit.h"
 #include "data/ParamFlags.h"
 #include "data/clsDB.h"
@@ -55,11 +55,11 @@ std::function<void(qint32)>& frmCustomer::customListEditor()
 
 std::function<void(const QString&, const QString&, const QString&)>& frmCustomer::mailSender()
 {
-    static std::function<void(const QString&, const QString&, const QString&)> sender
-        = [](const QString& to, const QString& subject, const QString& body) {
-              if (auto* main = mainWindow())
-                  main->SendMail(to, subject, body);
-          };
+    static std::function<void(const QString&, const QString&, const QString&)> sender =
+        [](const QString& to, const QString& subject, const QString& body) {
+            if (auto* main = mainWindow())
+                main->SendMail(to, subject, body);
+        };
     return sender;
 }
 
@@ -78,9 +78,9 @@ frmCustomer::frmCustomer(QWidget* parent)
     buildTab1(tab1);
     TabCtl->addTab(tab0, QStringLiteral("Primary &Contact"));
     TabCtl->addTab(tab1, QStringLiteral("&Notes && Additional Contacts"));
-    TabCtl->addTab(buildListTab(lvPS, lblPS, cmdNewPS, cmdPropertiesPS, cmdPrintPS,
-                                QStringLiteral("Add new Product/Service")),
-                   QStringLiteral("Products/&Services"));
+    TabCtl->addTab(
+        buildListTab(lvPS, lblPS, cmdNewPS, cmdPropertiesPS, cmdPrintPS, QStringLiteral("Add new Product/Service")),
+        QStringLiteral("Products/&Services"));
     TabCtl->addTab(buildListTab(lvIssues, lblIssues, cmdNewIssue, cmdPropertiesIssues, cmdPrintIssues,
                                 QStringLiteral("Add new Issue")),
                    QStringLiteral("&Issues"));
@@ -177,11 +177,14 @@ void frmCustomer::buildTab0(QWidget* page)
                  cboCatCategory, txtCust1, cmdCust1Cat, txtCust2, cmdCust2Cat});
     // clang-format on
 
-    connect(cboCatCategory, &QPushButton::clicked, this, [this] { cmdCatList_Click(cboCategory, CatType::CustomerCategory); });
+    connect(cboCatCategory, &QPushButton::clicked, this,
+            [this] { cmdCatList_Click(cboCategory, CatType::CustomerCategory); });
     connect(cboCatCountry, &QPushButton::clicked, this, [this] { cmdCatList_Click(cboCountry, CatType::Country); });
     connect(cmdCatStates, &QPushButton::clicked, this, [this] { cmdCatList_Click(cboStates, CatType::State); });
-    connect(cmdCust1Cat, &QPushButton::clicked, this, [this] { cmdCustomList_Click(txtCust1, CatType::CustomerCustom1); });
-    connect(cmdCust2Cat, &QPushButton::clicked, this, [this] { cmdCustomList_Click(txtCust2, CatType::CustomerCustom2); });
+    connect(cmdCust1Cat, &QPushButton::clicked, this,
+            [this] { cmdCustomList_Click(txtCust1, CatType::CustomerCustom1); });
+    connect(cmdCust2Cat, &QPushButton::clicked, this,
+            [this] { cmdCustomList_Click(txtCust2, CatType::CustomerCustom2); });
     connect(cmdSendEmail, &QPushButton::clicked, this, [this] { writeEmail(txtEmailName->text()); });
     connect(cmdSendEmail2, &QPushButton::clicked, this, [this] { writeEmail(txtEmailName2->text()); });
 }
@@ -245,8 +248,8 @@ void frmCustomer::buildTab1(QWidget* page)
     setTabOrder(txtNote, grdContacts);
 }
 
-QWidget* frmCustomer::buildListTab(QTreeWidget*& lv, QLabel*& count, QPushButton*& newButton,
-                                   QPushButton*& properties, QPushButton*& print, const QString& newTip)
+QWidget* frmCustomer::buildListTab(QTreeWidget*& lv, QLabel*& count, QPushButton*& newButton, QPushButton*& properties,
+                                   QPushButton*& print, const QString& newTip)
 {
     auto* page = new QWidget;
     lv = new QTreeWidget(page);
@@ -283,7 +286,8 @@ void frmCustomer::buildButtonBar()
     BtnBar->setObjectName(QStringLiteral("BtnBar"));
     cmdLabel = button(BtnBar, "cmdLabel", QStringLiteral("&Label"), QStringLiteral("Mailing label text"));
     cmdEmail = button(BtnBar, "cmdEmail", QStringLiteral("&Email"), QStringLiteral("Email customer information"));
-    cmdPrint = button(BtnBar, "cmdPrint", QStringLiteral("&Preview"), QStringLiteral("Print  Preview customer information"));
+    cmdPrint = button(BtnBar, "cmdPrint", QStringLiteral("&Preview"),
+                      QStringLiteral("Print  Preview customer information"));
     auto* refresh = button(BtnBar, "cmdRefresh", QStringLiteral("R&efresh"));
     auto* del = button(BtnBar, "cmdDelete", QStringLiteral("&Delete"));
     setObjectTag(del, QStringLiteral("E"));
@@ -409,7 +413,10 @@ void frmCustomer::cmdLabel_Click()
 // A new message to the address as typed; when no mail program takes it the
 // user is told so, in the words of the chosen mail option, whenever the
 // program gives up.
-void frmCustomer::writeEmail(const QString& address) { Sys().SendEmail(address, [] { frmMain::NoMailMsg(); }); }
+void frmCustomer::writeEmail(const QString& address)
+{
+    Sys().SendEmail(address, [] { frmMain::NoMailMsg(); });
+}
 
 void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 {
@@ -422,8 +429,8 @@ void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
             main->EditStateCategory();
     }
     const qint32 selected = SysUI().cboGetItemID(cbo);
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
-                   QStringLiteral("type"), catType, true, true, -1);
+    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
+                   catType, true, true, -1);
     cbo->setCurrentIndex(-1);
     if (selected != -1)
         SysUI().cboSelectAtID(cbo, selected);
@@ -434,8 +441,8 @@ void frmCustomer::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType)
 {
     const QString typed = cbo->currentText();
     customListEditor()(catType);
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
-                   QStringLiteral("type"), catType, true, false, -1);
+    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
+                   catType, true, false, -1);
     cbo->setCurrentIndex(-1);
     cbo->setEditText(typed);
     SysUI().CtlSetFocus(cbo);

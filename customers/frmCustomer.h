@@ -96,22 +96,23 @@ public:
     QTabWidget* TabCtl = nullptr;
     QWidget* BtnBar = nullptr;
     QLabel *lblCustNo = nullptr, *lblFN = nullptr, *lblLN = nullptr, *lblCo = nullptr, *lblTitle = nullptr,
-        *lblAddr1 = nullptr, *lblAddr2 = nullptr, *lblCity = nullptr, *lblState = nullptr, *lblPostalCode = nullptr,
-        *lblCountry = nullptr, *lblWPh = nullptr, *lblHPh = nullptr, *lblMPh = nullptr, *lblFaxP = nullptr,
-        *lblDefEmail = nullptr, *lblAltEmail = nullptr, *lblCat = nullptr, *lblCustom1 = nullptr, *lblCustom2 = nullptr,
-        *lblCustomerID = nullptr, *lblNewCust = nullptr, *lblMsg = nullptr, *lblPS = nullptr, *lblIssues = nullptr;
+           *lblAddr1 = nullptr, *lblAddr2 = nullptr, *lblCity = nullptr, *lblState = nullptr, *lblPostalCode = nullptr,
+           *lblCountry = nullptr, *lblWPh = nullptr, *lblHPh = nullptr, *lblMPh = nullptr, *lblFaxP = nullptr,
+           *lblDefEmail = nullptr, *lblAltEmail = nullptr, *lblCat = nullptr, *lblCustom1 = nullptr,
+           *lblCustom2 = nullptr, *lblCustomerID = nullptr, *lblNewCust = nullptr, *lblMsg = nullptr, *lblPS = nullptr,
+           *lblIssues = nullptr;
     QLineEdit *txtCustNo = nullptr, *txtFname = nullptr, *txtLname = nullptr, *txtCoName = nullptr, *txtTitle = nullptr,
-        *txtAddress1 = nullptr, *txtAddress2 = nullptr, *txtCity = nullptr, *txtPostalCode = nullptr,
-        *txtWorkPhone = nullptr, *txtHomePhone = nullptr, *txtMobilePhone = nullptr, *txtFaxphone = nullptr,
-        *txtEmailName = nullptr, *txtEmailName2 = nullptr;
+              *txtAddress1 = nullptr, *txtAddress2 = nullptr, *txtCity = nullptr, *txtPostalCode = nullptr,
+              *txtWorkPhone = nullptr, *txtHomePhone = nullptr, *txtMobilePhone = nullptr, *txtFaxphone = nullptr,
+              *txtEmailName = nullptr, *txtEmailName2 = nullptr;
     QComboBox *cboSalutation = nullptr, *cboStates = nullptr, *cboCountry = nullptr, *cboCategory = nullptr,
-        *txtCust1 = nullptr, *txtCust2 = nullptr;
+              *txtCust1 = nullptr, *txtCust2 = nullptr;
     QPushButton *cboCatCategory = nullptr, *cboCatCountry = nullptr, *cmdCatStates = nullptr, *cmdCust1Cat = nullptr,
-        *cmdCust2Cat = nullptr, *cmdSendEmail = nullptr, *cmdSendEmail2 = nullptr, *cmdDTStamp_Notes = nullptr,
-        *cmdNewPS = nullptr, *cmdPropertiesPS = nullptr, *cmdPrintPS = nullptr, *cmdNewIssue = nullptr,
-        *cmdPropertiesIssues = nullptr, *cmdPrintIssues = nullptr;
+                *cmdCust2Cat = nullptr, *cmdSendEmail = nullptr, *cmdSendEmail2 = nullptr, *cmdDTStamp_Notes = nullptr,
+                *cmdNewPS = nullptr, *cmdPropertiesPS = nullptr, *cmdPrintPS = nullptr, *cmdNewIssue = nullptr,
+                *cmdPropertiesIssues = nullptr, *cmdPrintIssues = nullptr;
     QPushButton *cmdLabel = nullptr, *cmdEmail = nullptr, *cmdPrint = nullptr, *OKButton = nullptr,
-        *CancelButton = nullptr;
+                *CancelButton = nullptr;
     QPlainTextEdit* txtNote = nullptr;
     QTableWidget* grdContacts = nullptr;
     QTreeWidget* lvPS = nullptr;

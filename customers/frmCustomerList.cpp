@@ -29,15 +29,13 @@ constexpr int kTwipsPerPixel = 15;
 
 } // namespace
 
-frmCustomerList::frmCustomerList(QWidget* parent)
-    : ListWindow(parent)
+frmCustomerList::frmCustomerList(QWidget* parent) : ListWindow(parent)
 {
     setWindowTitle(QStringLiteral("Customer List"));
     setObjectTag(this, QStringLiteral("VIEW_CUSTOMERINFO"));
 
     m_model = new CustomerListModel;
-    buildFrame(makeListView(this, m_model),
-               {Command::Properties, Command::Print, Command::Refresh, Command::Cancel});
+    buildFrame(makeListView(this, m_model), {Command::Properties, Command::Print, Command::Refresh, Command::Cancel});
     lv->setAccessibleName(QStringLiteral("Customer List"));
 
     // Headings under the current field labels, and the rows' image.
@@ -45,8 +43,8 @@ frmCustomerList::frmCustomerList(QWidget* parent)
     const auto label = [](const char* name) {
         return CustomLabels().GetCustomerLabelName(QString::fromLatin1(name), false);
     };
-    m_model->setHeadings({QStringLiteral("Name"), label("company"), label("custno"), label("workphone"),
-                          label("city")});
+    m_model->setHeadings(
+        {QStringLiteral("Name"), label("company"), label("custno"), label("workphone"), label("city")});
     if (const frmMain* main = mainWindow(); main && !main->SysImageList.isEmpty())
         m_model->setIcon(main->SysImageList.first());
     resize(640, 400);
@@ -134,9 +132,10 @@ void frmCustomerList::LoadCustomersWithTag(const QString& tagName, const HeldTab
         return;
     const bool done = runFill(QStringLiteral("Searching Customers. Please wait..."),
                               QStringLiteral("frmCustomerList_LoadCustomersWithTag"), [&](frmProgress* wait) {
-        return CustomerListWalk::withTag(table.get(), tagName.toLatin1().constData(), m_searchStr, *m_model,
-                                         [&] { return yieldToUser(wait); });
-    });
+                                  return CustomerListWalk::withTag(table.get(), tagName.toLatin1().constData(),
+                                                                   m_searchStr, *m_model,
+                                                                   [&] { return yieldToUser(wait); });
+                              });
     if (done)
         setWindowTitle(QStringLiteral("Customers (") + tagName + QStringLiteral("='") + m_searchStr
                        + QStringLiteral("') @") + Sys().CurrTimeAMPM());
@@ -146,15 +145,15 @@ void frmCustomerList::LoadAllCustomers(const HeldTable& table, int searchType)
 {
     const bool done = runFill(QStringLiteral("Listing Customers. Please wait..."),
                               QStringLiteral("frmCustomerList_LoadAllCustomers"), [&](frmProgress* wait) {
-        return CustomerListWalk::all(table.get(), searchType == 6 ? &m_searchStr : nullptr, *m_model,
-                                     [&] { return yieldToUser(wait); });
-    });
+                                  return CustomerListWalk::all(table.get(), searchType == 6 ? &m_searchStr : nullptr,
+                                                               *m_model, [&] { return yieldToUser(wait); });
+                              });
     if (!done)
         return;
     const QString at = QStringLiteral(" @") + Sys().CurrTimeAMPM();
-    setWindowTitle(searchType == 6 ? QStringLiteral("Customers (Address contains '") + m_searchStr
-                                             + QStringLiteral("')") + at
-                                   : QStringLiteral("All Customers") + at);
+    setWindowTitle(searchType == 6
+                       ? QStringLiteral("Customers (Address contains '") + m_searchStr + QStringLiteral("')") + at
+                       : QStringLiteral("All Customers") + at);
 }
 
 void frmCustomerList::DisplayResultCnt()
@@ -188,7 +187,8 @@ void frmCustomerList::Form_Resize()
 {
     // The list spans the window's inner width; the columns share what its
     // frame and vertical scroll bar leave, so that no horizontal one shows.
-    const int inner = width() - 2 * lv->frameWidth() - lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv);
+    const int inner = width() - 2 * lv->frameWidth()
+        - lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv);
     const int fifth = std::max(0, inner) / 5;
     for (int column = 0; column < 4; ++column)
         lv->setColumnWidth(column, fifth);

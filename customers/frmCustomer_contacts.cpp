@@ -37,11 +37,7 @@ public:
 // or paste is over: the grid may end the editor while the box is up).
 class ContactCellDelegate : public QStyledItemDelegate {
 public:
-    ContactCellDelegate(const frmCustomer* window, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_window(window)
-    {
-    }
+    ContactCellDelegate(const frmCustomer* window, QObject* parent) : QStyledItemDelegate(parent), m_window(window) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
@@ -76,10 +72,7 @@ private:
 
 } // namespace
 
-void frmCustomer::installContactEditor()
-{
-    grdContacts->setItemDelegate(new ContactCellDelegate(this, grdContacts));
-}
+void frmCustomer::installContactEditor() { grdContacts->setItemDelegate(new ContactCellDelegate(this, grdContacts)); }
 
 QString frmCustomer::GridDelimBuffer(const QTableWidget* grid, const QString& colDelim, const QString& rowDelim,
                                      int startRow, int startCol)

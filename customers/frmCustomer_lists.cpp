@@ -15,8 +15,8 @@
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
 
-#include <QIcon>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QTableWidget>
@@ -53,11 +53,7 @@ QString activeText(const QString& storedTerm)
 // however the fill ends.
 class FillScope {
 public:
-    explicit FillScope(QTreeWidget* lv)
-        : m_lv(lv)
-    {
-        m_lv->setUpdatesEnabled(false);
-    }
+    explicit FillScope(QTreeWidget* lv) : m_lv(lv) { m_lv->setUpdatesEnabled(false); }
     ~FillScope()
     {
         if (m_lv)
@@ -65,7 +61,7 @@ public:
     }
 
 private:
-    WaitCursor m_busy;  // made first and gone last
+    WaitCursor m_busy; // made first and gone last
     QPointer<QTreeWidget> m_lv;
 };
 
@@ -153,9 +149,8 @@ void frmCustomer::LV_AddColHeaders()
     lvPS->setHeaderLabels({QStringLiteral("Product/Service"),
                            CustomLabels().GetPSLabelName(QStringLiteral("shortdesc"), false),
                            CustomLabels().GetPSLabelName(QStringLiteral("dateinit"), false),
-                           CustomLabels().GetPSLabelName(QStringLiteral("dateterm"), false),
-                           QStringLiteral("Active?"), QStringLiteral("Date Init Sort"),
-                           QStringLiteral("Date Term Sort")});
+                           CustomLabels().GetPSLabelName(QStringLiteral("dateterm"), false), QStringLiteral("Active?"),
+                           QStringLiteral("Date Init Sort"), QStringLiteral("Date Term Sort")});
     lvPS->headerItem()->setTextAlignment(4, Qt::AlignCenter);
     lvIssues->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Status"), QStringLiteral("Short Description"),
                                QStringLiteral("Product/Service"), QStringLiteral("Submit Date"),
@@ -176,8 +171,8 @@ void frmCustomer::runFill(PendingFill& pending, void (frmCustomer::*fill)(qint32
     }
     (this->*fill)(rowId);
     while (m_pendingPS.wanted || m_pendingIssues.wanted) {
-        for (auto [p, f] : {std::pair{&m_pendingPS, &frmCustomer::fillPS},
-                            std::pair{&m_pendingIssues, &frmCustomer::fillIssues}}) {
+        for (auto [p, f] :
+             {std::pair{&m_pendingPS, &frmCustomer::fillPS}, std::pair{&m_pendingIssues, &frmCustomer::fillIssues}}) {
             if (p->wanted) {
                 p->wanted = false;
                 (this->*f)(p->rowId);
@@ -221,9 +216,9 @@ void frmCustomer::fillIssues(qint32 rowId)
                  // Padded to six characters on the left; a longer
                  // identifier is shown whole.
                  const QString number = QString::number(id);
-                 auto* item = new IssueRow(QStringList{
-                     number.rightJustified(6, QLatin1Char(' ')), t[3], t[2], t[1],
-                     Sys().DBDateToDislayDate(submit, QStringLiteral("Short Date")), submit});
+                 auto* item = new IssueRow(QStringList{number.rightJustified(6, QLatin1Char(' ')), t[3], t[2], t[1],
+                                                       Sys().DBDateToDislayDate(submit, QStringLiteral("Short Date")),
+                                                       submit});
                  clsSystemUI::lvSetItemKey(item, QStringLiteral("N") + number);
                  item->setData(0, kNumberRole, qlonglong(id));
                  item->setIcon(0, icon);
@@ -264,8 +259,8 @@ void frmCustomer::cmdPropertiesIssues_Click()
 {
     QTreeWidgetItem* item = nullptr;
     if (!SysUI().LvIsItemSelected(lvIssues) || !SysUI().LvGetSelectedItem(lvIssues, item)) {
-        MsgBox(QStringLiteral("No Issue is currently selected. Please make a selection first."),
-               MsgStyle::Exclamation, Product::name());
+        MsgBox(QStringLiteral("No Issue is currently selected. Please make a selection first."), MsgStyle::Exclamation,
+               Product::name());
         return;
     }
     if (frmMain* main = mainWindow())

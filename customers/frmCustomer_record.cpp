@@ -173,13 +173,11 @@ bool frmCustomer::CheckForDuplicateCustomerNumber()
         return true;
     const QString label = CustomLabels().GetCustomerLabelName(QStringLiteral("custno"), false);
     const QString text = QStringLiteral("There are ") + QString::number(others)
-                         + QStringLiteral(" other customer(s) with the same ") + label + QStringLiteral(" '")
-                         + txtCustNo->text()
-                         + QStringLiteral("' in your database. Choose View | Lookup Customer to find the customers "
-                                          "with the same ")
-                         + label + QStringLiteral(". ") + Sys().CRLF(2)
-                         + QStringLiteral("Do you want to add this customer with the duplicate ") + label
-                         + QStringLiteral(" anyways?");
+        + QStringLiteral(" other customer(s) with the same ") + label + QStringLiteral(" '") + txtCustNo->text()
+        + QStringLiteral("' in your database. Choose View | Lookup Customer to find the customers "
+                         "with the same ")
+        + label + QStringLiteral(". ") + Sys().CRLF(2)
+        + QStringLiteral("Do you want to add this customer with the duplicate ") + label + QStringLiteral(" anyways?");
     return MsgBox(text, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton3) == MsgAnswer::Yes;
 }
 
@@ -234,11 +232,11 @@ void frmCustomer::cmdDelete_Click()
     QString reasons;
     if (!DB().CanDeleteItem(RowID, DB().Customers2PSTable(), QStringLiteral("custid")))
         reasons += QStringLiteral("  - '") + caption
-                   + QStringLiteral("' has Product/Services associated (Cancel Edit & see Product/Services tab).")
-                   + Sys().CRLF(2);
+            + QStringLiteral("' has Product/Services associated (Cancel Edit & see Product/Services tab).")
+            + Sys().CRLF(2);
     if (!DB().CanDeleteItem(RowID, DB().IssuesTable(), QStringLiteral("custid")))
         reasons += QStringLiteral("  - '") + caption
-                   + QStringLiteral("' has Issues associated (Cancel Edit & see Issues tab).") + Sys().CRLF(2);
+            + QStringLiteral("' has Issues associated (Cancel Edit & see Issues tab).") + Sys().CRLF(2);
     if (!reasons.isEmpty()) {
         Sys().ShowMsg(QStringLiteral("Unable to delete customer because:") + Sys().CRLF(2) + reasons, 2, 0);
         return;

@@ -72,13 +72,13 @@ QString frmCustomer::FormContent()
     QString text = QStringLiteral("CUSTOMER INFORMATION (") + lblCustomerID->text() + QStringLiteral(")") + nl(2);
     text += padded(lblCustNo) + txtCustNo->text() + nl(1);
     text += padded(nameLabel, 22) + AddSpace(cboSalutation->currentText()) + AddSpace(txtFname->text())
-            + txtLname->text() + nl(1);
+        + txtLname->text() + nl(1);
     text += padded(lblCo) + txtCoName->text() + nl(1);
     text += padded(lblTitle) + txtTitle->text() + nl(1);
     text += padded(lblAddr1) + txtAddress1->text() + nl(1);
     text += blank + txtAddress2->text() + nl(1);
     text += blank + txtCity->text() + QStringLiteral(", ") + cboStates->currentText() + QLatin1Char(' ')
-            + txtPostalCode->text() + nl(1);
+        + txtPostalCode->text() + nl(1);
     text += blank + cboCountry->currentText() + nl(2);
     text += padded(lblCustom1) + txtCust1->currentText() + nl(1);
     text += padded(lblCustom2) + txtCust2->currentText() + nl(2);

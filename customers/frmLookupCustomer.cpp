@@ -37,8 +37,7 @@ bool isCustomerId(const QString& text)
 
 } // namespace
 
-frmLookupCustomer::frmLookupCustomer(QWidget* parent)
-    : QDialog(parent)
+frmLookupCustomer::frmLookupCustomer(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Lookup Customer"));
 

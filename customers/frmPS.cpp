@@ -50,8 +50,8 @@ std::function<void(const QString&, const QString&, const QString&)>& frmPS::mail
 
 frmPS::frmPS(QWidget* parent)
     : CustomerItemWindow({QStringLiteral("P"), DB().Customers2PSTable(), QStringLiteral("bcccust_ps.dbf"),
-                             QStringLiteral("_ps"), &clsDB::Perm_PS, QStringLiteral("bcccust_ps.dbf")},
-                            parent)
+                          QStringLiteral("_ps"), &clsDB::Perm_PS, QStringLiteral("bcccust_ps.dbf")},
+                         parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setEditKeyEntersOnly();
@@ -65,7 +65,8 @@ frmPS::frmPS(QWidget* parent)
     auto* tab1 = new QWidget;
     txtNote = editable(FieldBox::textBox(tab1, Schema::Table::CustPs, "notes"), "txtNote");
     txtNote->setAccessibleName(QStringLiteral("Notes"));
-    cmdDTStamp_Notes = editable(button(tab1, "cmdDTStamp_Notes", QStringLiteral("Date-Time Sta&mp")), "cmdDTStamp_Notes");
+    cmdDTStamp_Notes = editable(button(tab1, "cmdDTStamp_Notes", QStringLiteral("Date-Time Sta&mp")),
+                                "cmdDTStamp_Notes");
     auto* notes = new QVBoxLayout(tab1);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -174,9 +175,9 @@ void frmPS::buildTab0Rest(QWidget* page, QGridLayout* grid)
 
 void frmPS::buildButtonBar()
 {
-    const RecordFrame::ButtonBar b
-        = RecordFrame::makeButtonBar(*this, this, QStringLiteral("Print  Preview product/service details"),
-                                     QStringLiteral("Email product/service details"), TabCtl, cboPS, cmdCust2Cat);
+    const RecordFrame::ButtonBar b = RecordFrame::makeButtonBar(
+        *this, this, QStringLiteral("Print  Preview product/service details"),
+        QStringLiteral("Email product/service details"), TabCtl, cboPS, cmdCust2Cat);
     // The pages after the first follow its fields; Tab reaches the shown one.
     setTabChain({cmdCust2Cat, cmdDTStamp_Notes, txtNote, ACtl->lv, ACtl->cmdSaveAs, ACtl->cmdView, ACtl->cmdRemove,
                  ACtl->cmdAttach, lblEdit});
@@ -192,16 +193,13 @@ void frmPS::deleteOwnedParts()
         main->NotifyCustomer(m_custId, 2, RowID);
 }
 
-void frmPS::cmdCalendar_Click(int index)
-{
-    RecordFrame::pickDate(index == 0 ? txtDateInitiated : txtDateTerminated);
-}
+void frmPS::cmdCalendar_Click(int index) { RecordFrame::pickDate(index == 0 ? txtDateInitiated : txtDateTerminated); }
 
 void frmPS::cmdCatList_Click(QComboBox* cbo)
 {
-    const CatType::Kind type = cbo == cboPS               ? CatType::ProductService
-                               : cbo == cboContractType ? CatType::ContractType
-                                                        : CatType::ContractDuration;
+    const CatType::Kind type = cbo == cboPS ? CatType::ProductService
+        : cbo == cboContractType            ? CatType::ContractType
+                                            : CatType::ContractDuration;
     const qint32 selected = SysUI().cboGetItemID(cbo);
     listEditor()(type);
     loadCategories(cbo, type, type != CatType::ProductService);
@@ -210,12 +208,6 @@ void frmPS::cmdCatList_Click(QComboBox* cbo)
     SysUI().CtlSetFocus(cbo);
 }
 
-void frmPS::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType)
-{
-    RecordFrame::editQuickList(cbo, catType);
-}
+void frmPS::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType) { RecordFrame::editQuickList(cbo, catType); }
 
-void frmPS::cmdDTStamp_Notes_Click()
-{
-    RecordFrame::insertStamp(txtNote);
-}
+void frmPS::cmdDTStamp_Notes_Click() { RecordFrame::insertStamp(txtNote); }

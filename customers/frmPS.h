@@ -60,15 +60,16 @@ public:
     static std::function<void(const QString& to, const QString& subject, const QString& body)>& mailSender();
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *lblShortDesc = nullptr, *lblDateInit = nullptr,
-        *lblDateTerm = nullptr, *lblContPN = nullptr, *lblTrackingNo = nullptr, *lblContractType = nullptr,
-        *lblContractDur = nullptr, *lblCustom1 = nullptr, *lblCustom2 = nullptr, *lblActive = nullptr,
-        *lblNewPS = nullptr;
+           *lblDateTerm = nullptr, *lblContPN = nullptr, *lblTrackingNo = nullptr, *lblContractType = nullptr,
+           *lblContractDur = nullptr, *lblCustom1 = nullptr, *lblCustom2 = nullptr, *lblActive = nullptr,
+           *lblNewPS = nullptr;
     QComboBox *cboPS = nullptr, *cboContractType = nullptr, *cboContractDuration = nullptr, *txtCust1 = nullptr,
-        *txtCust2 = nullptr;
+              *txtCust2 = nullptr;
     QLineEdit *txtShortDesc = nullptr, *txtDateInitiated = nullptr, *txtDateTerminated = nullptr,
-        *txtContractNumber = nullptr, *txtTrackNo = nullptr;
+              *txtContractNumber = nullptr, *txtTrackNo = nullptr;
     QPushButton *cmdCalendar0 = nullptr, *cmdCalendar1 = nullptr, *cmdCatPS = nullptr, *cmdCatContractType = nullptr,
-        *cmdCatContractDuration = nullptr, *cmdCust1Cat = nullptr, *cmdCust2Cat = nullptr, *cmdDTStamp_Notes = nullptr;
+                *cmdCatContractDuration = nullptr, *cmdCust1Cat = nullptr, *cmdCust2Cat = nullptr,
+                *cmdDTStamp_Notes = nullptr;
     QPlainTextEdit* txtNote = nullptr;
     AttachmentsCtl* ACtl = nullptr;
 

@@ -112,8 +112,7 @@ void frmPS::SetActiveStatus()
 
 void frmPS::SetWindowCaption()
 {
-    setWindowTitle(
-        RecordFrame::caption(QStringLiteral("Product/Service"), cboPS->currentText(), txtShortDesc->text()));
+    setWindowTitle(RecordFrame::caption(QStringLiteral("Product/Service"), cboPS->currentText(), txtShortDesc->text()));
 }
 
 void frmPS::InitATC()

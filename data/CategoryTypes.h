@@ -19,9 +19,9 @@ enum Kind : int {
     IssueAction = 106,      // bcciactions.action
     CustomerCustom1 = 200,  // quick list of bcccust.custom1
     CustomerCustom2 = 201,
-    IssueCustom1 = 202,     // quick lists of bccissues.custom1 / custom2 (and bccitempl)
+    IssueCustom1 = 202, // quick lists of bccissues.custom1 / custom2 (and bccitempl)
     IssueCustom2 = 203,
-    PSCustom1 = 204,        // quick lists of bcccust_ps.custom1 / custom2
+    PSCustom1 = 204, // quick lists of bcccust_ps.custom1 / custom2
     PSCustom2 = 205,
 };
 

@@ -8,25 +8,15 @@ QString unableToOpen(const QString& path, const QString& reason)
     return reason.isEmpty() ? first : first + QStringLiteral("\r\n\r\n") + reason;
 }
 
-QString rowidNotFound()
-{
-    return QStringLiteral("ROWID NOT FOUND: Unable to update record!");
-}
+QString rowidNotFound() { return QStringLiteral("ROWID NOT FOUND: Unable to update record!"); }
 
-QString recordLockedUpdate()
-{
-    return QStringLiteral("RECORD LOCKED: Unable to update record!");
-}
+QString recordLockedUpdate() { return QStringLiteral("RECORD LOCKED: Unable to update record!"); }
 
-QString recordLockedNextId()
-{
-    return QStringLiteral("RECORD LOCKED: Unable to get next id (locked)!");
-}
+QString recordLockedNextId() { return QStringLiteral("RECORD LOCKED: Unable to get next id (locked)!"); }
 
 QString unableToRead(qint32 rowid, const QString& path)
 {
-    return QStringLiteral("Unable to read row_id ") + QString::number(rowid) + QStringLiteral(" from table ")
-        + path;
+    return QStringLiteral("Unable to read row_id ") + QString::number(rowid) + QStringLiteral(" from table ") + path;
 }
 
 QString recordLockedDelete(const QString& path, const QString& id)

@@ -22,16 +22,16 @@ QString createOrOpenAdvice()
 QString missingFiles(const QString& folder, const QString& fileList, const QString& backupAdvice)
 {
     return QStringLiteral("OPEN FAILED!") + kTwoBreaks
-        + QStringLiteral("The following data files are missing from the directory '") + folder
-        + QStringLiteral("':") + kTwoBreaks + fileList + kBreak + createOrOpenAdvice() + kTwoBreaks + backupAdvice;
+        + QStringLiteral("The following data files are missing from the directory '") + folder + QStringLiteral("':")
+        + kTwoBreaks + fileList + kBreak + createOrOpenAdvice() + kTwoBreaks + backupAdvice;
 }
 
 QString existingFiles(const QString& folder, const QString& fileList)
 {
     return QStringLiteral("NEW DATABASE CREATION FAILED!") + kTwoBreaks
-        + QStringLiteral("The following data files already exist in the directory '") + folder
-        + QStringLiteral("':") + kTwoBreaks + fileList + kBreak
-        + QStringLiteral("Please select a directory that does not already contain ") + Product::name()
+        + QStringLiteral("The following data files already exist in the directory '") + folder + QStringLiteral("':")
+        + kTwoBreaks + fileList + kBreak + QStringLiteral("Please select a directory that does not already contain ")
+        + Product::name()
         + QStringLiteral(" database or choose File, Open Database... menu to open an existing database.");
 }
 
@@ -43,10 +43,7 @@ QString cantReach(const QString& folder)
         + kTwoBreaks + createOrOpenAdvice();
 }
 
-QString engineInitFailed()
-{
-    return QStringLiteral("CODE4 could NOT be initialized!");
-}
+QString engineInitFailed() { return QStringLiteral("CODE4 could NOT be initialized!"); }
 
 QString reinstall()
 {
@@ -59,15 +56,9 @@ QString loginHint()
                           "and its initial Password is VORNE.");
 }
 
-QString loginNameMissing()
-{
-    return QStringLiteral("Login Name must be entered!");
-}
+QString loginNameMissing() { return QStringLiteral("Login Name must be entered!"); }
 
-QString passwordMissing()
-{
-    return QStringLiteral("Password must be entered!");
-}
+QString passwordMissing() { return QStringLiteral("Password must be entered!"); }
 
 QString loginFailed()
 {

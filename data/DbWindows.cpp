@@ -23,10 +23,7 @@ DbWindows* g_installed = nullptr;
 
 } // namespace
 
-DbWindows& DbWindows::current()
-{
-    return g_installed ? *g_installed : static_cast<DbWindows&>(g_fallback);
-}
+DbWindows& DbWindows::current() { return g_installed ? *g_installed : static_cast<DbWindows&>(g_fallback); }
 
 DbWindows* DbWindows::install(DbWindows* windows)
 {

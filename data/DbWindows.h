@@ -4,11 +4,11 @@
 
 // What a verified login hands back to the database object.
 struct LoginAnswer {
-    QString LoginName;    // as typed, trimmed
-    qint32 UserID = -1;   // the user's row identifier
-    QString Password;     // as typed, trimmed
+    QString LoginName;  // as typed, trimmed
+    qint32 UserID = -1; // the user's row identifier
+    QString Password;   // as typed, trimmed
     bool IsAdmin = false;
-    QString Permissions;  // 30 characters "0"/"1"
+    QString Permissions; // 30 characters "0"/"1"
 };
 
 // The windows that the database object needs but may not make itself (the

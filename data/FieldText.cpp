@@ -15,9 +15,9 @@ std::string_view trimmedFieldBytes(FIELD4* field)
     const char* end = first + f4len_v(field);
     while (first < end && *first == ' ')
         ++first;
-    // Texts are mostly shorter than their fields: trailing blanks go sixteen
-    // at a time first, the last of those sixteen that is no blank ending
-    // the text, then eight at a time.
+        // Texts are mostly shorter than their fields: trailing blanks go sixteen
+        // at a time first, the last of those sixteen that is no blank ending
+        // the text, then eight at a time.
 #ifdef __SSE2__
     const __m128i blanks = _mm_set1_epi8(' ');
     for (; end - first >= 16; end -= 16) {

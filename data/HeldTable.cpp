@@ -4,19 +4,12 @@
 
 #include <utility>
 
-HeldTable::HeldTable(const QString& path)
-    : m_table(DB().OpenTable(path))
-    , m_owned(true)
-    , m_engine(DB().CBEngine())
-{
-}
+HeldTable::HeldTable(const QString& path) : m_table(DB().OpenTable(path)), m_owned(true), m_engine(DB().CBEngine()) {}
 
 HeldTable::~HeldTable() { close(); }
 
 HeldTable::HeldTable(HeldTable&& other) noexcept
-    : m_table(std::exchange(other.m_table, nullptr))
-    , m_owned(other.m_owned)
-    , m_engine(other.m_engine)
+    : m_table(std::exchange(other.m_table, nullptr)), m_owned(other.m_owned), m_engine(other.m_engine)
 {
 }
 

@@ -37,8 +37,7 @@ public:
     explicit HeldTable(const QString& path);
     // The caller's handle when there is one, else `opened`, which is owned.
     HeldTable(xbase::Table* callerHandle, xbase::Table* opened)
-        : m_table(callerHandle ? callerHandle : opened)
-        , m_owned(!callerHandle)
+        : m_table(callerHandle ? callerHandle : opened), m_owned(!callerHandle)
     {
     }
     ~HeldTable();

@@ -19,7 +19,4 @@ long CustomerNameDisplayFlag()
     return DB().GetParamValue(QStringLiteral("CUSTOMERNAME_DISPLAY")) == QLatin1String("1") ? 1 : 0;
 }
 
-long CustomerNameDisplayReads()
-{
-    return g_customerNameDisplayReads;
-}
+long CustomerNameDisplayReads() { return g_customerNameDisplayReads; }

@@ -18,10 +18,7 @@ const FieldDef* TableDef::field(const QString& name) const
     return nullptr;
 }
 
-QString baseName(const TableDef& def)
-{
-    return QLatin1String(kTablePrefix) + QLatin1String(def.stem);
-}
+QString baseName(const TableDef& def) { return QLatin1String(kTablePrefix) + QLatin1String(def.stem); }
 
 QString tableName(Table t) { return baseName(table(t)); }
 QString dataFileName(Table t) { return tableName(t) + QLatin1String(".dbf"); }

@@ -36,11 +36,11 @@ struct TagDef {
 };
 
 struct TableDef {
-    const char* stem;    // the name after the prefix: "cust", "cust_ps"
+    const char* stem; // the name after the prefix: "cust", "cust_ps"
     std::span<const FieldDef> fields;
     std::span<const TagDef> tags;
     bool hasMemo() const;
-    const FieldDef* field(const QString& name) const;   // nullptr when absent
+    const FieldDef* field(const QString& name) const; // nullptr when absent
 };
 
 const TableDef& table(Table t);
@@ -49,31 +49,31 @@ std::span<const Table> allTables();
 // "bcccust" and "bcccust.dbf" of a table.
 QString tableName(Table t);
 QString dataFileName(Table t);
-QString baseName(const TableDef& def);  // prefix + stem
+QString baseName(const TableDef& def); // prefix + stem
 
 // The program-folder tables: the report column catalogue (with an index, no
 // memo) and the mail-merge template (no index, no memo).
 const TableDef& reportColumnsTable();
 const TableDef& mailMergeTable();
-QString reportColumnsFileName();   // "bccrepcols.dbf"
-QString reportColumnsIndexName();  // "bccrepcols.cdx"
-QString mailMergeFileName();       // "bccmm.db_"
-QString attachFolderName();        // "bccattach"
+QString reportColumnsFileName();  // "bccrepcols.dbf"
+QString reportColumnsIndexName(); // "bccrepcols.cdx"
+QString mailMergeFileName();      // "bccmm.db_"
+QString attachFolderName();       // "bccattach"
 
 // The extension of a template: the last letter replaced by "_" ("dbf" -> "db_").
 QString templateName(const QString& fileName);
 
 // How a field's text is stored (the value writer dispatches on it).
 enum FieldKind {
-    fkText = 1,      // the text unchanged
-    fkDate = 2,      // "YYYYMMDD"; a text that is not a date stores an empty value
-    fkDecimal = 3,   // number with decimals, written only when the text is numeric
-    fkNumber = 4,    // number, as fkDecimal
-    fkWhole = 5,     // whole number, as fkDecimal
-    fkFlag = 6,      // "T"/"F" from a numeric text, written only when numeric
-    fkNumber7 = 7,   // number, as fkDecimal
-    fkMemo = 8,      // memo text, any length
-    fkTime = 9,      // "hh:mm:ss"; a text that is not a date or time stores an empty value
+    fkText = 1,    // the text unchanged
+    fkDate = 2,    // "YYYYMMDD"; a text that is not a date stores an empty value
+    fkDecimal = 3, // number with decimals, written only when the text is numeric
+    fkNumber = 4,  // number, as fkDecimal
+    fkWhole = 5,   // whole number, as fkDecimal
+    fkFlag = 6,    // "T"/"F" from a numeric text, written only when numeric
+    fkNumber7 = 7, // number, as fkDecimal
+    fkMemo = 8,    // memo text, any length
+    fkTime = 9,    // "hh:mm:ss"; a text that is not a date or time stores an empty value
 };
 
 // A field of a record type with the kind by which it is written or read.
@@ -87,9 +87,9 @@ struct KindField {
 // A record type: the value of a collection's "_rectype", compared exactly.
 struct RecordType {
     const char* name;
-    std::span<const KindField> writes;   // empty: no writer
-    bool stamp;                          // the writer adds the last-edit stamp
-    std::span<const KindField> reads;    // empty: no reader
+    std::span<const KindField> writes; // empty: no writer
+    bool stamp;                        // the writer adds the last-edit stamp
+    std::span<const KindField> reads;  // empty: no reader
 };
 
 // The record type of that exact name, or nullptr.

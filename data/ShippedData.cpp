@@ -7,24 +7,22 @@ namespace {
 
 using Schema::Table;
 
-const AdminUser kAdmin{1000, "admin", "vorne", "Administrator", "1", "T",
-                       "111111111111111111111111111111"};
+const AdminUser kAdmin{1000, "admin", "vorne", "Administrator", "1", "T", "111111111111111111111111111111"};
 
-constexpr std::array kCategories{
-    Category{400, 101, "Open"},     Category{401, 101, "In Progress"},
-    Category{402, 101, "On Hold"},  Category{403, 101, "Waiting for Customer"},
-    Category{404, 101, "Resolved"}, Category{405, 101, "Closed"},
-    Category{450, 102, "Low"},      Category{451, 102, "Normal"},
-    Category{452, 102, "High"},     Category{453, 102, "Urgent"}};
+constexpr std::array kCategories{Category{400, 101, "Open"},     Category{401, 101, "In Progress"},
+                                 Category{402, 101, "On Hold"},  Category{403, 101, "Waiting for Customer"},
+                                 Category{404, 101, "Resolved"}, Category{405, 101, "Closed"},
+                                 Category{450, 102, "Low"},      Category{451, 102, "Normal"},
+                                 Category{452, 102, "High"},     Category{453, 102, "Urgent"}};
 
 #define BM_CUST_D(id, name, fld, type, lab, ord, cat) \
-    ReportColumn{id, name, "C", "D", fld, Table::Cust, type, lab, ord, cat}
+    ReportColumn { id, name, "C", "D", fld, Table::Cust, type, lab, ord, cat }
 #define BM_CUST_F(id, name, fld, type, lab, ord, cat) \
-    ReportColumn{id, name, "C", "F", fld, Table::Cust, type, lab, ord, cat}
+    ReportColumn { id, name, "C", "F", fld, Table::Cust, type, lab, ord, cat }
 #define BM_ISSUE_D(id, name, fld, type, lab, ord, cat) \
-    ReportColumn{id, name, "I", "D", fld, Table::Issues, type, lab, ord, cat}
+    ReportColumn { id, name, "I", "D", fld, Table::Issues, type, lab, ord, cat }
 #define BM_ISSUE_F(id, name, fld, type, lab, ord, cat) \
-    ReportColumn{id, name, "I", "F", fld, Table::Issues, type, lab, ord, cat}
+    ReportColumn { id, name, "I", "F", fld, Table::Issues, type, lab, ord, cat }
 
 // Category columns carry the list that offers their values also as display
 // columns; filter columns need an index tag named like their field (the

@@ -15,7 +15,7 @@ namespace ShippedData {
 struct AdminUser {
     int rowid;
     const char* login;
-    const char* password;   // as typed; stored in its hexadecimal form
+    const char* password; // as typed; stored in its hexadecimal form
     const char* lastname;
     const char* usertype;
     const char* useractive;
@@ -38,14 +38,14 @@ std::span<const Category> categories();
 struct ReportColumn {
     int rowid;
     const char* name;
-    const char* rpttype;     // "C" customers, "I" issues
-    const char* purpose;     // "D" display column, "F" filter column
+    const char* rpttype; // "C" customers, "I" issues
+    const char* purpose; // "D" display column, "F" filter column
     const char* fldname;
-    Schema::Table table;     // Cust or Issues
-    const char* datatype;    // S, L, I, C, D, U, X, P
-    bool labelled;           // the field has a custom label
+    Schema::Table table;  // Cust or Issues
+    const char* datatype; // S, L, I, C, D, U, X, P
+    bool labelled;        // the field has a custom label
     int order;
-    int cattype;             // category type of a filter's values; 0 for none
+    int cattype; // category type of a filter's values; 0 for none
 };
 std::span<const ReportColumn> reportColumns();
 // The stored texts of a catalogue row: the source table file name, and the

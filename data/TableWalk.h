@@ -59,8 +59,7 @@ public:
         if (!ok())
             return;
         for (int rc = check(d4seekDouble(m_table, key)); rc == 0 && step();
-             rc = check(d4seekNextDouble(m_table, key))) {
-        }
+             rc = check(d4seekNextDouble(m_table, key))) {}
     }
     // The same for a text key: each record whose key begins with `key`.
     template <typename Step>
@@ -68,8 +67,7 @@ public:
     {
         if (!ok())
             return;
-        for (int rc = check(d4seek(m_table, key)); rc == 0 && step(); rc = check(d4seekNext(m_table, key))) {
-        }
+        for (int rc = check(d4seek(m_table, key)); rc == 0 && step(); rc = check(d4seekNext(m_table, key))) {}
     }
     // Calls `step` for every record from the top in the selected order,
     // until it answers false.
@@ -78,8 +76,7 @@ public:
     {
         if (!ok())
             return;
-        for (int rc = check(d4top(m_table)); rc == 0 && step(); rc = check(d4skip(m_table, 1))) {
-        }
+        for (int rc = check(d4top(m_table)); rc == 0 && step(); rc = check(d4skip(m_table, 1))) {}
     }
 
     bool ok() const { return !m_error.isError(); }

@@ -11,10 +11,7 @@ clsDB& clsDB::instance()
     return db;
 }
 
-clsDB::~clsDB()
-{
-    endSession();
-}
+clsDB::~clsDB() { endSession(); }
 
 bool clsDB::startSession(const QString& folder, qint32 loginId, const QString& loginName)
 {
@@ -48,15 +45,9 @@ QString clsDB::MakePath(const QString& folder, const QString& name) const
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-QString clsDB::DBDefaultPath() const
-{
-    return MakePath(QDir::homePath(), QStringLiteral("BMKData"));
-}
+QString clsDB::DBDefaultPath() const { return MakePath(QDir::homePath(), QStringLiteral("BMKData")); }
 
-QString clsDB::programPath(const QString& name) const
-{
-    return MakePath(ProgramEnv::programFolder(), name);
-}
+QString clsDB::programPath(const QString& name) const { return MakePath(ProgramEnv::programFolder(), name); }
 
 QString clsDB::dataPath(int table, const char* ext) const
 {

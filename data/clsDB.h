@@ -11,10 +11,10 @@
 
 #include <QHash>
 #include <QList>
-#include <functional>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 #include <optional>
 
@@ -56,7 +56,7 @@ public:
     // The folder, "/" unless it ends with one, and the name; the name alone
     // for an empty folder.
     QString MakePath(const QString& folder, const QString& name) const;
-    QString DBDefaultPath() const;   // BMKData in the home folder
+    QString DBDefaultPath() const; // BMKData in the home folder
 
     QString CategoryTable() const;
     QString CustomerTable() const;
@@ -499,7 +499,7 @@ private:
     bool storeParam(DATA4* table, const QString& value);
     bool appendParam(DATA4* table, const QString& key, const QString& value);
     std::optional<DbListRows> walkRows(const QString& path, const QString& idField, const QString& textField,
-                        const QString& filterField, qint32 filterValue, const char* label);
+                                       const QString& filterField, qint32 filterValue, const char* label);
     bool eachCustomerRow(DATA4* customers, const char* label, const std::function<bool()>& keepGoing,
                          const std::function<std::function<void()>(DATA4*, FIELD4*)>& prepare);
     // A customer's display name; the flag is read when not given.

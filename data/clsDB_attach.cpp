@@ -32,10 +32,7 @@ void removeTree(const QString& path)
 
 } // namespace
 
-QString clsDB::AttachPath() const
-{
-    return MakePath(m_dbPath, Schema::attachFolderName());
-}
+QString clsDB::AttachPath() const { return MakePath(m_dbPath, Schema::attachFolderName()); }
 
 void clsDB::CreateAttachDir()
 {

@@ -124,8 +124,8 @@ void appendChunk(CODE4* engine, DATA4* table, const IssueFields& f, qint32 first
 
 // Appends the issues of `range` chunk by chunk until the end or a Cancel.
 // Raises on an engine error, once the rows before it are in the table.
-void appendRange(CODE4* engine, DATA4* table, const IssueFields& f, const BulkIssues::Range& range,
-                 Progress& progress, qint32& lastStarted)
+void appendRange(CODE4* engine, DATA4* table, const IssueFields& f, const BulkIssues::Range& range, Progress& progress,
+                 qint32& lastStarted)
 {
     for (qint32 from = range.first; from <= range.last;) {
         const qint32 to = std::min(range.last, (from + kRowsPerChunk - 1) / kRowsPerChunk * kRowsPerChunk);
@@ -143,7 +143,7 @@ void clsDB::AddBulkIssues(Progress& progress)
     const BulkIssues::Range range = BulkIssues::range();
     const QString tableName = Schema::dataFileName(Schema::Table::Issues);
     if (!m_engine) {
-        (void)OpenTable(IssuesTable());   // says that the table can't be opened
+        (void)OpenTable(IssuesTable()); // says that the table can't be opened
         return;
     }
     const qint32 nextId = peekNextId(tableName);

@@ -103,19 +103,17 @@ bool clsDB::UpdateListItem(DATA4* table, const QString& tableFile, const QString
 {
     RunError error;
     switch (UpdateItemText(table, keyField, textField, rowid, text, error)) {
-    case ItemWrite::Written:
-        return true;
+    case ItemWrite::Written: return true;
     case ItemWrite::Locked:
         MsgBox(QStringLiteral("RECORD LOCKED: Unable to update ") + tableFile + QLatin1Char('!'), MsgStyle::Critical);
         break;
     case ItemWrite::NotFound:
-        MsgBox(QStringLiteral("Unable to update this item in table ") + tableFile
-                   + QStringLiteral("! It may have been deleted by another user. Press Refresh to get the latest list."),
-               MsgStyle::Critical);
+        MsgBox(
+            QStringLiteral("Unable to update this item in table ") + tableFile
+                + QStringLiteral("! It may have been deleted by another user. Press Refresh to get the latest list."),
+            MsgStyle::Critical);
         break;
-    case ItemWrite::Failed:
-        Sys().ShowError(errorLabel, error);
-        break;
+    case ItemWrite::Failed: Sys().ShowError(errorLabel, error); break;
     }
     return false;
 }

@@ -66,7 +66,7 @@ qint32 clsDB::RecordExists(qint32 keyKind, const QVariant& key, const QString& p
         selectTag(table.get(), tag);
         double number = 0;
         if (keyKind == 2 && !numericKey(key, &number))
-            return -1;   // a key that is no number finds nothing
+            return -1; // a key that is no number finds nothing
         m_lastResult = keyKind == 2 ? check(m_engine, d4seekDouble(table.get(), number))
                                     : check(m_engine, d4seek(table.get(), toWin1252(key.toString()).c_str()));
         if (m_lastResult == 0)

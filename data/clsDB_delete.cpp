@@ -90,7 +90,7 @@ bool clsDB::DeleteRecord(qint32 rowid, const QString& path, DATA4* handle)
         selectTag(table.get(), "rowid");
         m_lastResult = check(m_engine, d4seekDouble(table.get(), rowid));
         if (m_lastResult != 0)
-            result = true;   // nothing to delete
+            result = true; // nothing to delete
         else
             result = deleteLocked(table.get(), path, QString::number(rowid)) == 0;
     } catch (const Fault& f) {

@@ -1,8 +1,8 @@
 #include "data/clsDB.h"
 
 #include "common/Product.h"
-#include "common/PromptService.h"
 #include "common/ProgramEnv.h"
+#include "common/PromptService.h"
 #include "common/SharedAccess.h"
 #include "common/clsSystem.h"
 #include "data/DbNotices.h"
@@ -124,17 +124,15 @@ bool clsDB::DirIsClean(const QString& folder)
 QString clsDB::DBMSFiles() const
 {
     const QStringList names = databaseFileNames();
-    return Product::name() + QStringLiteral(" database consists of the following ")
-        + QString::number(names.size())
+    return Product::name() + QStringLiteral(" database consists of the following ") + QString::number(names.size())
         + QStringLiteral(
                " files. All these files must exist together in a directory before a database can be opened. "
                "All these files must be BACKed up together as a unit and if needed, RESTOREd together as a unit "
                "from a single backup archive. For example, if you backup on a weekly basis, do NOT restore some "
                "files from the backup archive made this week and other files from the backup archive from last "
                "week. Instead, restore all files from either this week's or last week's backup archive. ")
-        + kBreak + kBreak + names.join(kBreak) + kBreak + kBreak
-        + QStringLiteral("IMPORTANT: The attachments for a ") + Product::name()
-        + QStringLiteral(" are saved in a folder called '") + Schema::attachFolderName()
+        + kBreak + kBreak + names.join(kBreak) + kBreak + kBreak + QStringLiteral("IMPORTANT: The attachments for a ")
+        + Product::name() + QStringLiteral(" are saved in a folder called '") + Schema::attachFolderName()
         + QStringLiteral("' under your Customer Data directory. Therefore, you will also need to back up all "
                          "directories and files under ")
         + AttachPath() + kBreak;

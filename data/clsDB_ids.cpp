@@ -38,7 +38,7 @@ qint32 clsDB::GetNextID(const QString& tableName)
             raiseEngine(m_engine, C4_ERR_IO);
     } catch (const Fault& f) {
         result = -1;
-        KeepIdTableOpen(false);   // a held table that failed is not used again
+        KeepIdTableOpen(false); // a held table that failed is not used again
         Sys().ShowError(QStringLiteral("clsDB_GetNextID"), f.error);
     }
     return result;

@@ -7,15 +7,9 @@
 
 namespace dbdetail {
 
-void raise(long number, const QString& description)
-{
-    throw Fault{RunError::make(number, description)};
-}
+void raise(long number, const QString& description) { throw Fault{RunError::make(number, description)}; }
 
-void raiseEngine(CODE4* engine, int code)
-{
-    throw Fault{engineError(engine, code)};
-}
+void raiseEngine(CODE4* engine, int code) { throw Fault{engineError(engine, code)}; }
 
 int check(CODE4* engine, int code)
 {
@@ -36,15 +30,9 @@ const QVariant& needEntry(const RecColl& coll, const QString& key)
 
 } // namespace
 
-QVariant need(const RecColl& coll, const QString& key)
-{
-    return needEntry(coll, key);
-}
+QVariant need(const RecColl& coll, const QString& key) { return needEntry(coll, key); }
 
-QString needText(const RecColl& coll, const QString& key)
-{
-    return needEntry(coll, key).toString();
-}
+QString needText(const RecColl& coll, const QString& key) { return needEntry(coll, key).toString(); }
 
 const QStringList& writeKeys(const Schema::RecordType& rt)
 {
@@ -83,15 +71,9 @@ void addEntry(RecColl& coll, const QString& key, const QVariant& value)
         raise(457, QStringLiteral("This key is already associated with an element of this collection: ") + key);
 }
 
-FIELD4* needField(DATA4* table, const QString& name)
-{
-    return needField(table, name.toLatin1().constData());
-}
+FIELD4* needField(DATA4* table, const QString& name) { return needField(table, name.toLatin1().constData()); }
 
-QString fieldText(FIELD4* field)
-{
-    return fromWin1252(f4ptr(field), f4len_v(field));
-}
+QString fieldText(FIELD4* field) { return fromWin1252(f4ptr(field), f4len_v(field)); }
 
 QString memoText(FIELD4* field)
 {
@@ -120,10 +102,7 @@ QString trimBlanks(const QString& text)
 
 LockAttempts::LockAttempts(CODE4* engine) : m_engine(engine), m_before(code4lockAttempts(engine, 10)) {}
 
-LockAttempts::~LockAttempts()
-{
-    code4lockAttempts(m_engine, m_before);
-}
+LockAttempts::~LockAttempts() { code4lockAttempts(m_engine, m_before); }
 
 } // namespace dbdetail
 
@@ -172,10 +151,7 @@ void selectTag(DATA4* table, const char* name)
     raiseIfFailed(walk);
 }
 
-void selectTag(DATA4* table, const QString& name)
-{
-    selectTag(table, name.toLatin1().constData());
-}
+void selectTag(DATA4* table, const QString& name) { selectTag(table, name.toLatin1().constData()); }
 
 QStringView withoutTrailingBlanks(const QString& text)
 {

@@ -17,17 +17,13 @@ int seekRowid(DATA4* table, qint32 rowid)
     return check(&table->engine(), d4seekDouble(table, rowid));
 }
 
-QString text(DATA4* table, const char* field)
-{
-    return trimBlanks(fieldText(needField(table, field)));
-}
+QString text(DATA4* table, const char* field) { return trimBlanks(fieldText(needField(table, field))); }
 
 // The fields of a customer's display name, looked up once for many rows.
 struct NameFields {
     explicit NameFields(DATA4* table)
-        : firstname(needField(table, "firstname"))
-        , lastname(needField(table, "lastname"))
-        , company(needField(table, "company"))
+        : firstname(needField(table, "firstname")), lastname(needField(table, "lastname")),
+          company(needField(table, "company"))
     {
     }
     FIELD4* firstname;
@@ -52,16 +48,14 @@ QString displayName(DATA4* table, long byPerson) { return displayName(NameFields
 // The fields of a customer's detail line, looked up once for many rows.
 struct DetailFields {
     explicit DetailFields(DATA4* table)
-        : names(table)
-        , state(needField(table, "state"))
-        , country(needField(table, "country"))
+        : names(table), state(needField(table, "state")), country(needField(table, "country"))
     {
         for (size_t i = 0; i < std::size(kTexts); ++i)
             texts[i] = needField(table, kTexts[i]);
     }
     // In the order of the line; the state follows the city, the country
     // the postal code.
-    static constexpr const char* kTexts[] = {"address1", "address2",  "city",       "postalcode",
+    static constexpr const char* kTexts[] = {"address1",  "address2",  "city",       "postalcode",
                                              "workphone", "homephone", "mobilphone", "faxphone"};
     NameFields names;
     FIELD4* state;
@@ -74,8 +68,7 @@ struct DetailFields {
 // out; `category` gives the state's and the country's texts.
 QString detailLine(const DetailFields& f, const std::function<QString(qint32)>& category)
 {
-    QString result = Sys().MakeFullNameNoComma(trimmedFieldText(f.names.firstname),
-                                               trimmedFieldText(f.names.lastname));
+    QString result = Sys().MakeFullNameNoComma(trimmedFieldText(f.names.firstname), trimmedFieldText(f.names.lastname));
     const auto append = [&result](const QString& part) {
         if (part.isEmpty())
             return;
@@ -210,8 +203,7 @@ QString clsDB::GetCustomerDetail(qint32 custId, DATA4* customers, DATA4* categor
             return result;
         m_lastResult = seekRowid(table.get(), custId);
         if (m_lastResult == 0)
-            result = detailLine(DetailFields(table.get()),
-                                [&](qint32 id) { return GetCategoryDesc(id, cats.get()); });
+            result = detailLine(DetailFields(table.get()), [&](qint32 id) { return GetCategoryDesc(id, cats.get()); });
         m_lastResult = cats.close();
         m_lastResult = table.close();
     } catch (const Fault& f) {

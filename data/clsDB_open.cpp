@@ -56,10 +56,7 @@ void clsDB::CloseDB()
         endSession();
 }
 
-bool clsDB::OpenLastDB()
-{
-    return OpenDBOnCommandLine(GetLastDBDir());
-}
+bool clsDB::OpenLastDB() { return OpenDBOnCommandLine(GetLastDBDir()); }
 
 bool clsDB::OpenDBOnCommandLine(const QString& folder)
 {
@@ -71,22 +68,10 @@ bool clsDB::OpenDBOnCommandLine(const QString& folder)
     return false;
 }
 
-void clsDB::CantOpenLastDB(const QString& folder)
-{
-    Sys().ShowMsg(DbNotice::cantReach(folder), 2, -1);
-}
+void clsDB::CantOpenLastDB(const QString& folder) { Sys().ShowMsg(DbNotice::cantReach(folder), 2, -1); }
 
-void clsDB::SetLastDBDir(const QString& folder)
-{
-    SavePrefString(kLastDbValue, folder);
-}
+void clsDB::SetLastDBDir(const QString& folder) { SavePrefString(kLastDbValue, folder); }
 
-QString clsDB::GetLastDBDir() const
-{
-    return GetPrefString(kLastDbValue);
-}
+QString clsDB::GetLastDBDir() const { return GetPrefString(kLastDbValue); }
 
-void clsDB::ClearLastDBDir()
-{
-    SavePrefString(kLastDbValue, QString());
-}
+void clsDB::ClearLastDBDir() { SavePrefString(kLastDbValue, QString()); }

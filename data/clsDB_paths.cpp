@@ -2,9 +2,9 @@
 #include "data/clsDB.h"
 
 // The table members, three per table: data file, index file, index template.
-#define BM_TABLE_PATHS(Member, table)                                                              \
-    QString clsDB::Member() const { return dataPath(int(Schema::Table::table), ".dbf"); }           \
-    QString clsDB::Member##Index() const { return dataPath(int(Schema::Table::table), ".cdx"); }    \
+#define BM_TABLE_PATHS(Member, table)                                                            \
+    QString clsDB::Member() const { return dataPath(int(Schema::Table::table), ".dbf"); }        \
+    QString clsDB::Member##Index() const { return dataPath(int(Schema::Table::table), ".cdx"); } \
     QString clsDB::Member##IndexSource() const { return sourcePath(int(Schema::Table::table)); }
 
 BM_TABLE_PATHS(CategoryTable, Cat)

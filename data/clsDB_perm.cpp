@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int kPermissionLength = 30;
-constexpr int kDefaultGranted = 4;   // customers, products/services, issues, reports
+constexpr int kDefaultGranted = 4; // customers, products/services, issues, reports
 
 } // namespace
 
@@ -24,7 +24,4 @@ bool clsDB::CheckPerm(int position, bool noMsg) const
     return false;
 }
 
-void clsDB::NoPermissionMsg() const
-{
-    Sys().ShowMsg(DbNotice::noPermission(m_loginName), 4, -1);
-}
+void clsDB::NoPermissionMsg() const { Sys().ShowMsg(DbNotice::noPermission(m_loginName), 4, -1); }

@@ -68,10 +68,7 @@ bool clsDB::readFields(RecColl& coll, DATA4* handle, const char* rectype)
     return true;
 }
 
-bool clsDB::ReadFields_ReportDef(RecColl& coll, DATA4* handle, qint32)
-{
-    return readFields(coll, handle, "_rptdef");
-}
+bool clsDB::ReadFields_ReportDef(RecColl& coll, DATA4* handle, qint32) { return readFields(coll, handle, "_rptdef"); }
 
 bool clsDB::ReadFields_Customer2Issue(RecColl& coll, DATA4* handle, qint32)
 {
@@ -83,28 +80,12 @@ bool clsDB::ReadFields_IssueTemplate(RecColl& coll, DATA4* handle, qint32)
     return readFields(coll, handle, "_issuetemplate");
 }
 
-bool clsDB::ReadFields_Customer2PS(RecColl& coll, DATA4* handle, qint32)
-{
-    return readFields(coll, handle, "_ps");
-}
+bool clsDB::ReadFields_Customer2PS(RecColl& coll, DATA4* handle, qint32) { return readFields(coll, handle, "_ps"); }
 
-bool clsDB::ReadFields_Customer(RecColl& coll, DATA4* handle, qint32)
-{
-    return readFields(coll, handle, "_customer");
-}
+bool clsDB::ReadFields_Customer(RecColl& coll, DATA4* handle, qint32) { return readFields(coll, handle, "_customer"); }
 
-bool clsDB::ReadFields_UserInfo(RecColl& coll, DATA4* handle, qint32)
-{
-    return readFields(coll, handle, "_userinfo");
-}
+bool clsDB::ReadFields_UserInfo(RecColl& coll, DATA4* handle, qint32) { return readFields(coll, handle, "_userinfo"); }
 
-bool clsDB::ReadFields_LastEdit(RecColl& coll, DATA4* handle, qint32)
-{
-    return readFields(coll, handle, "_lastedit");
-}
+bool clsDB::ReadFields_LastEdit(RecColl& coll, DATA4* handle, qint32) { return readFields(coll, handle, "_lastedit"); }
 
-bool clsDB::ReadFields_LockInfo(RecColl& coll, DATA4* handle, qint32)
-{
-    return readFields(coll, handle, "_lockinfo");
-}
-
+bool clsDB::ReadFields_LockInfo(RecColl& coll, DATA4* handle, qint32) { return readFields(coll, handle, "_lockinfo"); }

@@ -31,10 +31,7 @@ QString clsDB::GetRptColField(qint32 id, const QString& field, qint32 kind, DATA
     return result;
 }
 
-QString clsDB::RptColumnName(qint32 id)
-{
-    return GetRptColField(id, QStringLiteral("name"), Schema::fkText, nullptr);
-}
+QString clsDB::RptColumnName(qint32 id) { return GetRptColField(id, QStringLiteral("name"), Schema::fkText, nullptr); }
 
 std::optional<DbListRows> clsDB::rptColumnRows(const QString& reportType, const QString& purpose)
 {

@@ -21,7 +21,7 @@ QString failedFile(const QString& message, const QString& tablePath)
     if (message.startsWith(journal + QLatin1String(": ")))
         return journal;
     const QString base = tablePath.endsWith(QLatin1String(".dbf"), Qt::CaseInsensitive) ? tablePath.chopped(4)
-                                                                                         : tablePath;
+                                                                                        : tablePath;
     for (const QString& ext : {QStringLiteral(".cdx"), QStringLiteral(".fpt")}) {
         const qsizetype at = message.indexOf(base + ext, 0, Qt::CaseInsensitive);
         if (at >= 0)
@@ -46,7 +46,8 @@ QString openFailureReason(const xbase::Status& status)
     // whose it is and who can put it right.
     if (message.section(QLatin1String(": "), 0, 0).endsWith(QLatin1String(".jnl")))
         return detail.left(1).toUpper() + detail.mid(1) + QLatin1Char('.');
-    if (detail == QString::fromLocal8Bit(std::strerror(EACCES)) || detail == QString::fromLocal8Bit(std::strerror(EROFS)))
+    if (detail == QString::fromLocal8Bit(std::strerror(EACCES))
+        || detail == QString::fromLocal8Bit(std::strerror(EROFS)))
         return QStringLiteral("The file is read-only or may not be written to.");
     return QStringLiteral("The system reports: ") + detail + QLatin1Char('.');
 }
@@ -114,7 +115,8 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
             return false;
         LockAttempts attempts(m_engine);
         try {
-            result = rowid >= 1 ? saveExisting(coll, table.get(), rowid, quiet) : saveNew(coll, table.get(), attempts.before());
+            result = rowid >= 1 ? saveExisting(coll, table.get(), rowid, quiet)
+                                : saveNew(coll, table.get(), attempts.before());
         } catch (...) {
             // Fields assigned before the fault never reach the file.
             (void)table.get()->discardChanges();
@@ -182,16 +184,11 @@ bool clsDB::UpdateFields(RecColl& coll, DATA4* handle, qint32 rowid, bool isNew)
     const QString rectype = needText(coll, QStringLiteral("_rectype"));
     using Writer = bool (clsDB::*)(RecColl&, DATA4*, qint32, bool);
     static const std::pair<const char*, Writer> writers[] = {
-        {"_userinfo", &clsDB::UpdateFields_UserInfo},
-        {"_setpwd", &clsDB::UpdateFields_SetPassword},
-        {"_lockinfo", &clsDB::UpdateFields_LockInfo},
-        {"_newcustomer", &clsDB::UpdateFields_NewCustomer},
-        {"_customer", &clsDB::UpdateFields_Customer},
-        {"_ps", &clsDB::UpdateFields_Customer2PS},
-        {"_issue", &clsDB::UpdateFields_Customer2Issue},
-        {"_issuetemplate", &clsDB::UpdateFields_IssueTemplate},
-        {"_rptdef", &clsDB::UpdateFields_ReportDef},
-        {"_issueaction", &clsDB::UpdateFields_Issue2Action},
+        {"_userinfo", &clsDB::UpdateFields_UserInfo},    {"_setpwd", &clsDB::UpdateFields_SetPassword},
+        {"_lockinfo", &clsDB::UpdateFields_LockInfo},    {"_newcustomer", &clsDB::UpdateFields_NewCustomer},
+        {"_customer", &clsDB::UpdateFields_Customer},    {"_ps", &clsDB::UpdateFields_Customer2PS},
+        {"_issue", &clsDB::UpdateFields_Customer2Issue}, {"_issuetemplate", &clsDB::UpdateFields_IssueTemplate},
+        {"_rptdef", &clsDB::UpdateFields_ReportDef},     {"_issueaction", &clsDB::UpdateFields_Issue2Action},
     };
     for (const auto& [name, writer] : writers) {
         if (rectype != QLatin1String(name))

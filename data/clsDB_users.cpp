@@ -90,7 +90,8 @@ std::optional<DbListRows> clsDB::userRows(bool activeOnly)
                 continue;
             const QString name = Sys().MakeFullName(trimBlanks(fieldText(first)), trimBlanks(fieldText(last)));
             const QString loginText = trimBlanks(fieldText(login));
-            const QString text = name.isEmpty() ? loginText : name + QStringLiteral(" (") + loginText + QLatin1Char(')');
+            const QString text = name.isEmpty() ? loginText
+                                                : name + QStringLiteral(" (") + loginText + QLatin1Char(')');
             rows.append(DbListRow{qint32(f4long(rowid)), text});
         }
     } catch (const Fault& f) {

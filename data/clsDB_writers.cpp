@@ -11,10 +11,7 @@ using namespace dbdetail;
 
 namespace {
 
-const Schema::RecordType& typeOf(const char* name)
-{
-    return *Schema::recordType(QLatin1String(name));
-}
+const Schema::RecordType& typeOf(const char* name) { return *Schema::recordType(QLatin1String(name)); }
 
 } // namespace
 
@@ -61,8 +58,7 @@ bool clsDB::UpdateFields_LockInfo(RecColl& coll, DATA4* handle, qint32, bool)
     const bool clear = needText(coll, QStringLiteral("editoper")) == QLatin1String("C");
     AssignValue(d4field(handle, "underedit"), clear ? QStringLiteral("0") : QString::number(m_loginId),
                 Schema::fkWhole);
-    AssignValue(d4field(handle, "edtstation"), clear ? QString() : Sys().GetLocalComputerName(),
-                Schema::fkText);
+    AssignValue(d4field(handle, "edtstation"), clear ? QString() : Sys().GetLocalComputerName(), Schema::fkText);
     return true;
 }
 
@@ -116,12 +112,8 @@ void clsDB::AssignValue(FIELD4* field, const QString& value, int kind)
         if (!field)
             raiseEngine(m_engine, C4_ERR_ARGUMENT);
         switch (kind) {
-        case Schema::fkText:
-            assignText(field, value);
-            break;
-        case Schema::fkDate:
-            assignText(field, Sys().CBDateFormat(value));
-            break;
+        case Schema::fkText: assignText(field, value); break;
+        case Schema::fkDate: assignText(field, Sys().CBDateFormat(value)); break;
         case Schema::fkDecimal:
         case Schema::fkNumber:
         case Schema::fkWhole:
@@ -139,11 +131,8 @@ void clsDB::AssignValue(FIELD4* field, const QString& value, int kind)
             check(m_engine, f4memoAssignN(field, bytes.data(), uint32_t(bytes.size())));
             break;
         }
-        case Schema::fkTime:
-            assignText(field, Sys().CBTimeFormat(value));
-            break;
-        default:
-            break;
+        case Schema::fkTime: assignText(field, Sys().CBTimeFormat(value)); break;
+        default: break;
         }
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_AssignValue"), f.error);
@@ -153,10 +142,7 @@ void clsDB::AssignValue(FIELD4* field, const QString& value, int kind)
     }
 }
 
-bool clsDB::TorF2Bool(const QString& flag) const
-{
-    return flag.toUpper() == QLatin1String("T");
-}
+bool clsDB::TorF2Bool(const QString& flag) const { return flag.toUpper() == QLatin1String("T"); }
 
 QString clsDB::TorF2Str(const QString& flag) const
 {

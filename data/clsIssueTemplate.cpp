@@ -19,12 +19,6 @@ bool clsIssueTemplate::Init(qint32 TemplateID)
     return DB().ReadRecord(m_coll, false);
 }
 
-qint32 clsIssueTemplate::number(const char* field) const
-{
-    return m_coll.value(QString::fromLatin1(field)).toInt();
-}
+qint32 clsIssueTemplate::number(const char* field) const { return m_coll.value(QString::fromLatin1(field)).toInt(); }
 
-QString clsIssueTemplate::text(const char* field) const
-{
-    return m_coll.text(QString::fromLatin1(field));
-}
+QString clsIssueTemplate::text(const char* field) const { return m_coll.text(QString::fromLatin1(field)); }

@@ -67,9 +67,7 @@ void clsRepDispCol::Init(qint32 id, DATA4* handle)
         std::optional<WalkPosition> kept;
         if (handle)
             kept.emplace(handle);
-        const auto text = [&](const char* field) {
-            return db.GetRptColField(id, QLatin1String(field), 1, table);
-        };
+        const auto text = [&](const char* field) { return db.GetRptColField(id, QLatin1String(field), 1, table); };
         rpttype = text("rpttype");
         purpose = text("purpose");
         name = text("name");

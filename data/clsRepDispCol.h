@@ -15,7 +15,7 @@ public:
     qint32 ColID = -1;
     QString rpttype;
     QString purpose;
-    QString name;        // the custom label (one trailing ":" dropped) when set
+    QString name; // the custom label (one trailing ":" dropped) when set
     QString fldname;
     QString tblname;
     QString datatype;

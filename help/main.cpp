@@ -27,10 +27,11 @@ QString filled(QString text)
     text.replace(QStringLiteral("@PRODUCT@"), Product::name());
     text.replace(QStringLiteral("@MAKER@"), Product::maker());
     text.replace(QStringLiteral("@WEBSITE@"), Product::website());
-    text.replace(QStringLiteral("@VERSION@"), QStringLiteral("%1.%2 Rev. %3")
-                                                  .arg(version.majorVersion())
-                                                  .arg(version.minorVersion())
-                                                  .arg(version.microVersion()));
+    text.replace(QStringLiteral("@VERSION@"),
+                 QStringLiteral("%1.%2 Rev. %3")
+                     .arg(version.majorVersion())
+                     .arg(version.minorVersion())
+                     .arg(version.microVersion()));
     return text;
 }
 
@@ -76,8 +77,8 @@ bool writeSheet(const QString& source, const QString& programFolder)
         QPdfWriter writer(partial);
         writer.setTitle(Product::name() + QStringLiteral(" Specifications"));
         writer.setCreator(Product::name());
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                         QPageLayout::Millimeter));
         QTextDocument document;
         // Without ligatures, text taken from the sheet reads as it was written.
         QFont font = document.defaultFont();
@@ -96,7 +97,7 @@ bool writeSheet(const QString& source, const QString& programFolder)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);   // fonts for the sheet
+    QGuiApplication app(argc, argv); // fonts for the sheet
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: bm_mkhelp <pages folder> <sheet source> <program folder>\n");

@@ -72,7 +72,7 @@ private:
     bool fill();
 
     QFile m_file;
-    QByteArray m_buffer;   // read from the file; the bytes from m_at on are unused
+    QByteArray m_buffer; // read from the file; the bytes from m_at on are unused
     qsizetype m_at = 0;
     bool m_first = true;
     qint32 m_rows = 0;

@@ -4,12 +4,8 @@
 
 ImportPreviewModel::ImportPreviewModel(const QString& fileName, const QStringList& headings,
                                        const QList<bool>& relevant, const QStringList& columns, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_headings(headings)
-    , m_relevant(relevant)
-    , m_columns(columns)
-    , m_reader(fileName)
-    , m_unread(columns.size())
+    : QAbstractTableModel(parent), m_headings(headings), m_relevant(relevant), m_columns(columns), m_reader(fileName),
+      m_unread(columns.size())
 {
 }
 

@@ -50,7 +50,7 @@ public:
 private:
     const QStringList& row(int row) const;
 
-    QStringList m_headings;   // the file's
+    QStringList m_headings; // the file's
     QList<bool> m_relevant;
     QStringList m_columns;
     BlockVector<qint64> m_offsets;
@@ -59,5 +59,5 @@ private:
     mutable ImportFileReader m_reader;
     mutable bool m_readerOpen = false;
     mutable QCache<int, QStringList> m_cache{512};
-    QStringList m_unread;   // a row the file no longer gives
+    QStringList m_unread; // a row the file no longer gives
 };

@@ -1,10 +1,10 @@
 #include "import/ImportRun.h"
 
-#include "import/ImportFileReader.h"
 #include "common/Progress.h"
 #include "common/clsSystem.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "import/ImportFileReader.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
 

@@ -1,12 +1,12 @@
 #include "import/clsImportData.h"
 
 #include "common/PromptService.h"
-#include "common/Win1252.h"
 #include "common/WaitCursor.h"
+#include "common/Win1252.h"
 #include "common/clsSystem.h"
-#include "common/ui/clsSystemUI.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/YieldPacer.h"
+#include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/DbNotices.h"
 #include "import/ImportFileLines.h"
@@ -24,16 +24,14 @@ QString unreadableFileText(const QString& fileName)
     const QString advice = QStringLiteral(" Save it as comma-separated text in UTF-8 or Windows-1252 and choose it "
                                           "again.");
     switch (ImportFileReader::unreadable(fileName)) {
-    case ImportFileReader::Unreadable::No:
-        return QString();
+    case ImportFileReader::Unreadable::No: return QString();
     case ImportFileReader::Unreadable::Utf16:
         return QStringLiteral("The file ") + fileName + QStringLiteral(" is written in UTF-16, which cannot be read.")
-               + advice;
+            + advice;
     case ImportFileReader::Unreadable::Utf32:
         return QStringLiteral("The file ") + fileName + QStringLiteral(" is written in UTF-32, which cannot be read.")
-               + advice;
-    case ImportFileReader::Unreadable::NotText:
-        break;
+            + advice;
+    case ImportFileReader::Unreadable::NotText: break;
     }
     return QStringLiteral("The file ") + fileName + QStringLiteral(" is not a text file and cannot be read.") + advice;
 }
@@ -60,15 +58,15 @@ bool clsImportData::ValidateCols(const QString& fileName, const ImportColDefs& d
     for (const clsImportColDef& def : defs) {
         if (def.Required && !headings.contains(def.Name)) {
             result = false;
-            errorText += QStringLiteral("Required column '") + def.Name + QStringLiteral("' is missing from the first row.")
-                         + Sys().CRLF(2);
+            errorText += QStringLiteral("Required column '") + def.Name
+                + QStringLiteral("' is missing from the first row.") + Sys().CRLF(2);
         }
     }
     for (qsizetype i = 1; i < headings.size(); ++i) {
         if (!IsImportRelevant(headings.at(i), defs)) {
             result = false;
             errorText += QStringLiteral("Unrecognized column '") + headings.at(i)
-                         + QStringLiteral("' found on the first row.") + Sys().CRLF(2);
+                + QStringLiteral("' found on the first row.") + Sys().CRLF(2);
         }
     }
     return result;
@@ -117,9 +115,9 @@ bool clsImportData::checkRecord(const ImportFileReader& reader, const QString& r
     if (!reader.recordUnclosed())
         return ValidateARow(reader.rowsRead(), Sys().trimBlanks(record), defs, headings, errorText);
     errorText += FmtRowNum(reader.rowsRead())
-                 + QStringLiteral(": A value that begins with a double quote on this row is never closed: the file "
-                                  "ends before its closing double quote.")
-                 + Sys().CRLF(2);
+        + QStringLiteral(": A value that begins with a double quote on this row is never closed: the file "
+                         "ends before its closing double quote.")
+        + Sys().CRLF(2);
     return false;
 }
 
@@ -133,9 +131,9 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
     const qsizetype fieldCount = fields.size() - 1;
     if (fieldCount > headings.size() - 1) {
         errorText += row
-                     + QStringLiteral("Missing data. Number of entries on this row do NOT equal the number of columns "
-                                      "on the first row. LINE CONTENT: ")
-                     + line + Sys().CRLF(2);
+            + QStringLiteral("Missing data. Number of entries on this row do NOT equal the number of columns "
+                             "on the first row. LINE CONTENT: ")
+            + line + Sys().CRLF(2);
         return false;
     }
     bool result = true;
@@ -145,12 +143,12 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
             continue;
         const QString& value = fields.at(i);
         const QString valueOf = row + QStringLiteral("The value [") + value + QStringLiteral("] entered for column ")
-                                + def->Name;
+            + def->Name;
         // A quoted value of blanks only is no more a value than an empty one.
         if (Sys().trimBlanks(value).isEmpty()) {
             if (!def->AllowBlank) {
                 errorText += row + QStringLiteral("A value must be entered for column ") + def->Name
-                             + QStringLiteral(".") + Sys().CRLF();
+                    + QStringLiteral(".") + Sys().CRLF();
                 result = false;
             }
             continue;
@@ -164,7 +162,7 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
         // Stored, it would lose its end without a word.
         if (def->MaxLen > 0 && value.size() > def->MaxLen) {
             errorText += valueOf + QStringLiteral(" must be at most ") + QString::number(def->MaxLen)
-                         + QStringLiteral(" characters long.") + Sys().CRLF();
+                + QStringLiteral(" characters long.") + Sys().CRLF();
             result = false;
             continue;
         }
@@ -177,8 +175,7 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
                 result = false;
             } else if (def->CheckRange && (*number < def->MinVal || *number > def->MaxVal)) {
                 errorText += valueOf + QStringLiteral(" must be between ") + QString::number(def->MinVal)
-                             + QStringLiteral(" and ") + QString::number(def->MaxVal) + QStringLiteral(".")
-                             + Sys().CRLF();
+                    + QStringLiteral(" and ") + QString::number(def->MaxVal) + QStringLiteral(".") + Sys().CRLF();
                 result = false;
             }
             break;
@@ -195,8 +192,7 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
                 result = false;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return result;
@@ -217,7 +213,4 @@ bool clsImportData::PreviewData(const QString& fileName, const ImportColDefs& de
     return true;
 }
 
-QString clsImportData::FmtRowNum(qint32 rowNumber) const
-{
-    return QStringLiteral("Row ") + QString::number(rowNumber);
-}
+QString clsImportData::FmtRowNum(qint32 rowNumber) const { return QStringLiteral("Row ") + QString::number(rowNumber); }

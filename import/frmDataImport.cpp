@@ -1,8 +1,8 @@
 #include "import/frmDataImport.h"
 
 #include "app/clsCustomLabels.h"
-#include "common/ProgramEnv.h"
 #include "common/Product.h"
+#include "common/ProgramEnv.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
@@ -51,9 +51,10 @@ frmDataImport::frmDataImport(QWidget* parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i)
         frm[i] = new QGroupBox(QLatin1String(kFrameCaptions[i]), this);
 
-    Label1 = new QLabel(QStringLiteral("This wizard will guide you through importing data into ") + Product::name()
-                            + QStringLiteral(". Please select the data you would like to import from the following list:"),
-                        frm[0]);
+    Label1 = new QLabel(
+        QStringLiteral("This wizard will guide you through importing data into ") + Product::name()
+            + QStringLiteral(". Please select the data you would like to import from the following list:"),
+        frm[0]);
     Label1->setWordWrap(true);
     grdImport = new QTableWidget(frm[0]);
     AccessibleNames::nameByLabel(grdImport, Label1);
@@ -188,16 +189,18 @@ void frmDataImport::DisplayFrame()
     cmdNext->setText(QStringLiteral("&Next >>"));
     if (m_step == 2) {
         cmdNext->setText(QStringLiteral("Import Now"));
-        showAsTyped(lblCriteria, QStringLiteral("You are about to import '") + targetCaption()
-                                     + QStringLiteral("' from file: '") + txtFilename->text() + QStringLiteral("'"));
+        showAsTyped(lblCriteria,
+                    QStringLiteral("You are about to import '") + targetCaption() + QStringLiteral("' from file: '")
+                        + txtFilename->text() + QStringLiteral("'"));
         setBusy(true);
         ImportLoadPreviewGrid(grdPreview, txtFilename->text(), m_colDefs.names(), m_headings, m_rowCount);
         setBusy(false);
     }
     cmdPrevious->setVisible(m_step != 0);
     if (m_step == 1) {
-        showAsTyped(lblFile, QStringLiteral("Please enter or browse to the file that contains data for '")
-                                 + targetCaption() + QStringLiteral("' :"));
+        showAsTyped(lblFile,
+                    QStringLiteral("Please enter or browse to the file that contains data for '") + targetCaption()
+                        + QStringLiteral("' :"));
     }
     // Each step starts where its work is: the list, the file box, the
     // button that imports.
@@ -238,7 +241,7 @@ bool frmDataImport::ValidateData()
     QCoreApplication::processEvents();
     const QString fileName = txtFilename->text();
     const bool ok = m_checker.ValidateCols(fileName, m_colDefs, m_headings, m_errorText)
-                    && m_checker.ValidateRows(fileName, m_colDefs, m_headings, m_errorText, m_rowCount);
+        && m_checker.ValidateRows(fileName, m_colDefs, m_headings, m_errorText, m_rowCount);
     setBusy(false);
     if (ok)
         return true;
@@ -260,8 +263,8 @@ void frmDataImport::SetupColumns()
 void frmDataImport::ImportData()
 {
     if (m_rowCount > kRowsBeforeAsking) {
-        const QString question =
-            QStringLiteral("The data file you are about to import contains ") + Sys().FormatLongWithCommas(m_rowCount)
+        const QString question = QStringLiteral("The data file you are about to import contains ")
+            + Sys().FormatLongWithCommas(m_rowCount)
             + QStringLiteral(" rows of data and may take a long time to import. We suggest importing this file when "
                              "you will NOT be using your computer for a FEW HOURS (such as overnight). Do you still "
                              "wish to continue now?");
@@ -276,7 +279,7 @@ void frmDataImport::ImportData()
     cmdNext->setEnabled(false);
     cmdPrevious->setEnabled(false);
     CancelButton->setText(QStringLiteral("Finish"));
-    CancelButton->setFocus(Qt::OtherFocusReason);   // the one thing left to do
+    CancelButton->setFocus(Qt::OtherFocusReason); // the one thing left to do
     MsgBox(QStringLiteral("Imported ") + QString::number(m_rowCount) + QStringLiteral(" Records!"),
            MsgStyle::Information, Product::name());
 }
@@ -382,42 +385,44 @@ QString frmDataImport::FormatHelpText(int row) const
         "The import file format required is a Comma Separated Value file, usually prepared in MS Excel and Saved, As "
         "'CSV (Comma Delimited)' file. The first row (Row 1) of the import file must contain column headings. ");
     const QString notepad =
-        QStringLiteral("Here's how an import file should look like when opened with Windows Notepad Application:") + br2;
+        QStringLiteral("Here's how an import file should look like when opened with Windows Notepad Application:")
+        + br2;
     const auto sample = [](const char* name) {
         return QStringLiteral("A sample import file called '") + QLatin1String(name)
-               + QStringLiteral("' is available in ") + ProgramEnv::programFolder()
-               + QStringLiteral(" to get you started. You can open this file with MS Excel.");
+            + QStringLiteral("' is available in ") + ProgramEnv::programFolder()
+            + QStringLiteral(" to get you started. You can open this file with MS Excel.");
     };
     QString text = QStringLiteral("IMPORT - ") + caption + br2;
     if (row == 0) {
-        text += Product::name() + QStringLiteral(" allows you to import Customer information into its database from a file. ")
-                + br2;
+        text += Product::name()
+            + QStringLiteral(" allows you to import Customer information into its database from a file. ") + br2;
         text += csv
-                + QStringLiteral("The only column headings required for this import file are LASTNAME and COMPANY. The "
-                                 "rest of the columns are optional. Here's a list of all the recognized/importable "
-                                 "column headings:")
-                + br2;
+            + QStringLiteral("The only column headings required for this import file are LASTNAME and COMPANY. The "
+                             "rest of the columns are optional. Here's a list of all the recognized/importable "
+                             "column headings:")
+            + br2;
         text += customerImportHeadings().join(br) + br2;
         text += QStringLiteral("Each column heading must appear in a separate column. All rows (except the first row "
                                "which must contain the column heading) in the import file are added as NEW customers. "
                                "Data for each customer should appear starting from Row 2. We recommend preparing this "
                                "file in MS Excel and saving as 'CSV (Comma Delimited)' file.")
-                + br2;
+            + br2;
         text += notepad + QStringLiteral("FIRSTNAME, LASTNAME, COMPANY, WORKPHONE") + br
-                + QStringLiteral("John, Smith, JS Company, 800-123-5678") + br
-                + QStringLiteral("Jane, Doe, , 217-234-9000") + br2;
+            + QStringLiteral("John, Smith, JS Company, 800-123-5678") + br + QStringLiteral("Jane, Doe, , 217-234-9000")
+            + br2;
         return text + sample("Sample Customer Import.csv");
     }
     text += Product::name() + QStringLiteral(" allows you to import items into this list from a file. ") + br2;
     text += csv + QStringLiteral("The only column heading required for this import is:") + br2;
     text += QStringLiteral("DESCRIPTION") + br2;
-    text += QStringLiteral("All rows (except the first row which must contain the column heading) in the import file "
-                           "are added as NEW items into the list. Description for each item should appear starting from "
-                           "Row 2. We recommend preparing this file in MS Excel and saving as 'CSV (Comma Delimited)' "
-                           "file.")
-            + br2;
+    text += QStringLiteral(
+                "All rows (except the first row which must contain the column heading) in the import file "
+                "are added as NEW items into the list. Description for each item should appear starting from "
+                "Row 2. We recommend preparing this file in MS Excel and saving as 'CSV (Comma Delimited)' "
+                "file.")
+        + br2;
     text += notepad + QStringLiteral("DESCRIPTION") + br + QStringLiteral("Item Desc 1") + br
-            + QStringLiteral("Item Desc 2") + br2;
+        + QStringLiteral("Item Desc 2") + br2;
     return text + sample("Sample Lookup List Import.csv");
 }
 

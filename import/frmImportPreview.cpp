@@ -4,8 +4,8 @@
 #include "import/ImportPreviewGrid.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -15,7 +15,8 @@ frmImportPreview::frmImportPreview(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmImportPreview"));
     setWindowTitle(QStringLiteral("Preview Data"));
     Label1 = new QLabel(
-        QStringLiteral("You are about to import the following data. Press Continue to proceed or press Cancel to quit..."),
+        QStringLiteral(
+            "You are about to import the following data. Press Continue to proceed or press Cancel to quit..."),
         this);
     Label1->setWordWrap(true);
     grdPreview = new QTableView(this);

@@ -43,8 +43,7 @@ const QString kWhite = QStringLiteral("QTreeWidget { background-color: #FFFFFF; 
 
 } // namespace
 
-IssueActionsCtl::IssueActionsCtl(QWidget* parent)
-    : QWidget(parent)
+IssueActionsCtl::IssueActionsCtl(QWidget* parent) : QWidget(parent)
 {
     lv = new QTreeWidget(this);
     lv->setObjectName(QStringLiteral("lv"));
@@ -146,10 +145,9 @@ void IssueActionsCtl::LoadLV()
     YieldPacer pacer;
     const auto addRow = [&](const IssueActionsWalk::Action& a) {
         total += std::llround(a.duration * 10000.0);
-        QTreeWidgetItem* item = SysUI().lvAddItem(
-            lv, QStringLiteral("N") + QString::number(a.rowId),
-            {shortDate(a.date), DB().GetCategoryDesc(a.action, categories.get()), DB().GetUsername(a.perfby), a.desc,
-             durationText(a.duration)});
+        QTreeWidgetItem* item = SysUI().lvAddItem(lv, QStringLiteral("N") + QString::number(a.rowId),
+                                                  {shortDate(a.date), DB().GetCategoryDesc(a.action, categories.get()),
+                                                   DB().GetUsername(a.perfby), a.desc, durationText(a.duration)});
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         pacer.yieldIfDue();
         return !guard.isNull();
@@ -186,7 +184,7 @@ QString IssueActionsCtl::NotesContent()
     QString text;
     const auto addNote = [&](const IssueActionsWalk::Action& a) {
         text += Sys().CRLF(2) + QStringLiteral("=== ") + shortDate(a.date) + QStringLiteral(" ===") + Sys().CRLF(1)
-                + a.notes;
+            + a.notes;
         return true;
     };
     const RunError error = IssueActionsWalk::eachNote(table.get(), m_issueId, addNote);
@@ -243,8 +241,7 @@ void IssueActionsCtl::cmdDel_Click()
         return;
     LoadLV();
     SetUI();
-    MsgBox(QStringLiteral("Issue Action has been deleted!"), MsgStyle::OkOnly + MsgStyle::Information,
-           Product::name());
+    MsgBox(QStringLiteral("Issue Action has been deleted!"), MsgStyle::OkOnly + MsgStyle::Information, Product::name());
 }
 
 void IssueActionsCtl::sizeColumns(int width)

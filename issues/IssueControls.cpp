@@ -10,10 +10,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QPlainTextEdit>
 
 #include <utility>
 
@@ -43,26 +43,30 @@ void IssueFields::makeIssueFields(QWidget* page, QObject* window, Schema::Table 
     customField(page, table, 2, &lblCustom2, &txtCust2, &cmdCust2Cat);
 
     const std::pair<QLabel*, QWidget*> buddies[] = {
-        {lblPS, cboPS},         {lblShortDesc, txtShortDesc}, {lblAssigned, cboAssignedTo},
-        {lblPriority, cboPriority}, {lblStatus, cboStatus},   {lblCat, cboIssueCategory},
-        {lblCustom1, txtCust1}, {lblCustom2, txtCust2}};
+        {lblPS, cboPS},         {lblShortDesc, txtShortDesc}, {lblAssigned, cboAssignedTo}, {lblPriority, cboPriority},
+        {lblStatus, cboStatus}, {lblCat, cboIssueCategory},   {lblCustom1, txtCust1},       {lblCustom2, txtCust2}};
     for (const auto& [label, field] : buddies)
         label->setBuddy(field);
 
-    for (const auto& [b, cbo] : {std::pair{cmdCatPS, cboPS}, std::pair{cmdCatPriority, cboPriority},
-                                 std::pair{cmdCatStatus, cboStatus}, std::pair{cmdCatIssueCategory, cboIssueCategory}}) {
+    for (const auto& [b, cbo] :
+         {std::pair{cmdCatPS, cboPS}, std::pair{cmdCatPriority, cboPriority}, std::pair{cmdCatStatus, cboStatus},
+          std::pair{cmdCatIssueCategory, cboIssueCategory}}) {
         QObject::connect(b, &QPushButton::clicked, window,
                          [this, list = cbo] { editCategoryList(list, listType(list)); });
     }
-    QObject::connect(cmdCust1Cat, &QPushButton::clicked, window, [this] { RecordFrame::editQuickList(txtCust1, CatType::IssueCustom1); });
-    QObject::connect(cmdCust2Cat, &QPushButton::clicked, window, [this] { RecordFrame::editQuickList(txtCust2, CatType::IssueCustom2); });
+    QObject::connect(cmdCust1Cat, &QPushButton::clicked, window,
+                     [this] { RecordFrame::editQuickList(txtCust1, CatType::IssueCustom1); });
+    QObject::connect(cmdCust2Cat, &QPushButton::clicked, window,
+                     [this] { RecordFrame::editQuickList(txtCust2, CatType::IssueCustom2); });
 }
 
 CatType::Kind IssueFields::listType(const QComboBox* cbo) const
 {
     using namespace CatType;
-    return cbo == cboPS ? ProductService : cbo == cboStatus ? IssueStatus : cbo == cboPriority ? IssuePriority
-                                                                                                : IssueCategory;
+    return cbo == cboPS      ? ProductService
+        : cbo == cboStatus   ? IssueStatus
+        : cbo == cboPriority ? IssuePriority
+                             : IssueCategory;
 }
 
 void selectUser(QComboBox* cbo, qint32 userId)
@@ -97,7 +101,8 @@ QPlainTextEdit* textTab(QTabWidget* tabs, const QString& caption, Schema::Table 
     auto* box = RecordControls::editable(FieldBox::textBox(page, table, field), boxName);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
-    stamp = RecordControls::editable(RecordControls::button(page, stampName, QStringLiteral("Date-Time Sta&mp")), stampName);
+    stamp = RecordControls::editable(RecordControls::button(page, stampName, QStringLiteral("Date-Time Sta&mp")),
+                                     stampName);
     auto* layout = new QVBoxLayout(page);
     auto* top = new QHBoxLayout;
     top->addStretch(1);

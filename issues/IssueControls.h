@@ -5,7 +5,6 @@
 
 #include <QString>
 
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,8 +25,8 @@ struct IssueFields {
     QComboBox *cboPS = nullptr, *cboAssignedTo = nullptr, *cboPriority = nullptr, *cboStatus = nullptr,
               *cboIssueCategory = nullptr, *txtCust1 = nullptr, *txtCust2 = nullptr;
     QLineEdit* txtShortDesc = nullptr;
-    QPushButton *cmdCatPS = nullptr, *cmdCatPriority = nullptr, *cmdCatStatus = nullptr,
-                *cmdCatIssueCategory = nullptr, *cmdCust1Cat = nullptr, *cmdCust2Cat = nullptr;
+    QPushButton *cmdCatPS = nullptr, *cmdCatPriority = nullptr, *cmdCatStatus = nullptr, *cmdCatIssueCategory = nullptr,
+                *cmdCust1Cat = nullptr, *cmdCust2Cat = nullptr;
 
     // Makes them on `page`: each label the buddy of its field, the labels
     // of the custom-labelled fields tagged with their field names, the

@@ -16,11 +16,7 @@
 
 static_assert(IssueListModel::kKeyRole == clsSystemUI::kKeyRole, "the list helpers read the row keys");
 
-IssueListFill::IssueListFill(QTreeView* lv, IssueListModel* model)
-    : m_lv(lv)
-    , m_model(model)
-{
-}
+IssueListFill::IssueListFill(QTreeView* lv, IssueListModel* model) : m_lv(lv), m_model(model) {}
 
 void IssueListFill::begin()
 {
@@ -95,8 +91,8 @@ void openSelectedIssue(QTreeView* lv)
 
 int listColumnsWidth(const QTreeView* lv, int windowWidth)
 {
-    return std::max(0, windowWidth - 2 * lv->frameWidth()
-                           - lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv));
+    return std::max(
+        0, windowWidth - 2 * lv->frameWidth() - lv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lv));
 }
 
 bool IssueListTables::open()

@@ -2,8 +2,8 @@
 
 #include "app/WindowCreators.h"
 #include "issues/IssueListWindows.h"
-#include "issues/frmIssue.h"
 #include "issues/frmEditIssueTemplates.h"
+#include "issues/frmIssue.h"
 #include "issues/frmIssueTemplate.h"
 #include "issues/frmSelectIssueTemplate.h"
 

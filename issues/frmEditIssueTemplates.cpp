@@ -9,9 +9,9 @@
 #include "common/ui/ObjectTag.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
+#include "data/HeldTable.h"
 #include "data/ParamFlags.h"
 #include "data/Schema.h"
-#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 
@@ -29,8 +29,7 @@ QString templateFile() { return Schema::dataFileName(Schema::Table::ITempl); }
 
 } // namespace
 
-frmEditIssueTemplates::frmEditIssueTemplates(QWidget* parent)
-    : QDialog(parent)
+frmEditIssueTemplates::frmEditIssueTemplates(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditIssueTemplates"));
     setWindowTitle(QStringLiteral("Issue Templates"));
@@ -73,8 +72,8 @@ frmEditIssueTemplates::frmEditIssueTemplates(QWidget* parent)
 // the box untouched writes the value that it read.
 frmEditIssueTemplates::~frmEditIssueTemplates()
 {
-    (void)DB().SetParamValue(kEnableParam, ckEnableIssueTemplate->isChecked() ? QStringLiteral("1")
-                                                                               : QStringLiteral("0"));
+    (void)DB().SetParamValue(kEnableParam,
+                             ckEnableIssueTemplate->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void frmEditIssueTemplates::Init()
@@ -133,7 +132,7 @@ qint32 frmEditIssueTemplates::AddUpdateItem(qint32 ID, const QString& Name)
     if (ID < 1) {
         newId = DB().AddNamedRow(templateFile(), QStringLiteral("name"), Name, table);
     } else if (DB().UpdateListItem(table, templateFile(), QStringLiteral("rowid"), QStringLiteral("name"), ID, Name,
-                                      QStringLiteral("frmEditIssueTemplates_AddUpdateItem"))) {
+                                   QStringLiteral("frmEditIssueTemplates_AddUpdateItem"))) {
         newId = ID;
     }
     return newId;

@@ -40,9 +40,8 @@ using namespace RecordControls;
 
 frmIssue::frmIssue(QWidget* parent)
     : CustomerItemWindow({QStringLiteral("I"), DB().IssuesTable(), Schema::dataFileName(Schema::Table::Issues),
-                             QStringLiteral("_issue"), &clsDB::Perm_Issues,
-                             Schema::dataFileName(Schema::Table::Issues)},
-                            parent)
+                          QStringLiteral("_issue"), &clsDB::Perm_Issues, Schema::dataFileName(Schema::Table::Issues)},
+                         parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setEditKeyEntersOnly();
@@ -151,10 +150,10 @@ void frmIssue::buildIssueTab(QWidget* page)
     grid->addWidget(lblNewIssue, r++, 0, 1, 2);
     grid->setRowStretch(r, 1);
 
-    setTabChain({cboPS, cmdCatPS, txtShortDesc, txtDateSubmit, cmdCalendar0, txtDateResponse, cmdCalendar1,
-                 txtDateResolution, cmdCalendar2, cboAssignedTo, cboPriority, cmdCatPriority, cboStatus,
-                 cmdCatStatus, cboIssueCategory, cmdCatIssueCategory, txtCust1, cmdCust1Cat, txtCust2,
-                 cmdCust2Cat});
+    setTabChain({cboPS,        cmdCatPS,          txtShortDesc,     txtDateSubmit,       cmdCalendar0, txtDateResponse,
+                 cmdCalendar1, txtDateResolution, cmdCalendar2,     cboAssignedTo,       cboPriority,  cmdCatPriority,
+                 cboStatus,    cmdCatStatus,      cboIssueCategory, cmdCatIssueCategory, txtCust1,     cmdCust1Cat,
+                 txtCust2,     cmdCust2Cat});
 
     connect(cmdCalendar0, &QPushButton::clicked, this, [this] { cmdCalendar_Click(0); });
     connect(cmdCalendar1, &QPushButton::clicked, this, [this] { cmdCalendar_Click(1); });
@@ -163,9 +162,9 @@ void frmIssue::buildIssueTab(QWidget* page)
 
 void frmIssue::buildButtonBar()
 {
-    const RecordFrame::ButtonBar b
-        = RecordFrame::makeButtonBar(*this, this, QStringLiteral("Print Preview issue details"),
-                                     QStringLiteral("Email issue details"), TabCtl, cboPS, cmdCust2Cat);
+    const RecordFrame::ButtonBar b = RecordFrame::makeButtonBar(
+        *this, this, QStringLiteral("Print Preview issue details"), QStringLiteral("Email issue details"), TabCtl,
+        cboPS, cmdCust2Cat);
     // The pages after the first follow its fields; Tab reaches the shown one.
     setTabChain({cmdCust2Cat, IACtl->lv, IACtl->cmdEditView, IACtl->cmdDel, IACtl->cmdAdd, cmdDTStamp_Desc, txtDesc,
                  cmdDTStamp_Resolution, txtResolution, ACtl->lv, ACtl->cmdSaveAs, ACtl->cmdView, ACtl->cmdRemove,
@@ -201,17 +200,8 @@ void frmIssue::cmdCalendar_Click(int index)
     RecordFrame::pickDate(index == 0 ? txtDateSubmit : index == 1 ? txtDateResponse : txtDateResolution);
 }
 
-void frmIssue::cmdCatList_Click(QComboBox* cbo)
-{
-    IssueControls::editCategoryList(cbo, listType(cbo));
-}
+void frmIssue::cmdCatList_Click(QComboBox* cbo) { IssueControls::editCategoryList(cbo, listType(cbo)); }
 
-void frmIssue::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType)
-{
-    RecordFrame::editQuickList(cbo, catType);
-}
+void frmIssue::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType) { RecordFrame::editQuickList(cbo, catType); }
 
-void frmIssue::cmdDTStamp_Click(QPlainTextEdit* box)
-{
-    RecordFrame::insertStamp(box);
-}
+void frmIssue::cmdDTStamp_Click(QPlainTextEdit* box) { RecordFrame::insertStamp(box); }

@@ -58,7 +58,7 @@ public:
     QLabel *lblRes = nullptr, *lblIssueNumber = nullptr, *lblNewIssue = nullptr;
     QLineEdit *txtDateSubmit = nullptr, *txtDateResponse = nullptr, *txtDateResolution = nullptr;
     QPushButton *cmdCalendar0 = nullptr, *cmdCalendar1 = nullptr, *cmdCalendar2 = nullptr, *cmdDTStamp_Desc = nullptr,
-        *cmdDTStamp_Resolution = nullptr;
+                *cmdDTStamp_Resolution = nullptr;
     QPlainTextEdit *txtDesc = nullptr, *txtResolution = nullptr;
     IssueActionsCtl* IACtl = nullptr;
     AttachmentsCtl* ACtl = nullptr;

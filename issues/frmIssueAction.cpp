@@ -13,9 +13,9 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/DbNotices.h"
 #include "data/FieldNumber.h"
+#include "data/HeldTable.h"
 #include "data/RecColl.h"
 #include "data/Schema.h"
-#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
@@ -45,8 +45,7 @@ QLabel* label(QWidget* parent, const QString& caption, QWidget* buddy)
 
 } // namespace
 
-frmIssueAction::frmIssueAction(QWidget* parent)
-    : QDialog(parent)
+frmIssueAction::frmIssueAction(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmIssueAction"));
     setWindowTitle(QStringLiteral("Issue Action"));
@@ -201,9 +200,9 @@ void frmIssueAction::SetUI()
     default: break;
     }
     CancelButton->setVisible(m_mode != ViewMode);
-    OKButton->setText(m_mode == ViewMode ? QStringLiteral("Close")
-                      : m_mode == DeleteMode ? QStringLiteral("DELETE")
-                                             : QStringLiteral("OK"));
+    OKButton->setText(m_mode == ViewMode         ? QStringLiteral("Close")
+                          : m_mode == DeleteMode ? QStringLiteral("DELETE")
+                                                 : QStringLiteral("OK"));
 }
 
 void frmIssueAction::NoIssueMsg()
@@ -226,8 +225,8 @@ bool frmIssueAction::Validate()
         faults += QStringLiteral("  - ACTION must be selected.") + crlf2;
     // Read as the data store's number writer reads it, and checked against
     // the stored field, so that a value that passes here is the value written.
-    const QString duration
-        = FieldNumber::fault(Schema::Table::IActions, "duration", QStringLiteral("DURATION"), txtDuration->text());
+    const QString duration = FieldNumber::fault(Schema::Table::IActions, "duration", QStringLiteral("DURATION"),
+                                                txtDuration->text());
     if (!duration.isEmpty())
         faults += duration + crlf2;
     if (faults.isEmpty())
@@ -315,7 +314,4 @@ void frmIssueAction::cmdCatStatus_Click()
     SysUI().CtlSetFocus(cboAction);
 }
 
-void frmIssueAction::cmdDTStamp_Desc_Click()
-{
-    RecordFrame::insertStamp(txtNote);
-}
+void frmIssueAction::cmdDTStamp_Desc_Click() { RecordFrame::insertStamp(txtNote); }

@@ -24,8 +24,7 @@ constexpr int kTwipsPerPixel = 15;
 
 } // namespace
 
-frmIssueList::frmIssueList(QWidget* parent)
-    : ListWindow(parent)
+frmIssueList::frmIssueList(QWidget* parent) : ListWindow(parent)
 {
     setWindowTitle(QStringLiteral("Issue List"));
     setObjectTag(this, QStringLiteral("VIEW_CUSTOMERINFO"));
@@ -99,8 +98,11 @@ void frmIssueList::LoadIssues(const IssueListTables& tables)
     search.resolution = SearchResolution;
     const bool done = m_fill->run(QStringLiteral("Searching Issues. Please wait..."), false,
                                   QStringLiteral("frmIssueList_LoadIssues"), [&](const WalkYield& yield) {
-        return IssueSearchCore::LoadIssues(tables.issues.get(), tables.customers.get(), tables.categories.get(), search, *m_model, yield).error;
-    });
+                                      return IssueSearchCore::LoadIssues(tables.issues.get(), tables.customers.get(),
+                                                                         tables.categories.get(), search, *m_model,
+                                                                         yield)
+                                          .error;
+                                  });
     if (done)
         setWindowTitle(QStringLiteral("Issues (Search ='") + m_searchStr + QStringLiteral("') @")
                        + Sys().CurrTimeAMPM());

@@ -45,7 +45,7 @@ private:
 
     IssueListModel* m_model = nullptr;
     IssueListFill* m_fill = nullptr;
-    QString m_searchStr;   // trimmed and upper-cased
+    QString m_searchStr; // trimmed and upper-cased
     int m_searchType = 1;
     qint32 m_psid = -1;
 };

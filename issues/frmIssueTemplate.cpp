@@ -41,10 +41,10 @@ constexpr int kResolutionTab = 2;
 } // namespace
 
 frmIssueTemplate::frmIssueTemplate(QWidget* parent)
-    : TabbedRecordWindow({QStringLiteral("T"), DB().IssuesTemplatesTable(),
-                             Schema::dataFileName(Schema::Table::ITempl), QStringLiteral("_issuetemplate"),
-                             &clsDB::Perm_Issues, Schema::dataFileName(Schema::Table::Issues)},
-                            parent)
+    : TabbedRecordWindow({QStringLiteral("T"), DB().IssuesTemplatesTable(), Schema::dataFileName(Schema::Table::ITempl),
+                          QStringLiteral("_issuetemplate"), &clsDB::Perm_Issues,
+                          Schema::dataFileName(Schema::Table::Issues)},
+                         parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setEditKeyEntersOnly();
@@ -65,13 +65,12 @@ frmIssueTemplate::frmIssueTemplate(QWidget* parent)
     const int lastEdit = TabCtl->addTab(tab3, QStringLiteral("&Last Edi&t"));
     TabCtl->tabBar()->setAccessibleTabName(lastEdit, QStringLiteral("Last Edit"));
 
-    const RecordFrame::ButtonBar b
-        = RecordFrame::makeButtonBar(*this, this, QStringLiteral("Print Preview issue details"),
-                                     QStringLiteral("Email issue details"), TabCtl, cboPS, cmdCatIssueCategory);
+    const RecordFrame::ButtonBar b = RecordFrame::makeButtonBar(
+        *this, this, QStringLiteral("Print Preview issue details"), QStringLiteral("Email issue details"), TabCtl,
+        cboPS, cmdCatIssueCategory);
     RecordFrame::adoptButtonBar(this, b);
     connect(cmdDTStamp_Desc, &QPushButton::clicked, this, [this] { RecordFrame::insertStamp(txtDesc); });
-    connect(cmdDTStamp_Resolution, &QPushButton::clicked, this,
-            [this] { RecordFrame::insertStamp(txtResolution); });
+    connect(cmdDTStamp_Resolution, &QPushButton::clicked, this, [this] { RecordFrame::insertStamp(txtResolution); });
     connect(TabCtl, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab == kDescriptionTab)
             SysUI().CtlSetFocus(txtDesc);
@@ -98,15 +97,14 @@ void frmIssueTemplate::buildIssueTab(QWidget* page)
     grid->setColumnStretch(1, 1);
     int r = 0;
     grid->addWidget(heading, r++, 0, 1, 2);
-    const std::tuple<QLabel*, QWidget*, QWidget*> rows[] = {
-        {lblPS, cboPS, cmdCatPS},
-        {lblShortDesc, txtShortDesc, nullptr},
-        {lblAssigned, cboAssignedTo, nullptr},
-        {lblPriority, cboPriority, cmdCatPriority},
-        {lblStatus, cboStatus, cmdCatStatus},
-        {lblCustom1, txtCust1, cmdCust1Cat},
-        {lblCustom2, txtCust2, cmdCust2Cat},
-        {lblCat, cboIssueCategory, cmdCatIssueCategory}};
+    const std::tuple<QLabel*, QWidget*, QWidget*> rows[] = {{lblPS, cboPS, cmdCatPS},
+                                                            {lblShortDesc, txtShortDesc, nullptr},
+                                                            {lblAssigned, cboAssignedTo, nullptr},
+                                                            {lblPriority, cboPriority, cmdCatPriority},
+                                                            {lblStatus, cboStatus, cmdCatStatus},
+                                                            {lblCustom1, txtCust1, cmdCust1Cat},
+                                                            {lblCustom2, txtCust2, cmdCust2Cat},
+                                                            {lblCat, cboIssueCategory, cmdCatIssueCategory}};
     for (const auto& [label, field, side] : rows) {
         grid->addWidget(label, r, 0);
         if (side)
@@ -120,7 +118,6 @@ void frmIssueTemplate::buildIssueTab(QWidget* page)
 }
 
 // --- Events ---------------------------------------------------------------------
-
 
 // --- The contract ---------------------------------------------------------------
 
@@ -268,7 +265,6 @@ QString frmIssueTemplate::FormPrint()
 
 QString frmIssueTemplate::FormEmail()
 {
-    RecordFrame::mailSender()(QString(), QStringLiteral("<<Verify Email Address and Enter Subject>>"),
-                              FormContent());
+    RecordFrame::mailSender()(QString(), QStringLiteral("<<Verify Email Address and Enter Subject>>"), FormContent());
     return QString();
 }

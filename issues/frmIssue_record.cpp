@@ -73,7 +73,7 @@ void frmIssue::LoadData()
     InitControls();
     if (m_custId > 0) {
         if (!ownerStillThere(true)) {
-                return;
+            return;
         }
         showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
     }
@@ -166,8 +166,7 @@ void frmIssue::ShowIssueNum()
 
 void frmIssue::SetWindowCaption()
 {
-    setWindowTitle(
-        RecordFrame::caption(QStringLiteral("Issue"), cboPS->currentText(), txtShortDesc->text()));
+    setWindowTitle(RecordFrame::caption(QStringLiteral("Issue"), cboPS->currentText(), txtShortDesc->text()));
 }
 
 void frmIssue::InitIACtl()

@@ -34,8 +34,8 @@ QString frmIssue::FormContent()
     text += line(lblCustom2->text(), txtCust2->currentText(), 2);
     text += line(lblCat->text(), cboIssueCategory->currentText(), 2);
     text += rule + Sys().CRLF(1) + IACtl->content() + rule + Sys().CRLF(2);
-    for (const auto& [caption, box] : {std::pair{QStringLiteral("Description:"), txtDesc},
-                                       std::pair{QStringLiteral("Resolution:"), txtResolution}})
+    for (const auto& [caption, box] :
+         {std::pair{QStringLiteral("Description:"), txtDesc}, std::pair{QStringLiteral("Resolution:"), txtResolution}})
         text += caption + Sys().CRLF(1) + IssueControls::storedText(box) + Sys().CRLF(2) + rule + Sys().CRLF(2);
     text += line(QStringLiteral("Last Modified By:"), LE->ModifiedBy(), 1);
     text += line(QStringLiteral("Last Modified On:"), LE->ModifiedOn(), 1);
@@ -54,6 +54,6 @@ QString frmIssue::FormPrint()
 QString frmIssue::FormEmail()
 {
     RecordFrame::mailSender()(DB().GetCustomerEmail(m_custId),
-                                QStringLiteral("<<Verify Email Address and Enter Subject>>"), FormContent());
+                              QStringLiteral("<<Verify Email Address and Enter Subject>>"), FormContent());
     return QString();
 }

@@ -42,8 +42,7 @@ void setBackColor(QComboBox* cbo, const QColor& color)
 
 } // namespace
 
-frmMyIssues::frmMyIssues(QWidget* parent)
-    : ListWindow(parent)
+frmMyIssues::frmMyIssues(QWidget* parent) : ListWindow(parent)
 {
     setWindowTitle(QStringLiteral("My Issues"));
     setObjectTag(this, QStringLiteral("MYISSUES"));
@@ -155,22 +154,27 @@ void frmMyIssues::LoadIssues(const IssueListTables& tables, bool Quiet)
     const qint32 status = SysUI().cboGetItemID(cboStatus);
     const bool done = m_fill->run(QStringLiteral("Displaying My Issues. Please wait..."), Quiet,
                                   QStringLiteral("frmMyIssues_LoadIssues"), [&](const WalkYield& yield) {
-        return MyIssuesCore::LoadIssues(tables.issues.get(), tables.customers.get(), tables.categories.get(), assignedTo, status, *m_model, yield).error;
-    });
+                                      return MyIssuesCore::LoadIssues(tables.issues.get(), tables.customers.get(),
+                                                                      tables.categories.get(), assignedTo, status,
+                                                                      *m_model, yield)
+                                          .error;
+                                  });
     if (done)
         setWindowTitle(QStringLiteral("My Issues (Assigned to: ") + cboAssignedTo->currentText()
                        + QStringLiteral(", Status ='") + cboStatus->currentText() + QStringLiteral("') @")
                        + Sys().CurrTimeAMPM());
 }
 
-void frmMyIssues::DisplayResultCnt() { lblCust->setText(QString::number(m_model->rowCount()) + QStringLiteral(" Issue(s)")); }
+void frmMyIssues::DisplayResultCnt()
+{
+    lblCust->setText(QString::number(m_model->rowCount()) + QStringLiteral(" Issue(s)"));
+}
 
 void frmMyIssues::SetUI()
 {
     ListWindow::SetUI();
     setBackColor(cboStatus, cboStatus->currentIndex() > 0 ? kAwayFromDefault : kAtDefault);
-    setBackColor(cboAssignedTo,
-                 SysUI().cboGetItemID(cboAssignedTo) != DB().LoginID() ? kAwayFromDefault : kAtDefault);
+    setBackColor(cboAssignedTo, SysUI().cboGetItemID(cboAssignedTo) != DB().LoginID() ? kAwayFromDefault : kAtDefault);
 }
 
 void frmMyIssues::combo_Click()

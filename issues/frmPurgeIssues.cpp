@@ -47,8 +47,7 @@ QLabel* wrapped(const QString& text, QWidget* parent)
 
 } // namespace
 
-frmPurgeIssues::frmPurgeIssues(QWidget* parent)
-    : QWidget(parent)
+frmPurgeIssues::frmPurgeIssues(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Purge (Delete) Old Issues Wizard"));
     setObjectTag(this, QStringLiteral("PURGEISSUES"));
@@ -173,7 +172,8 @@ QGroupBox* frmPurgeIssues::buildPreviewStep()
     cmdProperties = namedButton(box, QStringLiteral("cmdProperties"), QStringLiteral("Properties"));
     connect(cmdPrintLV, &QPushButton::clicked, this, &frmPurgeIssues::cmdPrintLV_Click);
     connect(cmdProperties, &QPushButton::clicked, this, &frmPurgeIssues::cmdProperties_Click);
-    lblPurgeNow = new QLabel(QStringLiteral("Press \"Purge Now\" to delete these issues or press cancel to quit..."), box);
+    lblPurgeNow = new QLabel(QStringLiteral("Press \"Purge Now\" to delete these issues or press cancel to quit..."),
+                             box);
     lblPurgeNow->setObjectName(QStringLiteral("lblPurgeNow"));
     auto* commands = new QHBoxLayout;
     commands->addWidget(lblNumIssues, 1);
@@ -236,8 +236,8 @@ bool frmPurgeIssues::Validate()
         faults += QStringLiteral("  - Issue Status Criteria must be selected.") + Sys().CRLF();
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following errors before proceeding:") + Sys().CRLF(2) + faults,
-                  3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following errors before proceeding:") + Sys().CRLF(2) + faults, 3,
+                  -1);
     return false;
 }
 
@@ -268,17 +268,18 @@ bool frmPurgeIssues::LoadIssues(HeldTable& issues)
     const QString statusText = cboStatus->currentText();
     return m_fill->run(QStringLiteral("Displaying issues that meet the criteria. Please wait..."), false,
                        QStringLiteral("frmPurgeIssues_LoadIssues"), [&](const WalkYield& yield) {
-        const RunError error = PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
-        // The table goes first, in a wait of its own: letting go of the map
-        // of a million rows' file takes long enough to be one.
-        issues.close();
-        (void)yield();
-        // Sorted once at the end of the walk, by the issue numbers in text
-        // order: the rows, held unseen through the walk, then reach the view
-        // in that order, never to be laid out again for it.
-        m_model->sort(PurgeCore::kIssueNoColumn, Qt::AscendingOrder);
-        return error;
-    });
+                           const RunError error =
+                               PurgeCore::LoadIssues(issues.get(), status, statusText, cutoff, *m_model, yield).error;
+                           // The table goes first, in a wait of its own: letting go of the map
+                           // of a million rows' file takes long enough to be one.
+                           issues.close();
+                           (void)yield();
+                           // Sorted once at the end of the walk, by the issue numbers in text
+                           // order: the rows, held unseen through the walk, then reach the view
+                           // in that order, never to be laid out again for it.
+                           m_model->sort(PurgeCore::kIssueNoColumn, Qt::AscendingOrder);
+                           return error;
+                       });
 }
 
 void frmPurgeIssues::PurgeIssues()
@@ -306,7 +307,8 @@ void frmPurgeIssues::PurgeIssues()
         QStringList ids;
         for (const qint32 id : std::as_const(m_deletion.left))
             ids.append(QString::number(id));
-        text += Sys().CRLF(2) + QStringLiteral("Not deleted (locked by another user): ") + ids.join(QStringLiteral(", "));
+        text += Sys().CRLF(2) + QStringLiteral("Not deleted (locked by another user): ")
+            + ids.join(QStringLiteral(", "));
     }
     MsgBox(text, MsgStyle::OkOnly | MsgStyle::Information, Product::name());
 }
@@ -388,4 +390,3 @@ void frmPurgeIssues::closeEvent(QCloseEvent* event)
         return;
     event->accept();
 }
-

@@ -82,5 +82,5 @@ private:
     IssueListModel* m_model = nullptr;
     IssueListFill* m_fill = nullptr;
     bool m_deleting = false;
-    PurgeCore::Deletion m_deletion;   // of the last Purge Now
+    PurgeCore::Deletion m_deletion; // of the last Purge Now
 };

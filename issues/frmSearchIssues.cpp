@@ -30,8 +30,7 @@ QLabel* named(QLabel* label, const char* name)
 
 } // namespace
 
-frmSearchIssues::frmSearchIssues(QWidget* parent)
-    : QDialog(parent)
+frmSearchIssues::frmSearchIssues(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Search Issues"));
     buildControls();
@@ -48,13 +47,15 @@ void frmSearchIssues::buildControls()
     cmdClear->setObjectName(QStringLiteral("cmdClear"));
     cmdClear->setAutoDefault(false);
     Label4 = named(new QLabel(QStringLiteral("TIP: Separate keywords by spaces"), this), "Label4");
-    lblMsg = named(new QLabel(QStringLiteral("Leave blank to display all issues for the selected Product/Service"), this),
-                   "lblMsg");
+    lblMsg = named(
+        new QLabel(QStringLiteral("Leave blank to display all issues for the selected Product/Service"), this),
+        "lblMsg");
     Label3 = named(new QLabel(QStringLiteral("Search options:"), this), "Label3");
     cboType = new QComboBox(this);
     cboType->setObjectName(QStringLiteral("cboType"));
     Label3->setBuddy(cboType);
-    Label5 = named(new QLabel(QStringLiteral("TIP: Select \"ANY of these Words\" to get maximum hits"), this), "Label5");
+    Label5 = named(new QLabel(QStringLiteral("TIP: Select \"ANY of these Words\" to get maximum hits"), this),
+                   "Label5");
     Label7 = named(new QLabel(QStringLiteral("Search what:"), this), "Label7");
     const QString whats[] = {QStringLiteral("Short Description"), QStringLiteral("Description"),
                              QStringLiteral("Resolution")};
@@ -63,8 +64,9 @@ void frmSearchIssues::buildControls()
         ckSearchWhat[i]->setObjectName(QStringLiteral("ckSearchWhat%1").arg(i));
     }
     Label7->setBuddy(ckSearchWhat[0]);
-    Label8 = named(new QLabel(QStringLiteral("TIP: Checking 'Description' or 'Resolution' will slow down search"), this),
-                   "Label8");
+    Label8 = named(
+        new QLabel(QStringLiteral("TIP: Checking 'Description' or 'Resolution' will slow down search"), this),
+        "Label8");
     Label2 = named(new QLabel(QStringLiteral("Product/Service:"), this), "Label2");
     cboPS = new QComboBox(this);
     cboPS->setObjectName(QStringLiteral("cboPS"));
@@ -125,8 +127,8 @@ void frmSearchIssues::Form_Load()
     cboType->addItem(QStringLiteral("ALL of these Words"), 2);
     m_psid = -1;
     cboPS->addItem(QStringLiteral("All Products/Services"), -1);
-    DBUI().LoadCbo(cboPS, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
-                   QStringLiteral("type"), 2, false, false, -1);
+    DBUI().LoadCbo(cboPS, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
+                   2, false, false, -1);
     Reset();
     txtSearch->setText(GetPrefString(QStringLiteral("LastIssueSearchStr")));
     SysUI().cboSelectAtID(cboType, GetPrefLong(QStringLiteral("LastIssueSearchType")));

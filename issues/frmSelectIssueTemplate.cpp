@@ -13,8 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-frmSelectIssueTemplate::frmSelectIssueTemplate(QWidget* parent)
-    : QDialog(parent)
+frmSelectIssueTemplate::frmSelectIssueTemplate(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelectIssueTemplate"));
     setWindowTitle(QStringLiteral("Select Issue Template"));

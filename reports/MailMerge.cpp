@@ -22,9 +22,9 @@ namespace {
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
 
 // Fields copied as trimmed text, and those that hold a category.
-constexpr std::array kTextFields{"custno",    "salutation", "firstname",  "lastname",  "company",  "title",
-                                 "address1",  "address2",   "city",       "postalcode", "workphone", "homephone",
-                                 "mobilphone", "faxphone",  "emailname",  "emailname2", "custom1",  "custom2"};
+constexpr std::array kTextFields{"custno",     "salutation", "firstname", "lastname",   "company",   "title",
+                                 "address1",   "address2",   "city",      "postalcode", "workphone", "homephone",
+                                 "mobilphone", "faxphone",   "emailname", "emailname2", "custom1",   "custom2"};
 constexpr std::array kCategoryFields{"state", "country", "custcat"};
 
 // The fields of the copy, each with the customer field it is written from,
@@ -60,8 +60,9 @@ bool refuses(const QString& fileName)
     }
     for (const QString& path : guarded) {
         if (!path.isEmpty() && canonical(path) == wanted) {
-            MsgBox(fileName + QStringLiteral(" is a file of the open database or the mail merge template and cannot "
-                                             "be replaced. Please choose another file name."),
+            MsgBox(fileName
+                       + QStringLiteral(" is a file of the open database or the mail merge template and cannot "
+                                        "be replaced. Please choose another file name."),
                    MsgStyle::Exclamation);
             return true;
         }

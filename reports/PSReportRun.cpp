@@ -160,9 +160,10 @@ bool activeFor(const QString& shownEnd, const QString& dateterm, const QDate& to
 
 const QStringList& PSReportRun::labelledFields()
 {
-    static const QStringList fields{QStringLiteral("dateinit"), QStringLiteral("dateterm"), QStringLiteral("custom1"),
-                                    QStringLiteral("custom2"),  QStringLiteral("contno"),   QStringLiteral("trackno"),
-                                    QStringLiteral("conttype"), QStringLiteral("contdur"),  QStringLiteral("shortdesc")};
+    static const QStringList fields{
+        QStringLiteral("dateinit"), QStringLiteral("dateterm"), QStringLiteral("custom1"),
+        QStringLiteral("custom2"),  QStringLiteral("contno"),   QStringLiteral("trackno"),
+        QStringLiteral("conttype"), QStringLiteral("contdur"),  QStringLiteral("shortdesc")};
     return fields;
 }
 
@@ -231,9 +232,8 @@ bool PSReportRun::DisplayRowData(const PSReportFilters& filters, const QDate& to
     ProgressPace pace(kYieldMs);
     bool stopped = false;
     if (rc == 0 && namesMostCustomers(filters, ps, tables.customers))
-        stopped = !lookups.readAllCustomers([&] {
-            return !pace.due(false) || (progress.report(-1) && tables.databaseStillOpen());
-        });
+        stopped = !lookups.readAllCustomers(
+            [&] { return !pace.due(false) || (progress.report(-1) && tables.databaseStillOpen()); });
     // The custom fields are decoded for the filter only when it looks at them.
     const auto filterText = [](const QString& wanted, FIELD4* f) {
         return wanted.isEmpty() ? QString() : trimmedFieldText(f);

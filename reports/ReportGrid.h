@@ -109,11 +109,11 @@ private:
     // addressed by their end in the blocks laid end to end.
     std::vector<MappedBlock<char16_t>> m_blocks;
     quint32 m_textEnd = 0;
-    BlockVector<quint32> m_cellEnd;       // m_dataColumns per row
+    BlockVector<quint32> m_cellEnd; // m_dataColumns per row
     BlockVector<qint32> m_rowData;
     // The lists below are made whole, once the rows are in, at their size.
-    RowList m_order;                      // shown position -> row as added; empty: as added
-    RowList m_rowNumber;                  // by row as added; empty until numbered
-    std::vector<bool> m_blanked;          // by row as added: first data column blanked
+    RowList m_order;             // shown position -> row as added; empty: as added
+    RowList m_rowNumber;         // by row as added; empty until numbered
+    std::vector<bool> m_blanked; // by row as added: first data column blanked
     int m_blankedColumn = -1;
 };

@@ -4,8 +4,8 @@
 #include "data/RecColl.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
-#include "reports/ReportWalk.h"
 #include "reports/RepNumber.h"
+#include "reports/ReportWalk.h"
 
 namespace {
 
@@ -46,16 +46,15 @@ bool ReportRun::LoadData(qint32 reportId)
     return true;
 }
 
-bool ReportRun::GetFilterTag(QString& tagName, qint32& key,
-                             const std::function<bool(const QString&)>& hasTag) const
+bool ReportRun::GetFilterTag(QString& tagName, qint32& key, const std::function<bool(const QString&)>& hasTag) const
 {
     for (const clsRepFilter& filter : m_definition.Filters) {
         const std::optional<qint32> value = repIdentifier(filter.Value);
         // Only a category column of the walked table can be sought on, and
         // only where that table's index has the tag; any other criterion is
         // tested on each record of the full walk instead.
-        if (filter.Oper != QLatin1String("=") || filter.Col.fldname.isEmpty() || filter.Col.tblname.isEmpty()
-            || !value || filter.Col.datatype != QLatin1String("L") || !hasTag(filter.Col.fldname))
+        if (filter.Oper != QLatin1String("=") || filter.Col.fldname.isEmpty() || filter.Col.tblname.isEmpty() || !value
+            || filter.Col.datatype != QLatin1String("L") || !hasTag(filter.Col.fldname))
             continue;
         tagName = filter.Col.fldname;
         key = *value;
@@ -112,8 +111,7 @@ bool ReportRun::walk(Progress& progress)
     QString tag;
     qint32 key = 0;
     const bool seek = GetFilterTag(tag, key, [&run](const QString& name) { return run.mainHasTag(name); });
-    const bool ok = run.walk(seek ? tag : run.defaultTag(), seek ? std::optional<qint32>(key) : std::nullopt,
-                             progress);
+    const bool ok = run.walk(seek ? tag : run.defaultTag(), seek ? std::optional<qint32>(key) : std::nullopt, progress);
     m_walkedTag = run.walkedTag();
     m_visited = run.visited();
     m_cancelled = run.cancelled();

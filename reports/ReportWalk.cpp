@@ -27,15 +27,13 @@ FIELD4* fieldOf(DATA4* table, const QString& name)
 RunError engineError(DATA4* table, int code)
 {
     const xbase::Status& status = table->engine().lastError();
-    return RunError::make(code, status.isOk() ? QStringLiteral("Database engine error")
-                                              : QString::fromStdString(status.toString()));
+    return RunError::make(
+        code, status.isOk() ? QStringLiteral("Database engine error") : QString::fromStdString(status.toString()));
 }
 
 } // namespace
 
-ReportWalk::ReportWalk(const clsRepDefParser& definition, ReportGrid& grid) : m_definition(definition), m_grid(grid)
-{
-}
+ReportWalk::ReportWalk(const clsRepDefParser& definition, ReportGrid& grid) : m_definition(definition), m_grid(grid) {}
 
 ReportWalk::~ReportWalk() = default;
 
@@ -62,10 +60,11 @@ bool ReportWalk::open(const QString& reportType)
 {
     clsDB& db = DB();
     // In this order, stopping at the first that cannot be opened.
-    const std::pair<DATA4**, QString> tables[] = {
-        {&m_issues, db.IssuesTable()},     {&m_customers, db.CustomerTable()},
-        {&m_users, db.UserTable()},        {&m_categories, db.CategoryTable()},
-        {&m_customerPs, db.Customers2PSTable()}};
+    const std::pair<DATA4**, QString> tables[] = {{&m_issues, db.IssuesTable()},
+                                                  {&m_customers, db.CustomerTable()},
+                                                  {&m_users, db.UserTable()},
+                                                  {&m_categories, db.CategoryTable()},
+                                                  {&m_customerPs, db.Customers2PSTable()}};
     for (const auto& [handle, path] : tables) {
         *handle = m_open.open(path);
         if (!*handle)
@@ -426,21 +425,14 @@ QStringView ReportWalk::productsText(qint32 custId)
 QStringView ReportWalk::cellText(const Cell& cell, qint32 rowid)
 {
     switch (cell.kind) {
-    case Kind::Empty:
-        return {};
+    case Kind::Empty: return {};
     case Kind::Text:
-    case Kind::Whole:
-        return {}; // added by addRow itself
-    case Kind::Category:
-        return categoryText(qint32(f4long(cell.field)));
-    case Kind::User:
-        return cached(m_userTexts, qint32(f4long(cell.field)), cell.kind);
-    case Kind::Customer:
-        return cached(m_customerTexts, qint32(f4long(cell.field)), cell.kind);
-    case Kind::Date:
-        return m_dates.of(cell.field).text;
-    case Kind::Products:
-        return productsText(rowid);
+    case Kind::Whole: return {}; // added by addRow itself
+    case Kind::Category: return categoryText(qint32(f4long(cell.field)));
+    case Kind::User: return cached(m_userTexts, qint32(f4long(cell.field)), cell.kind);
+    case Kind::Customer: return cached(m_customerTexts, qint32(f4long(cell.field)), cell.kind);
+    case Kind::Date: return m_dates.of(cell.field).text;
+    case Kind::Products: return productsText(rowid);
     }
     return {};
 }

@@ -12,8 +12,8 @@
 class ShownDates {
 public:
     struct Shown {
-        QString text;  // "" for an empty or malformed date
-        QDate date;    // valid where the text is not empty
+        QString text; // "" for an empty or malformed date
+        QDate date;   // valid where the text is not empty
     };
     // The field's date in the record in hand. The reference holds until the
     // next call.

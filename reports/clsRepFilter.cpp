@@ -28,8 +28,7 @@ void clsRepFilter::Init_ParseFilterExpr(qint32 colId, const QString& filterText)
     Col.Init(colId, nullptr);
 }
 
-QString FilterDisplayText(const QString& columnName, const QString& oper, const QString& valueDesc,
-                          qint32 valueId)
+QString FilterDisplayText(const QString& columnName, const QString& oper, const QString& valueDesc, qint32 valueId)
 {
     return columnName + QLatin1Char(' ') + oper + QStringLiteral(" '") + valueDesc + QStringLiteral("' [")
         + QString::number(valueId) + QLatin1Char(']');

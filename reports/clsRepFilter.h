@@ -29,5 +29,4 @@ public:
 
 // The one-line form of a criterion in the definition window's list:
 // `Status # 'Closed' [405]`.
-QString FilterDisplayText(const QString& columnName, const QString& oper, const QString& valueDesc,
-                          qint32 valueId);
+QString FilterDisplayText(const QString& columnName, const QString& oper, const QString& valueDesc, qint32 valueId);

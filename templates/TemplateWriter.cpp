@@ -17,10 +17,7 @@ namespace {
 
 using Row = std::vector<std::pair<const char*, QVariant>>;
 
-QString engineError(CODE4* c4)
-{
-    return QString::fromStdString(c4->lastError().toString());
-}
+QString engineError(CODE4* c4) { return QString::fromStdString(c4->lastError().toString()); }
 
 DATA4* createTable(CODE4* c4, const QString& path, const Schema::TableDef& def, QString* error)
 {
@@ -73,10 +70,13 @@ std::vector<Row> shippedRows(const QString& base)
     std::vector<Row> rows;
     const ShippedData::AdminUser& a = ShippedData::admin();
     if (base == Schema::tableName(Schema::Table::User))
-        rows.push_back({{"rowid", a.rowid}, {"login", QLatin1String(a.login)},
+        rows.push_back({{"rowid", a.rowid},
+                        {"login", QLatin1String(a.login)},
                         {"password", Sys().StringToHexStr(QLatin1String(a.password))},
-                        {"lastname", QLatin1String(a.lastname)}, {"useractive", QLatin1String(a.useractive)},
-                        {"usertype", QLatin1String(a.usertype)}, {"perm", QLatin1String(a.perm)},
+                        {"lastname", QLatin1String(a.lastname)},
+                        {"useractive", QLatin1String(a.useractive)},
+                        {"usertype", QLatin1String(a.usertype)},
+                        {"perm", QLatin1String(a.perm)},
                         {"underedit", 0}});
     if (base == Schema::tableName(Schema::Table::Id))
         rows.push_back({{"tblname", Schema::dataFileName(Schema::Table::User)}, {"lastid", ShippedData::nextUserId()}});
@@ -90,7 +90,7 @@ std::vector<Row> shippedRows(const QString& base)
                             {"purpose", QLatin1String(c.purpose)}, {"fldname", QLatin1String(c.fldname)},
                             {"tblname", ShippedData::tblname(c)}, {"datatype", QLatin1String(c.datatype)},
                             {"customname", ShippedData::customname(c)}, {"order", c.order}, {"cattype", c.cattype}});
-            // clang-format on
+    // clang-format on
     return rows;
 }
 

@@ -25,9 +25,9 @@ int main(int argc, char** argv)
     }
     QTemporaryDir work;
     QString error;
-    if (!work.isValid() || !QDir().mkpath(args[0])
-        || !TemplateWriter::writeAll(work.path(), args[0], &error)) {
-        std::fprintf(stderr, "bm_mktemplates: %s\n", qPrintable(error.isEmpty() ? QStringLiteral("no work folder") : error));
+    if (!work.isValid() || !QDir().mkpath(args[0]) || !TemplateWriter::writeAll(work.path(), args[0], &error)) {
+        std::fprintf(stderr, "bm_mktemplates: %s\n",
+                     qPrintable(error.isEmpty() ? QStringLiteral("no work folder") : error));
         return 1;
     }
     return 0;

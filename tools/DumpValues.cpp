@@ -91,7 +91,8 @@ std::string dumpValue(xbase::Field& field, std::string* error)
         return escaped(*text);
     }
     switch (field.type()) {
-    case 'N': case 'F': return trimmed(field.raw());
+    case 'N':
+    case 'F': return trimmed(field.raw());
     case 'I': return std::to_string(field.asLong());
     case 'B': return shortest(field.asDouble());
     case 'Y': {
@@ -101,7 +102,8 @@ std::string dumpValue(xbase::Field& field, std::string* error)
     }
     case 'T': return dateTime(field);
     case '0': return hexBytes(field.raw());
-    case 'V': case 'Q': return escaped(field.text());
+    case 'V':
+    case 'Q': return escaped(field.text());
     default: return escaped(trimmedRight(field.raw()));
     }
 }

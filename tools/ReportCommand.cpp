@@ -127,8 +127,8 @@ int runReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
             if (writeCsv(run.grid(), QString::fromStdString(args[3]))) {
                 out << run.grid().rowCount() << " rows\n"
                     << "records read: " << run.visitedCount() << '\n'
-                    << "index tag: " << (run.walkedTag().isEmpty() ? std::string("(record order)")
-                                                                   : run.walkedTag().toStdString())
+                    << "index tag: "
+                    << (run.walkedTag().isEmpty() ? std::string("(record order)") : run.walkedTag().toStdString())
                     << '\n';
                 result = kCommandDone;
             } else {

@@ -41,7 +41,8 @@ bool Seeder::seedCategories()
             const qint32 id = db.GetNextID(Schema::dataFileName(Schema::Table::Cat));
             const std::string text = toWin1252(QLatin1String(item));
             ok = ok && id > 0 && d4appendStartVB(table, 0) == 0 && d4blank(table) == 0
-                && f4assignLong(d4field(table, "rowid"), id) == 0 && f4assignLong(d4field(table, "type"), list.type) == 0
+                && f4assignLong(d4field(table, "rowid"), id) == 0
+                && f4assignLong(d4field(table, "type"), list.type) == 0
                 && f4assignNVB(d4field(table, "desc"), text.data(), int(text.size())) == 0 && d4append(table) == 0;
             m_categories[list.type].push_back(id);
             m_saved += ok ? 1 : 0;
@@ -61,7 +62,8 @@ bool Seeder::seedUsers(int count)
         const QString first = any(SeedWords::firstNames());
         const QString last = any(SeedWords::lastNames());
         RecColl coll(db.UserTable(), -1, QStringLiteral("_userinfo"));
-        coll.add(QStringLiteral("login"), (first.left(1) + last).toLower().remove(QLatin1Char('\'')) + QString::number(i + 1));
+        coll.add(QStringLiteral("login"),
+                 (first.left(1) + last).toLower().remove(QLatin1Char('\'')) + QString::number(i + 1));
         coll.add(QStringLiteral("password"), QString());
         coll.add(QStringLiteral("firstname"), first);
         coll.add(QStringLiteral("lastname"), last);

@@ -55,10 +55,10 @@ private:
 
     std::mt19937_64 m_rng;
     std::ostream& m_log;
-    std::map<int, std::vector<int>> m_categories;   // category type -> row identifiers
+    std::map<int, std::vector<int>> m_categories; // category type -> row identifiers
     std::vector<int> m_users;
     std::vector<int> m_customers;
-    std::vector<int> m_customerPs;                   // per customer: a product/service category, or 0
+    std::vector<int> m_customerPs; // per customer: a product/service category, or 0
     int m_saved = 0;
     int m_closedPercent = -1;
     qint64 m_saveNanos = 0;

@@ -10,10 +10,14 @@ RecColl Seeder::customerRow(int number)
     const QString first = any(SeedWords::firstNames());
     const QString last = any(SeedWords::lastNames());
     const bool business = chance(70);
-    const QString company = business ? any(SeedWords::companyWords()) + QLatin1Char(' ') + any(SeedWords::companySuffixes()) : QString();
+    const QString company = business
+        ? any(SeedWords::companyWords()) + QLatin1Char(' ') + any(SeedWords::companySuffixes())
+        : QString();
     const QString domain = (business ? company.section(QLatin1Char(' '), 0, 0) : QStringLiteral("mail")).toLower()
         + QStringLiteral(".example");
-    const auto phone = [this] { return QStringLiteral("(%1) 555-%2").arg(200 + pick(800)).arg(pick(10000), 4, 10, QLatin1Char('0')); };
+    const auto phone = [this] {
+        return QStringLiteral("(%1) 555-%2").arg(200 + pick(800)).arg(pick(10000), 4, 10, QLatin1Char('0'));
+    };
     RecColl c(clsDB::instance().CustomerTable(), -1, QStringLiteral("_customer"));
     c.add(QStringLiteral("custno"), QStringLiteral("C%1").arg(number, 6, 10, QLatin1Char('0')));
     c.add(QStringLiteral("firstname"), first);
@@ -32,7 +36,8 @@ RecColl Seeder::customerRow(int number)
     c.add(QStringLiteral("homephone"), chance(40) ? phone() : QString());
     c.add(QStringLiteral("mobilphone"), chance(60) ? phone() : QString());
     c.add(QStringLiteral("faxphone"), business && chance(30) ? phone() : QString());
-    c.add(QStringLiteral("emailname"), QStringLiteral("%1.%2@%3").arg(first, last, domain).toLower().remove(QLatin1Char('\'')));
+    c.add(QStringLiteral("emailname"),
+          QStringLiteral("%1.%2@%3").arg(first, last, domain).toLower().remove(QLatin1Char('\'')));
     c.add(QStringLiteral("emailname2"), chance(20) ? QStringLiteral("info@") + domain : QString());
     c.add(QStringLiteral("notes"), chance(30) ? sentences(1 + pick(3)) : QString());
     c.add(QStringLiteral("contacts"), contactsMemo());
@@ -82,17 +87,18 @@ RecColl Seeder::psRow(int custid)
 
 RecColl Seeder::issueRow(QDate* submitted, QDate* resolved)
 {
-    constexpr int kClosed = 405;   // the shipped status "Closed"
+    constexpr int kClosed = 405; // the shipped status "Closed"
     const size_t who = size_t(pick(int(m_customers.size())));
     const int status = m_closedPercent >= 0 && chance(m_closedPercent) ? kClosed : anyId(101);
-    const bool done = status >= 404;   // Resolved and Closed
+    const bool done = status >= 404; // Resolved and Closed
     *submitted = baseDate().addDays(-pick(3 * 365));
     *resolved = done ? submitted->addDays(pick(30)) : QDate();
     const QDate responded = status != 400 ? submitted->addDays(pick(3)) : QDate();
     RecColl i(clsDB::instance().IssuesTable(), -1, QStringLiteral("_issue"));
     i.add(QStringLiteral("custid"), QString::number(m_customers[who]));
     i.add(QStringLiteral("psid"), QString::number(m_customerPs[who] ? m_customerPs[who] : anyId(2)));
-    i.add(QStringLiteral("shortdesc"), any(SeedWords::issueSubjects()) + QLatin1Char(' ') + any(SeedWords::issueObjects()));
+    i.add(QStringLiteral("shortdesc"),
+          any(SeedWords::issueSubjects()) + QLatin1Char(' ') + any(SeedWords::issueObjects()));
     i.add(QStringLiteral("custom1"), chance(30) ? any(SeedWords::categoryLists()[10].items) : QString());
     i.add(QStringLiteral("custom2"), chance(30) ? any(SeedWords::categoryLists()[11].items) : QString());
     i.add(QStringLiteral("assignedto"), QString::number(m_users[size_t(pick(int(m_users.size())))]));

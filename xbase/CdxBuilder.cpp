@@ -96,7 +96,8 @@ Status flushNode(PageWriter& w, CdxNode& n, bool last, std::vector<LevelEntry>* 
     n.offset = w.nextOffset();
     n.right = last ? kNoPage : n.offset + kPageSize;
     if (n.count() > 0)
-        up->push_back({std::vector<uint8_t>(n.key(n.count() - 1), n.key(n.count() - 1) + n.keyLen), n.recnos.back(), n.offset});
+        up->push_back(
+            {std::vector<uint8_t>(n.key(n.count() - 1), n.key(n.count() - 1) + n.keyLen), n.recnos.back(), n.offset});
     XB_RETURN_IF_ERROR(w.put(n));
     const uint32_t prev = n.offset;
     n.clear();
@@ -155,8 +156,9 @@ Status dropDuplicates(const TagImage& t, std::vector<size_t>& order)
             continue;
         }
         if (opts & kOptCandidate)
-            return Status::invalidArgument("records " + std::to_string(t.recnos[order[kept - 1]]) + " and " +
-                                           std::to_string(t.recnos[order[k]]) + " share a key of candidate tag " + t.name);
+            return Status::invalidArgument("records " + std::to_string(t.recnos[order[kept - 1]]) + " and "
+                                           + std::to_string(t.recnos[order[k]]) + " share a key of candidate tag "
+                                           + t.name);
     }
     order.resize(kept);
     return Status::ok();
@@ -201,7 +203,8 @@ Status directoryNode(const std::vector<TagImage>& tags, CdxNode* dir)
     dir->leaf = dir->root = true;
     std::vector<size_t> order(tags.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return directoryKey(tags[a].name) < directoryKey(tags[b].name); });
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return directoryKey(tags[a].name) < directoryKey(tags[b].name); });
     for (size_t k = 0; k < order.size(); ++k) {
         const TagImage& t = tags[order[k]];
         const std::string key = directoryKey(t.name);

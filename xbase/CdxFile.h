@@ -54,7 +54,8 @@ public:
 
     // Runs fn inside a read operation; when fn needed a page and found that
     // another writer had changed the file, it runs again under the lock.
-    template <class Fn> Status read(Fn&& fn)
+    template <class Fn>
+    Status read(Fn&& fn)
     {
         XB_RETURN_IF_ERROR(beginRead());
         Status s = fn();
@@ -69,13 +70,15 @@ public:
         return e;
     }
     // As read, for the next step of a walk (see stepTrustMs).
-    template <class Fn> Status readStep(Fn&& fn)
+    template <class Fn>
+    Status readStep(Fn&& fn)
     {
         m_step = true;
         return read(std::forward<Fn>(fn));
     }
     // Runs fn inside a write operation.
-    template <class Fn> Status write(Fn&& fn)
+    template <class Fn>
+    Status write(Fn&& fn)
     {
         XB_RETURN_IF_ERROR(beginWrite());
         Status s = fn();
@@ -172,12 +175,12 @@ private:
     Options m_options;
     size_t m_cacheNodes;
     std::unordered_map<uint32_t, std::unique_ptr<CdxNode>> m_nodes;
-    std::unordered_map<uint32_t, uint32_t> m_freed; // freed page -> next free, not yet written
-    std::vector<uint32_t> m_dirty;                   // pages changed since the last flush
+    std::unordered_map<uint32_t, uint32_t> m_freed;      // freed page -> next free, not yet written
+    std::vector<uint32_t> m_dirty;                       // pages changed since the last flush
     std::vector<std::pair<uint64_t, uint64_t>> m_ranges; // what a flush writes
-    std::vector<CdxNode*> m_run;     // pages a flush writes together
-    std::vector<uint8_t> m_runBytes; // and their bytes
-    CdxNode* m_last = nullptr;                       // the node asked for last
+    std::vector<CdxNode*> m_run;                         // pages a flush writes together
+    std::vector<uint8_t> m_runBytes;                     // and their bytes
+    CdxNode* m_last = nullptr;                           // the node asked for last
     // Nodes asked for lately, by page number: the upper levels of every
     // tree are found here without a look into m_nodes.
     static constexpr size_t kRecent = 512;
@@ -203,8 +206,8 @@ private:
     bool m_modified = false;
     bool m_retry = false;
     bool m_forceLock = false;
-    bool m_step = false;      // the next beginRead is a walk's step
-    int64_t m_counterAt = 0;  // when the counter was last read (coarse ms)
+    bool m_step = false;     // the next beginRead is a walk's step
+    int64_t m_counterAt = 0; // when the counter was last read (coarse ms)
 };
 
 } // namespace xbase::cdx

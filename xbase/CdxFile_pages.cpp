@@ -158,7 +158,8 @@ Status CdxFile::allocNode(uint16_t keyLen, uint8_t fill, bool leaf, CdxNode** ou
         // A damaged list may name a page in use; handing it out again would
         // overwrite a node or header still being worked on.
         if (m_headers.count(offset) || m_headers.count(offset - kPageSize))
-            return Status::corruption(path() + ": the free-page list names page " + std::to_string(offset) + ", which is in use");
+            return Status::corruption(path() + ": the free-page list names page " + std::to_string(offset)
+                                      + ", which is in use");
         uint32_t next = 0;
         if (auto f = m_freed.find(offset); f != m_freed.end()) {
             next = f->second;
@@ -169,7 +170,8 @@ Status CdxFile::allocNode(uint16_t keyLen, uint8_t fill, bool leaf, CdxNode** ou
             next = coding::getU32LE(buf);
         }
         if (next != 0 && next != kNoPage && next % kPageSize != 0)
-            return Status::corruption(path() + ": the free-page list leaves the page grid after page " + std::to_string(offset));
+            return Status::corruption(path() + ": the free-page list leaves the page grid after page "
+                                      + std::to_string(offset));
         dir->freeList = next == kNoPage ? 0 : next;
     } else {
         uint64_t end = 0;
@@ -183,7 +185,8 @@ Status CdxFile::allocNode(uint16_t keyLen, uint8_t fill, bool leaf, CdxNode** ou
         // A node kept from before another writer's change may lie on a page
         // that writer freed: it is no longer the file's.
         if (kept->second->confirmed == m_looks)
-            return Status::corruption(path() + ": the free-page list names page " + std::to_string(offset) + ", which is in use");
+            return Status::corruption(path() + ": the free-page list names page " + std::to_string(offset)
+                                      + ", which is in use");
         forget(offset);
     }
     markHeaderDirty(0);
@@ -321,7 +324,8 @@ Status CdxFile::freePages(std::vector<uint32_t>* out)
     for (uint32_t offset = dir->freeList; offset != 0 && offset != kNoPage;) {
         XB_RETURN_IF_ERROR(checkOffset(offset, "free page"));
         if (offset >= end || out->size() > end / kPageSize)
-            return Status::corruption(path() + ": the free-page list leaves the file or loops at page " + std::to_string(offset));
+            return Status::corruption(path() + ": the free-page list leaves the file or loops at page "
+                                      + std::to_string(offset));
         out->push_back(offset);
         if (auto f = m_freed.find(offset); f != m_freed.end()) {
             offset = f->second;

@@ -161,7 +161,8 @@ uint64_t entryWord(const uint8_t* page, size_t i, int eb)
 
 void putEntryWord(uint8_t* page, size_t i, const LeafBits& bits, uint32_t recno, size_t dup, size_t trail)
 {
-    uint64_t e = uint64_t(recno) | (uint64_t(dup) << bits.recBits) | (uint64_t(trail) << (bits.recBits + bits.countBits));
+    uint64_t e = uint64_t(recno) | (uint64_t(dup) << bits.recBits)
+        | (uint64_t(trail) << (bits.recBits + bits.countBits));
     for (int b = 0; b < bits.entryBytes; ++b, e >>= 8)
         page[kLeafHeader + i * size_t(bits.entryBytes) + size_t(b)] = uint8_t(e);
 }
@@ -173,11 +174,14 @@ uint8_t countMask(const LeafBits& bits) { return uint8_t((1u << bits.countBits) 
 // How a leaf page lays out its entries, as its header says.
 struct LeafLayout {
     explicit LeafLayout(const uint8_t* page)
-        : recMask(getU32LE(page + 14)), dupMask(page[18]), trailMask(page[19]), recBits(page[20]),
-          dupBits(page[21]), trailBits(page[22]), entryBytes(page[23])
+        : recMask(getU32LE(page + 14)), dupMask(page[18]), trailMask(page[19]), recBits(page[20]), dupBits(page[21]),
+          trailBits(page[22]), entryBytes(page[23])
     {
     }
-    bool sound() const { return entryBytes >= 1 && entryBytes <= 8 && recBits <= 32 && recBits + dupBits + trailBits <= 8 * entryBytes; }
+    bool sound() const
+    {
+        return entryBytes >= 1 && entryBytes <= 8 && recBits <= 32 && recBits + dupBits + trailBits <= 8 * entryBytes;
+    }
     // The entries take this many bytes from the page's start.
     size_t floor(size_t n) const { return kLeafHeader + n * size_t(entryBytes); }
 
@@ -230,7 +234,8 @@ Status decodeLeaf(const uint8_t* page, uint32_t offset, uint8_t fill, CdxNode* o
     out->keys.resize(n * len);
     out->recnos.resize(n);
     size_t p = kPageSize;
-    if (const char* fault = readEntries(page, layout, 0, n, len, fill, nullptr, &p, out->keys.data(), out->recnos.data()))
+    if (const char* fault = readEntries(page, layout, 0, n, len, fill, nullptr, &p, out->keys.data(),
+                                        out->recnos.data()))
         return damaged(offset, fault);
     out->sumValid = false; // a writer may have compressed less than we would
     return Status::ok();

@@ -25,8 +25,8 @@ enum TagOption : uint8_t {
 // of tags and also holds the free-page list and the change counter.
 struct CdxTagHeader {
     uint32_t root = 0;
-    uint32_t freeList = 0;   // 0 when empty (a stored 0xFFFFFFFF reads as 0)
-    uint32_t counter = 0;    // change counter, stored big-endian
+    uint32_t freeList = 0; // 0 when empty (a stored 0xFFFFFFFF reads as 0)
+    uint32_t counter = 0;  // change counter, stored big-endian
     uint16_t keyLen = 0;
     uint8_t options = kOptCompact | kOptCompound;
     bool descending = false;

@@ -102,7 +102,8 @@ Status CdxTree::child(const CdxNode* parent, size_t i, CdxNode** out)
         return damaged(*c, "empty node below the root");
     if (comparePair(c->key(c->count() - 1), c->recnos.back(), parent->key(i), parent->recnos[i], m_shape.keyLen) != 0)
         return damaged(*parent, "entry " + std::to_string(i) + " does not carry its child's last key");
-    if ((i > 0 && c->left != parent->children[i - 1]) || (i + 1 < parent->count() && c->right != parent->children[i + 1]))
+    if ((i > 0 && c->left != parent->children[i - 1])
+        || (i + 1 < parent->count() && c->right != parent->children[i + 1]))
         return damaged(*c, "neighbour links do not name the nodes beside it");
     return Status::ok();
 }

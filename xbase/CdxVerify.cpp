@@ -58,7 +58,8 @@ private:
     Status checkEntries(const CdxNode& n)
     {
         for (size_t i = 0; i < n.count(); ++i) {
-            if (m_havePair && comparePair(n.key(i), n.recnos[i], m_prevKey.data(), m_prevRecno, m_shape.keyLen) <= 0 && n.leaf)
+            if (m_havePair && comparePair(n.key(i), n.recnos[i], m_prevKey.data(), m_prevRecno, m_shape.keyLen) <= 0
+                && n.leaf)
                 return fail(n.offset, "keys out of order at entry " + std::to_string(i));
             if (n.leaf) {
                 m_prevKey.assign(n.key(i), n.key(i) + m_shape.keyLen);

@@ -17,7 +17,8 @@ Status checkNewField(FieldDescriptor& f)
             return Status::invalidArgument("field " + f.name + ": width 1 to 254");
         f.decimals = 0;
         return Status::ok();
-    case 'N': case 'F':
+    case 'N':
+    case 'F':
         if (f.length < 1 || f.length > 20 || (f.decimals > 0 && f.decimals + 2 > f.length))
             return Status::invalidArgument("field " + f.name + ": width 1 to 20 with room for the decimals");
         return Status::ok();
@@ -25,8 +26,8 @@ Status checkNewField(FieldDescriptor& f)
     case 'L': f.length = 1; break;
     case 'M': f.length = 10; break;
     default:
-        return Status::invalidArgument("field " + f.name + ": type " + std::string(1, f.type) +
-                                       " is not a FoxPro 2.x type");
+        return Status::invalidArgument("field " + f.name + ": type " + std::string(1, f.type)
+                                       + " is not a FoxPro 2.x type");
     }
     f.decimals = 0;
     return Status::ok();

@@ -18,13 +18,13 @@ class Table;
 // How the engine opens tables and waits for locks. One set per engine; a
 // change applies to every later open and lock.
 struct EngineSettings {
-    bool exclusive = false;   // open tables exclusively instead of shared
-    bool readOnly = false;    // open files read-only (and take no record locks)
-    bool readLock = false;    // lock each record before reading it
-    bool lockEnforce = true;  // a changed record must be locked before it is written
-    int lockAttempts = -1;    // tries per lock; -1 tries without end
-    int lockDelayMs = 100;    // pause between two tries
-    bool errTagName = true;   // a missing tag name counts as an error (used by the index)
+    bool exclusive = false;  // open tables exclusively instead of shared
+    bool readOnly = false;   // open files read-only (and take no record locks)
+    bool readLock = false;   // lock each record before reading it
+    bool lockEnforce = true; // a changed record must be locked before it is written
+    int lockAttempts = -1;   // tries per lock; -1 tries without end
+    int lockDelayMs = 100;   // pause between two tries
+    bool errTagName = true;  // a missing tag name counts as an error (used by the index)
     // Index pages (512 bytes each) a handle keeps decoded between calls, per
     // index file; the least recently used leaves go first beyond it. With 8,192
     // random seeks over 300,000 rows ran 1.6 times as fast as with 2,048,

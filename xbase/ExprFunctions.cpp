@@ -64,10 +64,10 @@ struct Signature {
 };
 
 const Signature kFunctions[] = {
-    {"UPPER", Fn::Upper, 1, 1, ExprType::Character},     {"LOWER", Fn::Lower, 1, 1, ExprType::Character},
-    {"TRIM", Fn::Trim, 1, 1, ExprType::Character},       {"RTRIM", Fn::Trim, 1, 1, ExprType::Character},
-    {"LTRIM", Fn::LTrim, 1, 1, ExprType::Character},     {"ALLTRIM", Fn::AllTrim, 1, 1, ExprType::Character},
-    {"DTOS", Fn::Dtos, 1, 1, ExprType::Date},            {"STR", Fn::Str, 1, 3, ExprType::Numeric},
+    {"UPPER", Fn::Upper, 1, 1, ExprType::Character},   {"LOWER", Fn::Lower, 1, 1, ExprType::Character},
+    {"TRIM", Fn::Trim, 1, 1, ExprType::Character},     {"RTRIM", Fn::Trim, 1, 1, ExprType::Character},
+    {"LTRIM", Fn::LTrim, 1, 1, ExprType::Character},   {"ALLTRIM", Fn::AllTrim, 1, 1, ExprType::Character},
+    {"DTOS", Fn::Dtos, 1, 1, ExprType::Date},          {"STR", Fn::Str, 1, 3, ExprType::Numeric},
     {"DELETED", Fn::Deleted, 0, 0, ExprType::Logical},
 };
 
@@ -80,7 +80,8 @@ bool argFits(ExprType want, ExprType got)
 NodePtr makeStr(std::vector<NodePtr> args, std::string* error)
 {
     double width = 10, decimals = 0;
-    if ((args.size() > 1 && !args[1]->constantNumber(&width)) || (args.size() > 2 && !args[2]->constantNumber(&decimals))) {
+    if ((args.size() > 1 && !args[1]->constantNumber(&width))
+        || (args.size() > 2 && !args[2]->constantNumber(&decimals))) {
         *error = "STR() takes constant widths";
         return nullptr;
     }
@@ -100,7 +101,8 @@ NodePtr makeCall(const std::string& upperName, std::vector<NodePtr> args, std::s
         if (upperName != s.name)
             continue;
         if (args.size() < s.minArgs || args.size() > s.maxArgs) {
-            *error = upperName + "() takes " + std::to_string(s.minArgs) + (s.maxArgs > s.minArgs ? " or more" : "") + " arguments";
+            *error = upperName + "() takes " + std::to_string(s.minArgs) + (s.maxArgs > s.minArgs ? " or more" : "")
+                + " arguments";
             return nullptr;
         }
         if (!args.empty() && !argFits(s.argType, args[0]->type())) {

@@ -21,7 +21,8 @@ Token Lexer::next()
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_')
         return take(Tok::Name, span([](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; }));
     if (std::isdigit(static_cast<unsigned char>(c)) || (c == '.' && digitAt(m_pos + 1)))
-        return take(Tok::Number, span([](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == '.'; }));
+        return take(Tok::Number,
+                    span([](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == '.'; }));
     if (c == '.')
         return dotWord();
     if (c == '\'' || c == '"' || c == '[')
@@ -29,7 +30,8 @@ Token Lexer::next()
     return punct();
 }
 
-template <class F> size_t Lexer::span(F accept) const
+template <class F>
+size_t Lexer::span(F accept) const
 {
     size_t end = m_pos;
     while (end < m_s.size() && accept(m_s[end]))

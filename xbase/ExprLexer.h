@@ -22,7 +22,8 @@ public:
     Token next();
 
 private:
-    template <class F> size_t span(F accept) const;
+    template <class F>
+    size_t span(F accept) const;
     bool digitAt(size_t i) const;
     Token take(Tok kind, size_t end);
     Token dotWord();

@@ -33,7 +33,11 @@ bool readBit(const uint8_t* record, int nullFlags, int bit)
 ExprType fieldType(char t)
 {
     switch (t) {
-    case 'N': case 'F': case 'I': case 'B': case 'Y': return ExprType::Numeric;
+    case 'N':
+    case 'F':
+    case 'I':
+    case 'B':
+    case 'Y': return ExprType::Numeric;
     case 'D': return ExprType::Date;
     case 'T': return ExprType::DateTime;
     case 'L': return ExprType::Logical;
@@ -56,7 +60,8 @@ public:
         out->type = type();
         out->null = readBit(record, m_nullFlags, m_f.nullBit);
         switch (m_f.type) {
-        case 'N': case 'F': out->number = number::parse(reinterpret_cast<const char*>(p), m_f.length); break;
+        case 'N':
+        case 'F': out->number = number::parse(reinterpret_cast<const char*>(p), m_f.length); break;
         case 'I': out->number = double(int32_t(coding::getU32LE(p))); break;
         case 'B': out->number = coding::getDoubleLE(p); break;
         case 'Y': out->number = double(int64_t(coding::getU64LE(p))) / 10000.0; break;
@@ -115,7 +120,8 @@ private:
 // Three-valued: a NULL side decides nothing when the other side decides.
 class Logic final : public Node {
 public:
-    Logic(bool isAnd, NodePtr a, NodePtr b) : Node(ExprType::Logical, 0), m_and(isAnd), m_a(std::move(a)), m_b(std::move(b))
+    Logic(bool isAnd, NodePtr a, NodePtr b)
+        : Node(ExprType::Logical, 0), m_and(isAnd), m_a(std::move(a)), m_b(std::move(b))
     {
         setNullable(m_a->nullable() || m_b->nullable());
     }
@@ -153,6 +159,9 @@ NodePtr makeField(const RecordLayout& layout, size_t index)
 
 NodePtr makeNot(NodePtr arg) { return std::make_unique<Not>(std::move(arg)); }
 NodePtr makeNegate(NodePtr arg) { return std::make_unique<Negate>(std::move(arg)); }
-NodePtr makeLogic(bool isAnd, NodePtr a, NodePtr b) { return std::make_unique<Logic>(isAnd, std::move(a), std::move(b)); }
+NodePtr makeLogic(bool isAnd, NodePtr a, NodePtr b)
+{
+    return std::make_unique<Logic>(isAnd, std::move(a), std::move(b));
+}
 
 } // namespace xbase::expr

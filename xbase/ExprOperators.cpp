@@ -13,7 +13,8 @@ bool sameKind(ExprType a, ExprType b)
 
 class Compare final : public Node {
 public:
-    Compare(std::string op, NodePtr a, NodePtr b) : Node(ExprType::Logical, 0), m_op(std::move(op)), m_a(std::move(a)), m_b(std::move(b))
+    Compare(std::string op, NodePtr a, NodePtr b)
+        : Node(ExprType::Logical, 0), m_op(std::move(op)), m_a(std::move(a)), m_b(std::move(b))
     {
         setNullable(m_a->nullable() || m_b->nullable());
     }

@@ -127,7 +127,9 @@ private:
     {
         Token t = m_tok;
         switch (t.kind) {
-        case Tok::Number: advance(); return expr::makeConstant(ExprValue::ofNumber(std::strtod(t.text.c_str(), nullptr)));
+        case Tok::Number:
+            advance();
+            return expr::makeConstant(ExprValue::ofNumber(std::strtod(t.text.c_str(), nullptr)));
         case Tok::String: advance(); return expr::makeConstant(ExprValue::ofText(t.text));
         case Tok::True: advance(); return expr::makeConstant(ExprValue::ofLogical(true));
         case Tok::False: advance(); return expr::makeConstant(ExprValue::ofLogical(false));

@@ -9,10 +9,7 @@
 namespace xbase {
 namespace {
 
-bool isBinaryType(char type)
-{
-    return type == 'I' || type == 'B' || type == 'Y' || type == 'T' || type == '0';
-}
+bool isBinaryType(char type) { return type == 'I' || type == 'B' || type == 'Y' || type == 'T' || type == '0'; }
 
 } // namespace
 
@@ -20,7 +17,6 @@ Field::Field(Table& table, size_t index)
     : m_table(table), m_index(index), m_descriptor(&table.layout().field(index)), m_image(&table.m_view)
 {
 }
-
 
 bool Field::bit(int n) const
 {
@@ -45,8 +41,8 @@ Status Field::assignText(std::string_view text)
 {
     const FieldDescriptor& f = descriptor();
     if (isBinaryType(f.type) || f.isMemo())
-        return Status::invalidArgument(m_table.path() + ": field " + f.name + " of type " + std::string(1, f.type) +
-                                       " takes no text");
+        return Status::invalidArgument(m_table.path() + ": field " + f.name + " of type " + std::string(1, f.type)
+                                       + " takes no text");
     if (f.type == 'N' || f.type == 'F')
         return fitNumber(text);
     const size_t used = std::min(text.size(), size_t(f.length));
@@ -69,8 +65,8 @@ Status Field::fitNumber(std::string_view text)
     while (e > b && text[e - 1] == ' ')
         --e;
     if (e - b > f.length)
-        return Status::invalidArgument(m_table.path() + ": \"" + std::string(text.substr(b, e - b)) +
-                                       "\" is wider than field " + f.name);
+        return Status::invalidArgument(m_table.path() + ": \"" + std::string(text.substr(b, e - b))
+                                       + "\" is wider than field " + f.name);
     uint8_t* p = m_table.recordForUpdate() + f.offset;
     std::memset(p, ' ', f.length);
     std::memcpy(p + f.length - (e - b), text.data() + b, e - b);

@@ -22,8 +22,8 @@ Status Field::memoBlock(uint32_t* out) const
         if (p[i] == ' ' || p[i] == '\0')
             continue;
         if (p[i] < '0' || p[i] > '9' || block > UINT32_MAX / 10)
-            return Status::corruption(m_table.path() + ": bad memo pointer in field " + name() + " of record " +
-                                      std::to_string(m_table.recNo()));
+            return Status::corruption(m_table.path() + ": bad memo pointer in field " + name() + " of record "
+                                      + std::to_string(m_table.recNo()));
         block = block * 10 + uint64_t(p[i] - '0');
     }
     if (block > UINT32_MAX)
@@ -60,8 +60,8 @@ Status Field::memo(const std::string** out)
             // where it should not.
             const Status s = file->read(block, &m_memo);
             if (s.isCorruption())
-                return Status::corruption(m_table.path() + ": record " + std::to_string(m_table.recNo()) + ", field " +
-                                          name() + ": " + s.message());
+                return Status::corruption(m_table.path() + ": record " + std::to_string(m_table.recNo()) + ", field "
+                                          + name() + ": " + s.message());
             XB_RETURN_IF_ERROR(s);
         }
         m_memoLoaded = true;

@@ -43,14 +43,13 @@ Status Field::assignLong(int64_t value)
     const FieldDescriptor& f = descriptor();
     std::string text;
     switch (f.type) {
-    case 'N': case 'F':
+    case 'N':
+    case 'F':
         if (!number::formatWhole(value, f.length, f.decimals, &text))
             break;
         return fitNumber(text);
-    case 'C':
-        return assignText(std::to_string(value));
-    default:
-        return assignDouble(double(value));
+    case 'C': return assignText(std::to_string(value));
+    default: return assignDouble(double(value));
     }
     return Status::invalidArgument(m_table.path() + ": " + std::to_string(value) + " does not fit field " + f.name);
 }
@@ -67,7 +66,8 @@ Status Field::assignDouble(double value)
     uint8_t* p = nullptr;
     std::string text;
     switch (f.type) {
-    case 'N': case 'F':
+    case 'N':
+    case 'F':
         if (!number::format(value, f.length, f.decimals, &text))
             return tooWide();
         return fitNumber(text);
@@ -94,8 +94,7 @@ Status Field::assignDouble(double value)
         p = m_table.recordForUpdate() + f.offset;
         coding::putU64LE(p, uint64_t(std::llround(value * 10000.0)));
         break;
-    default:
-        return Status::invalidArgument(m_table.path() + ": field " + f.name + " holds no number");
+    default: return Status::invalidArgument(m_table.path() + ": field " + f.name + " holds no number");
     }
     setBit(f.nullBit, false);
     return Status::ok();

@@ -53,8 +53,7 @@ bool localFileSystem(int fd)
     case 0x2FC12FC1UL: // zfs
     case 0x794C7630UL: // overlay
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -199,7 +198,8 @@ bool FileMap::admit(uint64_t offset, size_t n, Admit when)
             continue;
         if (!mayAdmit && !(mayAdmit = readBefore(offset, n)))
             return false;
-        if ((g_servedChunks.load(std::memory_order_relaxed) + 1) << kChunkShift > g_budget.load(std::memory_order_relaxed))
+        if ((g_servedChunks.load(std::memory_order_relaxed) + 1) << kChunkShift
+            > g_budget.load(std::memory_order_relaxed))
             return false;
         ++g_servedChunks;
         m_served[size_t(chunk >> 6)] |= uint64_t(1) << (chunk & 63);

@@ -106,7 +106,7 @@ private:
     State m_state = State::Unknown;
     uint8_t* m_base = nullptr;
     bool m_writable = false;
-    uint64_t m_known = 0; // bytes the file was last seen to hold
+    uint64_t m_known = 0;           // bytes the file was last seen to hold
     std::vector<uint64_t> m_served; // one bit per 64 KiB chunk
     size_t m_servedChunks = 0;
     static constexpr size_t kBlockShift = 9;

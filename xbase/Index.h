@@ -73,7 +73,7 @@ private:
     struct Change {
         IndexTag* tag;
         std::string oldKey, newKey;
-        bool remove, add;              // what the write asks for
+        bool remove, add;                    // what the write asks for
         bool removed = false, added = false; // what was done, for undo
     };
 

@@ -34,7 +34,8 @@ Status missingIndexOr(DATA4* d4, Status otherwise)
 
 int noTag(DATA4* d4)
 {
-    return fail(d4->engine(), missingIndexOr(d4, Status::invalidArgument(d4->path() + ": no tag selected")), C4_ERR_TAG);
+    return fail(d4->engine(), missingIndexOr(d4, Status::invalidArgument(d4->path() + ": no tag selected")),
+                C4_ERR_TAG);
 }
 
 int land(DATA4* d4, const Status& s, uint32_t recno, bool found, bool step = false)

@@ -66,9 +66,9 @@ std::string stopLine(IndexTag& tag, const Walk& w, const Status& why)
 {
     std::string where = "walk stopped before its first key";
     if (!w.pairs.empty())
-        where = "walk stopped on index page at " + std::to_string(w.page) + " after " + std::to_string(w.pairs.size()) +
-                " keys (the last record " + std::to_string(w.pairs.back().second) + ", key " +
-                printable(w.pairs.back().first) + ")";
+        where = "walk stopped on index page at " + std::to_string(w.page) + " after " + std::to_string(w.pairs.size())
+            + " keys (the last record " + std::to_string(w.pairs.back().second) + ", key "
+            + printable(w.pairs.back().first) + ")";
     return "tag " + tag.name() + ": " + where + ": " + why.message();
 }
 
@@ -81,7 +81,8 @@ Status expected(Table& table, IndexTag& tag, std::vector<Pair>* out)
     std::string key;
     for (uint32_t r = 1; r <= count; ++r) {
         size_t got = 0;
-        XB_RETURN_IF_ERROR(table.dataFile().readAt(table.header().headerLength + uint64_t(r - 1) * recLen, rec.data(), recLen, &got));
+        XB_RETURN_IF_ERROR(
+            table.dataFile().readAt(table.header().headerLength + uint64_t(r - 1) * recLen, rec.data(), recLen, &got));
         if (got != recLen)
             return Status::corruption(table.path() + ": record " + std::to_string(r) + " is cut short");
         if (tag.makeKey(rec.data(), &key))
@@ -100,8 +101,8 @@ void tellMissing(const std::string& prefix, const std::vector<Pair>& missing, si
         for (const Pair& p : missing)
             problems->push_back(prefix + "record " + std::to_string(p.second) + " missing, key " + printable(p.first));
     } else if (!missing.empty()) {
-        problems->push_back(prefix + "the walk met " + std::to_string(held) + " of the " + std::to_string(wanted) +
-                            " keys the table gives; missing keys are not counted over a damaged tree");
+        problems->push_back(prefix + "the walk met " + std::to_string(held) + " of the " + std::to_string(wanted)
+                            + " keys the table gives; missing keys are not counted over a damaged tree");
     }
 }
 
@@ -110,7 +111,8 @@ void compare(const std::string& prefix, IndexTag& tag, std::vector<Pair>& held, 
 {
     for (size_t i = 1; i < held.size(); ++i)
         if (held[i] <= held[i - 1])
-            problems->push_back(prefix + "record " + std::to_string(held[i].second) + " out of order, key " + printable(held[i].first));
+            problems->push_back(prefix + "record " + std::to_string(held[i].second) + " out of order, key "
+                                + printable(held[i].first));
     std::sort(held.begin(), held.end());
     const bool unique = tag.options() & cdx::kOptUnique;
     std::vector<Pair> missing, extra;
@@ -185,12 +187,15 @@ void checkDirectory(Index& index, const std::vector<TagDefinition>* wanted, std:
                 problems->push_back(directory + "tag " + upper(d.name) + " is missing");
 }
 
-Status checkTags(Table& table, Index* index, const std::vector<TagDefinition>* wanted, std::vector<std::string>* problems)
+Status checkTags(Table& table, Index* index, const std::vector<TagDefinition>* wanted,
+                 std::vector<std::string>* problems)
 {
     checkDirectory(*index, wanted, problems);
     std::unordered_set<uint32_t> used = {0, cdx::kPageSize};
     cdx::TreeStats dir;
-    const Status dirStatus = index->file().read([&] { return cdx::verifyTree(&index->file(), cdx::TreeShape{0, 10, 0x20, {}}, &dir); });
+    const Status dirStatus = index->file().read([&] {
+        return cdx::verifyTree(&index->file(), cdx::TreeShape{0, 10, 0x20, {}}, &dir);
+    });
     if (dirStatus.isOk())
         used.insert(dir.pageOffsets.begin(), dir.pageOffsets.end());
     else

@@ -37,8 +37,8 @@ Status compileStored(Table& table, const CdxFile& file, const std::string& tag, 
     const std::string field = s.isOk() ? std::string() : missingField(text, table.layout());
     if (field.empty())
         return s;
-    return Status::corruption(table.path() + ": the table's header has no field " + expr::upper(field) +
-                              ", which tag " + tag + " of " + file.path() + " uses: the table or its index is damaged");
+    return Status::corruption(table.path() + ": the table's header has no field " + expr::upper(field) + ", which tag "
+                              + tag + " of " + file.path() + " uses: the table or its index is damaged");
 }
 
 } // namespace
@@ -65,13 +65,14 @@ Status IndexTag::keyShape(const Expr& keyExpr, bool nullable, key::KeyType* type
     // clang-format on
     len += nullable ? 1 : 0;
     if (len == 0 || len > size_t(kMaxKeyLen))
-        return Status::invalidArgument("index key \"" + keyExpr.text() + "\" is " + std::to_string(len) +
-                                       " bytes long; keys take 1 to 240");
+        return Status::invalidArgument("index key \"" + keyExpr.text() + "\" is " + std::to_string(len)
+                                       + " bytes long; keys take 1 to 240");
     *keyLen = uint16_t(len);
     return Status::ok();
 }
 
-Status IndexTag::open(Table& table, CdxFile* file, const std::string& name, uint32_t header, std::unique_ptr<IndexTag>* out)
+Status IndexTag::open(Table& table, CdxFile* file, const std::string& name, uint32_t header,
+                      std::unique_ptr<IndexTag>* out)
 {
     CdxTagHeader h;
     XB_RETURN_IF_ERROR(file->read([&] {
@@ -91,9 +92,9 @@ Status IndexTag::open(Table& table, CdxFile* file, const std::string& name, uint
     uint16_t keyLen = 0;
     XB_RETURN_IF_ERROR(keyShape(*keyExpr, h.nullable(), &type, &keyLen));
     if (keyLen != h.keyLen)
-        return Status::corruption(table.path() + ": the table's fields make " + std::to_string(keyLen) +
-                                  "-byte keys of tag " + name + ", which " + file->path() + " stores as " +
-                                  std::to_string(h.keyLen) + "-byte keys: the table or its index is damaged");
+        return Status::corruption(table.path() + ": the table's fields make " + std::to_string(keyLen)
+                                  + "-byte keys of tag " + name + ", which " + file->path() + " stores as "
+                                  + std::to_string(h.keyLen) + "-byte keys: the table or its index is damaged");
     out->reset(new IndexTag(table, file, TreeShape{header, keyLen, key::fillByte(type), name}));
     IndexTag& t = **out;
     t.m_name = name;
@@ -153,7 +154,9 @@ bool IndexTag::numericKey(double value, std::string* key) const
     const std::string marker = m_nullable ? std::string(1, '\x80') : std::string();
     uint8_t buf[8];
     switch (m_type) {
-    case key::KeyType::Numeric: case key::KeyType::Date: case key::KeyType::DateTime:
+    case key::KeyType::Numeric:
+    case key::KeyType::Date:
+    case key::KeyType::DateTime:
         key::encodeDouble(value, buf);
         *key = marker + std::string(reinterpret_cast<char*>(buf), 8);
         return true;
@@ -176,7 +179,8 @@ std::string IndexTag::seekKey(const std::string& text) const
         if (out.size() > m_shape.keyLen)
             out.resize(m_shape.keyLen);
         return out;
-    case key::KeyType::Date: case key::KeyType::DateTime: {
+    case key::KeyType::Date:
+    case key::KeyType::DateTime: {
         double jd = 0;
         if (!key::julianFromDtos(text.data(), text.size(), &jd))
             jd = 0;

@@ -15,7 +15,7 @@ class Table;
 // What makes a tag: its name, key and FOR expressions and options. Used to
 // create index files and read back from them.
 struct TagDefinition {
-    std::string name;    // up to 10 characters; stored in upper case
+    std::string name; // up to 10 characters; stored in upper case
     std::string keyExpr;
     std::string forExpr; // empty: every record
     bool descending = false;

@@ -35,8 +35,8 @@ Status tagImage(const Table& table, const TagDefinition& d, TagImage* out)
     h.keyExpr = d.keyExpr;
     h.forExpr = d.forExpr;
     h.descending = d.descending;
-    h.options = uint8_t(kOptCompact | kOptCompound | (d.unique ? kOptUnique : 0) | (nullable ? kOptNullable : 0) |
-                        (d.candidate ? kOptCandidate : 0) | (d.forExpr.empty() ? 0 : kOptFor));
+    h.options = uint8_t(kOptCompact | kOptCompound | (d.unique ? kOptUnique : 0) | (nullable ? kOptNullable : 0)
+                        | (d.candidate ? kOptCandidate : 0) | (d.forExpr.empty() ? 0 : kOptFor));
     return Status::ok();
 }
 

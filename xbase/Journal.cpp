@@ -165,7 +165,8 @@ Status readEntries(File& journal, std::vector<Entry>* out, bool* valid)
             break;
         e.payload.resize(n);
         XB_RETURN_IF_ERROR(journal.readAt(at + kHeadSize, e.payload.data(), n, &got));
-        const uint32_t sum = version == 2 ? checksum(head, e.payload.data(), n) : checksumBytewise(head, e.payload.data(), n);
+        const uint32_t sum = version == 2 ? checksum(head, e.payload.data(), n)
+                                          : checksumBytewise(head, e.payload.data(), n);
         if (got != n || sum != coding::getU32LE(head + 24))
             break;
         at += kHeadSize + n;
@@ -209,9 +210,12 @@ Status unreadableJournal(Env* env, const std::string& path)
     if (holdsNothing(env, path))
         return Status::ok();
     const std::string owner = ownerOf(env, path);
-    return Status::ioError(path + ": only " + owner + ", the owner of this journal, may read it, and it may hold a "
-                           "save to the table that was left unfinished; " + owner + " must open the table (with "
-                           "the program, bmtool check or bmtool dump) to put it right");
+    return Status::ioError(path + ": only " + owner
+                           + ", the owner of this journal, may read it, and it may hold a "
+                             "save to the table that was left unfinished; "
+                           + owner
+                           + " must open the table (with "
+                             "the program, bmtool check or bmtool dump) to put it right");
 }
 
 // Puts the files back as the journal says they were, then clears its magic
@@ -356,9 +360,10 @@ Status Journal::refuseLeftover(Env* env, const std::string& tablePath, File& jou
     if (!left)
         return Status::ok();
     const std::string& path = journal.path();
-    return Status::ioError(path + ": this journal holds a save to the table that was left unfinished; " +
-                           ownerOf(env, path) + ", its owner, or another account that may write the table must "
-                           "open the table (with the program, bmtool check or bmtool dump) to put it right");
+    return Status::ioError(path + ": this journal holds a save to the table that was left unfinished; "
+                           + ownerOf(env, path)
+                           + ", its owner, or another account that may write the table must "
+                             "open the table (with the program, bmtool check or bmtool dump) to put it right");
 }
 
 // Opens the journal as the calls of this handle do, making it when there is
@@ -590,8 +595,10 @@ Status Journal::replaceJournal(File& dataFile, bool exclusive, bool* recovered)
 {
     if (!dataFile.tryLock(m_openLockOffset, 1, true).isOk()) {
         const std::string owner = ownerOf(m_env, m_path);
-        return Status::ioError(m_path + ": only " + owner + ", the owner of this journal, may write it; saves to the "
-                               "table can go on once " + owner + " opens the table, or once nobody else has it open");
+        return Status::ioError(m_path + ": only " + owner
+                               + ", the owner of this journal, may write it; saves to the "
+                                 "table can go on once "
+                               + owner + " opens the table, or once nobody else has it open");
     }
     m_watched.reset();
     std::unique_ptr<File> journal;
@@ -684,7 +691,8 @@ Status Journal::protect(JournalledFile& file, const std::vector<std::pair<uint64
         uint64_t size = 0;
         XB_RETURN_IF_ERROR(file.size(&size));
         const std::string& name = file.name();
-        addEntry('F', uint8_t(m_touched.size()), size, reinterpret_cast<const uint8_t*>(name.data()), uint32_t(name.size()));
+        addEntry('F', uint8_t(m_touched.size()), size, reinterpret_cast<const uint8_t*>(name.data()),
+                 uint32_t(name.size()));
         m_touched.push_back({&file, size, {}});
         t = &m_touched.back();
     }

@@ -157,7 +157,7 @@ private:
     // when this account may not write it.
     std::unique_ptr<File> m_watched;
     uint64_t m_uncleared = 0; // the salt of a call played back that this account may not clear
-    int m_looks = 0; // of leftCall, counted up to 2
+    int m_looks = 0;          // of leftCall, counted up to 2
     bool m_holding = false;   // the journal lock held shared (holdWriters)
     int m_depth = 0;
     uint64_t m_calls = 0;

@@ -23,9 +23,9 @@ public:
 
     // The pauses of poll(): the first, and the longest, which a wait that
     // has lasted kPatience keeps to.
-    static constexpr std::chrono::microseconds kFirstPause {20};
-    static constexpr std::chrono::milliseconds kLongPause {10};
-    static constexpr std::chrono::milliseconds kPatience {10};
+    static constexpr std::chrono::microseconds kFirstPause{20};
+    static constexpr std::chrono::milliseconds kLongPause{10};
+    static constexpr std::chrono::milliseconds kPatience{10};
 
     static Status take(File& file, uint64_t offset, uint64_t length, bool exclusive, std::chrono::microseconds budget);
 

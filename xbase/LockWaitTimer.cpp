@@ -57,14 +57,14 @@ bool LockWaitTimer::arm(Clock::time_point deadline)
     if (::pthread_sigmask(SIG_UNBLOCK, &mine, &before) != 0)
         return false;
     m_unblocked = sigismember(&before, sig) == 1;
-    sigevent event {};
+    sigevent event{};
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = sig;
     event._sigev_un._tid = ::gettid();
     if (::timer_create(CLOCK_MONOTONIC, &event, &m_timer) != 0)
         return false;
     m_armed = true;
-    itimerspec when {};
+    itimerspec when{};
     when.it_value = monotonic(deadline);
     when.it_interval = {0, 1000000};
     return ::timer_settime(m_timer, TIMER_ABSTIME, &when, nullptr) == 0;

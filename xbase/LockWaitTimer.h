@@ -32,7 +32,7 @@ public:
 private:
     bool m_armed = false;
     bool m_unblocked = false; // the signal was blocked in this thread before
-    timer_t m_timer {};
+    timer_t m_timer{};
 };
 
 } // namespace xbase

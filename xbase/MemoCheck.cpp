@@ -24,8 +24,8 @@ std::string memoFault(Table& table, Field& field)
     if (!s.isOk())
         return s.message();
     if (type > MemoFile::kLastType)
-        return memo->path() + ": memo at block " + std::to_string(block) + " has type " + std::to_string(type) +
-               ", which no memo has";
+        return memo->path() + ": memo at block " + std::to_string(block) + " has type " + std::to_string(type)
+            + ", which no memo has";
     return {};
 }
 

@@ -54,7 +54,8 @@ Status MemoFile::readBlockHeader(uint32_t block, uint64_t fileSize, uint32_t* ty
     *type = coding::getU32BE(h);
     *length = coding::getU32BE(h + 4);
     if (offset + 8 + *length > fileSize)
-        return Status::corruption(where + ": memo of " + std::to_string(*length) + " bytes runs past the end of the file");
+        return Status::corruption(where + ": memo of " + std::to_string(*length)
+                                  + " bytes runs past the end of the file");
     return Status::ok();
 }
 
@@ -125,18 +126,19 @@ Status MemoFile::nextFree(uint64_t* out)
     XB_RETURN_IF_ERROR(m_file->size(&size));
     const uint64_t word = got == 4 ? coding::getU32BE(h) : 0;
     const uint64_t end = (size + m_blockSize - 1) / m_blockSize;
-    const std::string damaged = path() + ": the memo header is damaged (next free block " + std::to_string(word) +
-                                " of " + std::to_string(m_blockSize) + " bytes ";
+    const std::string damaged = path() + ": the memo header is damaged (next free block " + std::to_string(word)
+        + " of " + std::to_string(m_blockSize) + " bytes ";
     if (word < firstBlock())
         return Status::corruption(damaged + "lies inside the header); nothing is written to it");
     if (word > end)
-        return Status::corruption(damaged + "lies past the end of the file, " + std::to_string(size) +
-                                  " bytes); nothing is written to it");
+        return Status::corruption(damaged + "lies past the end of the file, " + std::to_string(size)
+                                  + " bytes); nothing is written to it");
     uint32_t type = 0, length = 0;
-    if (word < end && (!readBlockHeader(uint32_t(word), UINT64_MAX, &type, &length).isOk() || type > kLastType ||
-                       word * m_blockSize + 8 + length <= (end - 1) * m_blockSize))
-        return Status::corruption(damaged + "lies before the end of the file, " + std::to_string(size) +
-                                  " bytes, where no memo ends it); nothing is written to it");
+    if (word < end
+        && (!readBlockHeader(uint32_t(word), UINT64_MAX, &type, &length).isOk() || type > kLastType
+            || word * m_blockSize + 8 + length <= (end - 1) * m_blockSize))
+        return Status::corruption(damaged + "lies before the end of the file, " + std::to_string(size)
+                                  + " bytes, where no memo ends it); nothing is written to it");
     *out = end;
     return Status::ok();
 }
@@ -206,7 +208,8 @@ Status MemoFile::write(uint32_t oldBlock, std::string_view text, const LockWaite
         uint32_t type = 0, oldLength = 0;
         XB_RETURN_IF_ERROR(m_file->size(&size));
         // A damaged old pointer only means the text goes to new blocks.
-        if (readBlockHeader(oldBlock, size, &type, &oldLength).isOk() && blocksFor(text.size()) <= blocksFor(oldLength)) {
+        if (readBlockHeader(oldBlock, size, &type, &oldLength).isOk()
+            && blocksFor(text.size()) <= blocksFor(oldLength)) {
             *newBlock = oldBlock;
             return writeBlocks(oldBlock, text);
         }

@@ -79,7 +79,9 @@ public:
     File& file() { return *m_file; }
 
 private:
-    explicit MemoFile(std::unique_ptr<File> file, uint32_t blockSize) : m_file(std::move(file)), m_blockSize(blockSize) {}
+    explicit MemoFile(std::unique_ptr<File> file, uint32_t blockSize) : m_file(std::move(file)), m_blockSize(blockSize)
+    {
+    }
 
     uint64_t blocksFor(uint64_t length) const { return (8 + length + m_blockSize - 1) / m_blockSize; }
     uint32_t firstBlock() const { return uint32_t((kHeaderSize + m_blockSize - 1) / m_blockSize); }
@@ -98,7 +100,7 @@ private:
     static constexpr size_t kPendingBytes = 256 * 1024;
     std::vector<uint8_t> m_pending; // new blocks of the batch from m_pendingStart, not yet written
     uint64_t m_pendingStart = 0;
-    std::vector<uint8_t> m_blocks;  // one memo's blocks, as they are written
+    std::vector<uint8_t> m_blocks; // one memo's blocks, as they are written
 };
 
 } // namespace xbase

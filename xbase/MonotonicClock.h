@@ -10,7 +10,7 @@ namespace xbase {
 // what it read ahead, never for timing work.
 inline int64_t coarseMillis()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }

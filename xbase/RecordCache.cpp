@@ -57,8 +57,8 @@ RecordCache::Block& RecordCache::freeSlot()
 Status RecordCache::readRecords(File& file, uint64_t offset, uint8_t* buf, size_t n, uint32_t recordLength, size_t* got)
 {
     uint8_t after = 0;
-    if (n % recordLength == 0 && fromMap(file, offset, buf, n) && fromMap(file, offset + n, &after, 1) &&
-        wholeRecords(buf, n, recordLength, after)) {
+    if (n % recordLength == 0 && fromMap(file, offset, buf, n) && fromMap(file, offset + n, &after, 1)
+        && wholeRecords(buf, n, recordLength, after)) {
         *got = n;
         return Status::ok();
     }

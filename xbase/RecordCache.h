@@ -103,7 +103,7 @@ public:
 
 private:
     struct Block {
-        uint32_t number = 0; // block number + 1; 0: empty slot
+        uint32_t number = 0;  // block number + 1; 0: empty slot
         uint32_t first = 0;   // its first record
         uint32_t records = 0; // whole records read
         int64_t readAt = 0;   // milliseconds, coarse monotonic clock
@@ -122,7 +122,7 @@ private:
     uint32_t m_perBlock = 1;
     bool m_ageLimited = true;
     std::vector<Block> m_blocks;
-    Block* m_last = nullptr; // the block that served last
+    Block* m_last = nullptr;                 // the block that served last
     uint32_t m_low = UINT32_MAX, m_high = 0; // the blocks read since the last clear lie within [low, high)
     uint64_t m_tick = 0;
     static constexpr size_t kVisits = 32;

@@ -30,7 +30,9 @@ int requiredLength(char type)
     case 'D': return 8;
     case 'L': return 1;
     case 'I': return 4;
-    case 'B': case 'Y': case 'T': return 8;
+    case 'B':
+    case 'Y':
+    case 'T': return 8;
     default: return 0;
     }
 }
@@ -75,16 +77,16 @@ Status RecordLayout::check(const FieldDescriptor& f, const std::string& fileName
     if (f.length == 0)
         return Status::corruption(fileName + ": field " + f.name + " has length 0");
     if (!isKnownType(f.type))
-        return Status::corruption(fileName + ": field " + f.name + " has type " + typeText(f.type) +
-                                  ", which no field has");
+        return Status::corruption(fileName + ": field " + f.name + " has type " + typeText(f.type)
+                                  + ", which no field has");
     // A memo pointer of 4 bytes belongs to Visual FoxPro files, 10 digits to
     // FoxPro 2.x; both appear in the wild, so either is accepted for memos.
     if (f.isMemo() && (f.length == 4 || f.length == 10))
         return Status::ok();
     const int required = requiredLength(f.type);
     if (required != 0 && f.length != required)
-        return Status::corruption(fileName + ": field " + f.name + " of type " + std::string(1, f.type) +
-                                  " has length " + std::to_string(f.length));
+        return Status::corruption(fileName + ": field " + f.name + " of type " + std::string(1, f.type) + " has length "
+                                  + std::to_string(f.length));
     return Status::ok();
 }
 
@@ -107,8 +109,8 @@ Status RecordLayout::decode(const uint8_t* header, size_t headerLength, uint32_t
     if (layout.m_fields.empty())
         return Status::corruption(fileName + ": the table has no fields");
     if (offset > recordLength)
-        return Status::corruption(fileName + ": record length " + std::to_string(recordLength) +
-                                  " does not hold the fields (" + std::to_string(offset) + " bytes)");
+        return Status::corruption(fileName + ": record length " + std::to_string(recordLength)
+                                  + " does not hold the fields (" + std::to_string(offset) + " bytes)");
     layout.m_recordLength = recordLength;
     layout.assignNullBits();
     *out = std::move(layout);
@@ -118,8 +120,8 @@ Status RecordLayout::decode(const uint8_t* header, size_t headerLength, uint32_t
 bool RecordLayout::isFieldName(std::string_view name)
 {
     auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    return !name.empty() && name.size() <= 10 && letter(name[0]) &&
-        std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+    return !name.empty() && name.size() <= 10 && letter(name[0])
+        && std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
 Status RecordLayout::build(std::vector<FieldDescriptor> fields, const std::string& fileName, RecordLayout* out)

@@ -47,9 +47,9 @@ private:
 } // namespace xbase
 
 // Returns the status from the enclosing function when it is not ok.
-#define XB_RETURN_IF_ERROR(expr)                                                 \
-    do {                                                                         \
-        ::xbase::Status xb_status_ = (expr);                                     \
-        if (!xb_status_.isOk())                                                  \
-            return xb_status_;                                                   \
+#define XB_RETURN_IF_ERROR(expr)             \
+    do {                                     \
+        ::xbase::Status xb_status_ = (expr); \
+        if (!xb_status_.isOk())              \
+            return xb_status_;               \
     } while (0)

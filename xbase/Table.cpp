@@ -46,7 +46,8 @@ std::string memoPathFor(Env* env, const std::string& dataPath)
 } // namespace
 
 Table::Table(Engine& engine, std::string path)
-    : m_engine(engine), m_path(std::move(path)), m_journal(std::make_unique<Journal>(engine.env(), m_path, kOpenLockOffset))
+    : m_engine(engine), m_path(std::move(path)),
+      m_journal(std::make_unique<Journal>(engine.env(), m_path, kOpenLockOffset))
 {
 }
 
@@ -67,7 +68,8 @@ Status Table::openFiles()
     // A read-only file cannot carry a write lock, so read-only opens are
     // always shared.
     m_exclusive = s.exclusive && !s.readOnly;
-    XB_RETURN_IF_ERROR(fileEnv()->open(m_path, m_readOnly ? Env::OpenMode::ReadOnly : Env::OpenMode::ReadWrite, &m_file));
+    XB_RETURN_IF_ERROR(
+        fileEnv()->open(m_path, m_readOnly ? Env::OpenMode::ReadOnly : Env::OpenMode::ReadWrite, &m_file));
     // The last handle to close holds the open lock exclusively for the
     // moment it removes the journal file: a shared open waits that out as
     // any lock of the engine is waited for (however busy the machine, the
@@ -77,8 +79,9 @@ Status Table::openFiles()
     Status locked = LockWait::take(*m_file, kOpenLockOffset, 1, m_exclusive,
                                    m_exclusive ? std::chrono::microseconds(0) : m_engine.openLockBudget());
     if (locked.isLocked())
-        return Status::locked(m_path + (m_exclusive ? ": the table is in use and cannot be opened exclusively"
-                                                    : ": the table is open exclusively elsewhere"));
+        return Status::locked(m_path
+                              + (m_exclusive ? ": the table is in use and cannot be opened exclusively"
+                                             : ": the table is open exclusively elsewhere"));
     XB_RETURN_IF_ERROR(locked);
     // What a writer that died in the middle of a call left is undone before
     // anything is read.
@@ -196,7 +199,8 @@ void Table::removeExtension(TableExtension* extension)
 
 Status Table::setStructuralIndexFlag(bool on)
 {
-    const uint8_t flags = uint8_t(on ? m_header.flags | kTableHasStructuralIndex : m_header.flags & ~kTableHasStructuralIndex);
+    const uint8_t flags = uint8_t(on ? m_header.flags | kTableHasStructuralIndex
+                                     : m_header.flags & ~kTableHasStructuralIndex);
     XB_RETURN_IF_ERROR(beginWrite());
     XB_RETURN_IF_ERROR(endWrite(m_file->writeAt(TableHeader::kFlagsOffset, &flags, 1)));
     m_header.flags = flags;

@@ -162,7 +162,8 @@ public:
     void addExtension(std::unique_ptr<TableExtension> extension) { m_extensions.push_back(std::move(extension)); }
     // Destroys an extension of the table without closing it.
     void removeExtension(TableExtension* extension);
-    template <class T> T* extension() const
+    template <class T>
+    T* extension() const
     {
         for (const auto& e : m_extensions)
             if (auto* t = dynamic_cast<T*>(e.get()))
@@ -227,7 +228,10 @@ private:
     uint8_t* ownImage();
     void positionAtEof(uint32_t count);
     void resetMemos();
-    uint64_t recordOffset(uint32_t recno) const { return m_header.headerLength + uint64_t(recno - 1) * m_header.recordLength; }
+    uint64_t recordOffset(uint32_t recno) const
+    {
+        return m_header.headerLength + uint64_t(recno - 1) * m_header.recordLength;
+    }
 
     // Every call that writes runs between these two (README.md, "Saves and
     // crashes"): the files reach the state after the call whole, or the one
@@ -270,7 +274,7 @@ private:
     bool m_changed = false;
     bool m_appending = false;
     bool m_batch = false;
-    Status m_batchStatus; // the first failure inside the batch
+    Status m_batchStatus;      // the first failure inside the batch
     uint32_t m_batchCount = 0; // the count at beginBatch
     // Records a batch appended that wait to be written together, from
     // m_pendingFirst on. Every read of the data file writes them first.
@@ -285,7 +289,7 @@ private:
     // record's copy is checked.
     std::vector<uint8_t> m_copies;
     std::vector<uint8_t> m_appended; // a new last record and the end-of-file byte, written together
-    std::vector<uint8_t> m_old;     // the record as the file holds it, while a change is written
+    std::vector<uint8_t> m_old;      // the record as the file holds it, while a change is written
     std::vector<Field*> m_memoFields;
     bool m_memosHeld = false; // a memo field loaded or assigned its text since resetMemos
 

@@ -33,8 +33,8 @@ void checkNames(const Table& table, std::vector<std::string>* problems)
     for (const FieldDescriptor& f : table.layout().fields()) {
         ++number;
         if (!RecordLayout::isFieldName(f.name))
-            problems->push_back(table.path() + ": field " + std::to_string(number) + " has the name '" + shown(f.name) +
-                                "', which is no field name");
+            problems->push_back(table.path() + ": field " + std::to_string(number) + " has the name '" + shown(f.name)
+                                + "', which is no field name");
         if (!seen.insert(expr::upper(f.name)).second)
             problems->push_back(table.path() + ": field " + shown(f.name) + " appears twice");
     }

@@ -20,8 +20,8 @@ std::string hex(uint8_t v)
 
 Status countFault(const std::string& fileName, uint32_t count, const char* relation, uint64_t holds)
 {
-    return Status::corruption(fileName + ": record count " + std::to_string(count) + " is " + relation +
-                              " the file holds (" + std::to_string(holds) + ")");
+    return Status::corruption(fileName + ": record count " + std::to_string(count) + " is " + relation
+                              + " the file holds (" + std::to_string(holds) + ")");
 }
 
 } // namespace
@@ -43,8 +43,8 @@ Status TableHeader::decode(const uint8_t* p, uint64_t fileSize, const std::strin
     if (!knownVersion(h.version))
         return Status::corruption(fileName + ": not a FoxPro table (version byte " + hex(h.version) + ")");
     if (h.headerLength < kSize + 1 || h.headerLength > fileSize)
-        return Status::corruption(fileName + ": header length " + std::to_string(h.headerLength) +
-                                  " does not fit the file (" + std::to_string(fileSize) + " bytes)");
+        return Status::corruption(fileName + ": header length " + std::to_string(h.headerLength)
+                                  + " does not fit the file (" + std::to_string(fileSize) + " bytes)");
     if (h.recordLength < 2)
         return Status::corruption(fileName + ": record length " + std::to_string(h.recordLength) + " is too small");
     const uint64_t holds = (fileSize - h.headerLength) / h.recordLength;
@@ -64,9 +64,9 @@ Status TableHeader::checkSize(uint64_t fileSize, uint64_t spare, const std::stri
         return Status::ok();
     if (holds > recordCount)
         return countFault(fileName, recordCount, "less than", holds);
-    return Status::corruption(fileName + ": the " + std::to_string(body - holds * recordLength) +
-                              " bytes after the last whole record (" + std::to_string(holds) + ") are no record of " +
-                              std::to_string(recordLength) + " bytes and no end byte");
+    return Status::corruption(fileName + ": the " + std::to_string(body - holds * recordLength)
+                              + " bytes after the last whole record (" + std::to_string(holds) + ") are no record of "
+                              + std::to_string(recordLength) + " bytes and no end byte");
 }
 
 void TableHeader::encode(uint8_t* p) const
@@ -86,7 +86,7 @@ void TableHeader::encode(uint8_t* p) const
 void TableHeader::touch()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     localtime_r(&now, &local);
     year = uint8_t(local.tm_year % 100);
     month = uint8_t(local.tm_mon + 1);

@@ -11,8 +11,8 @@ namespace xbase {
 // This and what follows down to TableHeader's offsets are the file format
 // that other programs read and write: never change them.
 enum TableVersion : uint8_t {
-    kFoxBase = 0x03,          // FoxPro 2.x / dBase III without memo
-    kFoxPro2Memo = 0xF5,      // FoxPro 2.x with a memo file
+    kFoxBase = 0x03,     // FoxPro 2.x / dBase III without memo
+    kFoxPro2Memo = 0xF5, // FoxPro 2.x with a memo file
     kVisualFoxPro = 0x30,
     kVisualFoxProAuto = 0x31, // with autoincrement fields
     kVisualFoxProVar = 0x32,  // with varchar / varbinary fields
@@ -43,7 +43,10 @@ struct TableHeader {
     uint8_t flags = 0;
     uint8_t codePage = 0x03; // Windows-1252
 
-    bool isVisualFoxPro() const { return version == kVisualFoxPro || version == kVisualFoxProAuto || version == kVisualFoxProVar; }
+    bool isVisualFoxPro() const
+    {
+        return version == kVisualFoxPro || version == kVisualFoxProAuto || version == kVisualFoxProVar;
+    }
 
     // Decodes and checks the header against the size of its file: known
     // version, a header that holds at least one field descriptor and fits the

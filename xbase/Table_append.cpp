@@ -72,7 +72,8 @@ Status Table::appendLocked()
     if (m_batch)
         XB_RETURN_IF_ERROR(m_file->willWrite({{recordOffset(recno), m_header.recordLength}}));
     else
-        XB_RETURN_IF_ERROR(m_file->willWrite({{recordOffset(recno), uint64_t(m_header.recordLength) + 1}, {0, TableHeader::kSize}}));
+        XB_RETURN_IF_ERROR(
+            m_file->willWrite({{recordOffset(recno), uint64_t(m_header.recordLength) + 1}, {0, TableHeader::kSize}}));
     Status s = commitRecord(recno, nullptr);
     if (m_changed)
         return s; // nothing reached the file; the append stays pending

@@ -40,8 +40,8 @@ void Table::setBlank(uint8_t* image) const
 {
     std::fill(image, image + m_header.recordLength, uint8_t(' '));
     for (const FieldDescriptor& f : m_layout.fields()) {
-        const bool binary = f.type == 'I' || f.type == 'B' || f.type == 'Y' || f.type == 'T' || f.type == '0' ||
-            (f.isMemo() && f.length == 4);
+        const bool binary = f.type == 'I' || f.type == 'B' || f.type == 'Y' || f.type == 'T' || f.type == '0'
+            || (f.isMemo() && f.length == 4);
         if (binary)
             std::fill(image + f.offset, image + f.offset + f.length, uint8_t(0));
     }
@@ -84,8 +84,8 @@ bool Table::copyMapped(uint32_t recno)
     uint8_t* to = m_copies.data();
     if (m_view == to)
         to += length + 1;
-    if (!RecordCache::fromMap(*m_file, recordOffset(recno), to, length + 1) ||
-        !RecordCache::wholeRecords(to, length, m_header.recordLength, to[length]))
+    if (!RecordCache::fromMap(*m_file, recordOffset(recno), to, length + 1)
+        || !RecordCache::wholeRecords(to, length, m_header.recordLength, to[length]))
         return false;
     m_view = to;
     return true;
@@ -206,8 +206,8 @@ Status Table::moveTo(uint32_t recno, Read how)
     if (!inFile && recno >= 1 && recno <= count)
         XB_RETURN_IF_ERROR(recordCount(&count)); // the file is shorter than it was
     if (!inFile)
-        return Status::invalidArgument(m_path + ": record " + std::to_string(recno) + " does not exist (" +
-                                       std::to_string(count) + " records)");
+        return Status::invalidArgument(m_path + ": record " + std::to_string(recno) + " does not exist ("
+                                       + std::to_string(count) + " records)");
     return Status::ok();
 }
 
@@ -245,8 +245,8 @@ Status Table::skip(long delta)
 {
     // The common step of a scan, as the general path below would take it:
     // nothing to write or lock, the next record already read ahead.
-    if (delta == 1 && !m_order && !m_changed && !m_appending && !m_eof && m_recno >= 1 && m_recno < m_count &&
-        m_locks.empty() && m_pending.empty() && !m_engine.settings().readLock) {
+    if (delta == 1 && !m_order && !m_changed && !m_appending && !m_eof && m_recno >= 1 && m_recno < m_count
+        && m_locks.empty() && m_pending.empty() && !m_engine.settings().readLock) {
         if (viewKept(m_recno + 1)) {
             ++m_recno;
             m_bof = false;

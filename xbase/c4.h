@@ -41,7 +41,7 @@ CODE4* d4init_v();
 int d4initUndo(CODE4* c4);
 
 // Settings: each sets a new value and returns the one before.
-int code4accessMode(CODE4* c4, int mode); // 0 shared, 1 exclusive
+int code4accessMode(CODE4* c4, int mode);       // 0 shared, 1 exclusive
 int code4lockAttempts(CODE4* c4, int attempts); // -1 without end
 int code4lockDelay(CODE4* c4, int milliseconds);
 int code4lockEnforce(CODE4* c4, int on);

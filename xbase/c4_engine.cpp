@@ -25,10 +25,7 @@ int fail(CODE4& c4, const xbase::Status& s, int code)
     return code;
 }
 
-int result(DATA4* d4, const xbase::Status& s)
-{
-    return s.isOk() ? C4_SUCCESS : fail(d4->engine(), s);
-}
+int result(DATA4* d4, const xbase::Status& s) { return s.isOk() ? C4_SUCCESS : fail(d4->engine(), s); }
 
 } // namespace c4detail
 

@@ -11,8 +11,8 @@
 // event loop went unserved during the fill. --db reuses a seeded database.
 // Run from the build folder: bench/bench_customer_list.
 
-#include "bench/SeededDatabase.h"
 #include "bench/ResidentMemory.h"
+#include "bench/SeededDatabase.h"
 #include "bench/StallMeter.h"
 #include "common/Module1.h"
 #include "common/Win1252.h"
@@ -83,7 +83,7 @@ struct Fill {
     Run run;
     long long addedBytes = 0;
     qint64 modelBytes = 0;
-    qint64 textBytes = 0;   // the shown texts in UTF-16
+    qint64 textBytes = 0; // the shown texts in UTF-16
     qint64 longestStall = 0;
 };
 

@@ -54,9 +54,9 @@ double saveSeconds(const QString& output)
     return at < 0 ? -1 : output.mid(at + marker.size()).section(QLatin1Char('\n'), 0, 0).toDouble();
 }
 
-using rawappend::Row;
 using rawappend::appendRows;
 using rawappend::loadRows;
+using rawappend::Row;
 
 long recordCount(CODE4* c4, const std::string& path)
 {
@@ -109,8 +109,8 @@ std::optional<RunFigures> runOnce(const Options& o, const QString& folder, bool 
     for (const char* table : {"bccuser", "bcccust", "bcccust_ps", "bccissues", "bcciactions"}) {
         const std::string name = std::string(table) + ".dbf";
         const std::string to = QDir(raw).filePath(QString::fromStdString(name)).toStdString();
-        const std::vector<Row> data =
-            loadRows(c4, QDir(seeded).filePath(QString::fromStdString(name)).toStdString(), recordCount(c4, to));
+        const std::vector<Row> data = loadRows(c4, QDir(seeded).filePath(QString::fromStdString(name)).toStdString(),
+                                               recordCount(c4, to));
         const double seconds = appendRows(c4, to, data);
         if (printTables)
             std::printf("%-12s %9zu rows  raw append %8.2f us/row\n", table, data.size(),
@@ -125,7 +125,8 @@ std::optional<RunFigures> runOnce(const Options& o, const QString& folder, bool 
         return std::nullopt;
     if (printTables)
         std::printf("rows saved through the database object: %ld (users, customers, products/services, issues, "
-                    "actions)\n", rows);
+                    "actions)\n",
+                    rows);
     return RunFigures{storeSeconds * 1e6 / double(rows), rawSeconds * 1e6 / double(rows)};
 }
 
@@ -155,7 +156,8 @@ int main(int argc, char** argv)
                 o.runs);
     std::printf("data store (SaveRecord): %.2f / %.2f / %.2f us per saved row\n", store.min(), store.median(),
                 store.max());
-    std::printf("engine raw append:       %.2f / %.2f / %.2f us per row\n", engine.min(), engine.median(), engine.max());
+    std::printf("engine raw append:       %.2f / %.2f / %.2f us per row\n", engine.min(), engine.median(),
+                engine.max());
     std::printf("ratio: %.2f / %.2f / %.2f (goal: at most 1.5)\n", ratio.min(), ratio.median(), ratio.max());
     return 0;
 }

@@ -13,6 +13,9 @@
 // goes on, which must not grow with the file. Run from the build folder
 // after building the templates: bench/bench_import.
 
+#include "bench/Figures.h"
+#include "bench/RawAppend.h"
+#include "bench/StallMeter.h"
 #include "common/ScriptedPrompts.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
@@ -21,9 +24,6 @@
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
 #include "import/frmDataImport.h"
-#include "bench/Figures.h"
-#include "bench/RawAppend.h"
-#include "bench/StallMeter.h"
 #include "xbase/c4.h"
 
 #include <QApplication>
@@ -77,13 +77,13 @@ bool writeFile(const QString& path, long rows)
     };
     for (long i = 1; i <= rows; ++i) {
         const QByteArray n = QByteArray::number(qlonglong(i));
-        QByteArray line = "C" + n + ",First" + QByteArray::number(next(5000)) + ",Last" + QByteArray::number(next(20000))
-                          + ",\"Company " + QByteArray::number(next(9000)) + ", Ltd\"," + QByteArray::number(next(999))
-                          + " Main Street,City " + QByteArray::number(next(700)) + ",State "
-                          + QByteArray::number(next(300)) + "," + QByteArray::number(10000 + next(89999))
-                          + ",Country " + QByteArray::number(next(200)) + ",555-" + QByteArray::number(1000 + next(8999))
-                          + ",user" + n + "@example.com,Category " + QByteArray::number(next(300))
-                          + ",\"Notes of customer " + n + ", \"\"imported\"\"\"\r\n";
+        QByteArray line = "C" + n + ",First" + QByteArray::number(next(5000)) + ",Last"
+            + QByteArray::number(next(20000)) + ",\"Company " + QByteArray::number(next(9000)) + ", Ltd\","
+            + QByteArray::number(next(999)) + " Main Street,City " + QByteArray::number(next(700)) + ",State "
+            + QByteArray::number(next(300)) + "," + QByteArray::number(10000 + next(89999)) + ",Country "
+            + QByteArray::number(next(200)) + ",555-" + QByteArray::number(1000 + next(8999)) + ",user" + n
+            + "@example.com,Category " + QByteArray::number(next(300)) + ",\"Notes of customer " + n
+            + ", \"\"imported\"\"\"\r\n";
         if (f.write(line) != line.size())
             return false;
     }
@@ -121,7 +121,7 @@ struct Preview {
 // in view. Timed until it is idle.
 std::optional<Preview> previewInWizard(const QString& file)
 {
-    ScriptedPrompts prompts;   // a message of the wizard is noted, not waited on
+    ScriptedPrompts prompts; // a message of the wizard is noted, not waited on
     frmDataImport wizard;
     wizard.show();
     wizard.cmdNext->click();
@@ -142,9 +142,9 @@ std::optional<Preview> previewInWizard(const QString& file)
     return preview;
 }
 
-using rawappend::Row;
 using rawappend::appendRows;
 using rawappend::loadRows;
+using rawappend::Row;
 
 } // namespace
 
@@ -171,8 +171,8 @@ int main(int argc, char** argv)
     const QString imported = temp.filePath(QStringLiteral("imported"));
     const QString raw = temp.filePath(QStringLiteral("raw"));
     const QString file = temp.filePath(QStringLiteral("customers.csv"));
-    if (!temp.isValid() || !QDir().mkpath(imported) || !QDir().mkpath(raw) || !DB().NewDB(raw)
-        || !DB().NewDB(imported) || !writeFile(file, rows)) {
+    if (!temp.isValid() || !QDir().mkpath(imported) || !QDir().mkpath(raw) || !DB().NewDB(raw) || !DB().NewDB(imported)
+        || !writeFile(file, rows)) {
         std::fprintf(stderr, "cannot prepare the databases and the file in %s\n", qPrintable(base));
         return 1;
     }
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     const bool checked = checker.ValidateCols(file, defs, headings, errors)
-                         && checker.ValidateRows(file, defs, headings, errors, rowCount);
+        && checker.ValidateRows(file, defs, headings, errors, rowCount);
     const double checkSeconds = double(clock.nsecsElapsed()) / 1e9;
     if (!checked) {
         std::fprintf(stderr, "the file failed its checks:\n%s\n", qPrintable(errors));

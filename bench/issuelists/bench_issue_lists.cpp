@@ -228,8 +228,9 @@ void measure(const char* what, const QList<IssueListModel::Source>& columns, con
                 "  model %.1f bytes per listed row, texts %.1f bytes per row (UTF-16), factor %.2f\n"
                 "  longest unserved stretch of the event loop %lld ms; peak memory %.1f MB (%.1f MB before)\n",
                 what, rows, seconds, double(bareRows) / seconds, bareRows, bareSeconds, double(bareRows) / bareSeconds,
-                seconds / bareSeconds, walkSeconds / bareSeconds, perRow, textPerRow, textPerRow > 0 ? perRow / textPerRow : 0.0, stalls.longest(),
-                double(peakMemoryKb()) / 1024.0, double(memoryBefore) / 1024.0);
+                seconds / bareSeconds, walkSeconds / bareSeconds, perRow, textPerRow,
+                textPerRow > 0 ? perRow / textPerRow : 0.0, stalls.longest(), double(peakMemoryKb()) / 1024.0,
+                double(memoryBefore) / 1024.0);
     if (goalRatio > 0)
         std::printf("  goal (no stretch over 100 ms, at most %.1f x the bare walk): %s\n", goalRatio,
                     stalls.longest() <= 100 && seconds / bareSeconds <= goalRatio ? "met" : "NOT met");
@@ -283,8 +284,9 @@ int main(int argc, char** argv)
     QElapsedTimer seeding;
     seeding.start();
     const bool made = bench::seeded(folder, QStringLiteral("bcccust.dbf"),
-                                    {QStringLiteral("--customers"), QString::number(customers), QStringLiteral("--issues"),
-                                     QString::number(issues), QStringLiteral("--closed-percent"), QStringLiteral("80")});
+                                    {QStringLiteral("--customers"), QString::number(customers),
+                                     QStringLiteral("--issues"), QString::number(issues),
+                                     QStringLiteral("--closed-percent"), QStringLiteral("80")});
     if (!made || !DB().startSession(folder, 1000, QStringLiteral("admin"))) {
         std::fprintf(stderr, "cannot make a database in %s\n", qPrintable(folder));
         return 1;
@@ -295,39 +297,45 @@ int main(int argc, char** argv)
     qint64 rows = 0;
     double bare = 0;
     if (only == 0 || only == 1) {
-    bare = bareWalk("ASSIGNEDTO", user, {QStringLiteral("rowid"), QStringLiteral("priority"),
-                                                QStringLiteral("status"), QStringLiteral("custid"), QStringLiteral("psid")},
-                           {QStringLiteral("submitdt"), QStringLiteral("shortdesc")}, {}, &rows, "custid");
-    measure("My Issues", MyIssuesCore::columns(), MyIssuesCore::headings(), MyIssuesCore::kDateSortingColumn, bare,
-            rows, [user](DATA4* i, DATA4* c, DATA4* k, IssueListModel& m, const IssueWalk::Yield& y) {
-        MyIssuesCore::LoadIssues(i, c, k, user, -1, m, y);
-    });
+        bare = bareWalk("ASSIGNEDTO", user,
+                        {QStringLiteral("rowid"), QStringLiteral("priority"), QStringLiteral("status"),
+                         QStringLiteral("custid"), QStringLiteral("psid")},
+                        {QStringLiteral("submitdt"), QStringLiteral("shortdesc")}, {}, &rows, "custid");
+        measure("My Issues", MyIssuesCore::columns(), MyIssuesCore::headings(), MyIssuesCore::kDateSortingColumn, bare,
+                rows, [user](DATA4* i, DATA4* c, DATA4* k, IssueListModel& m, const IssueWalk::Yield& y) {
+                    MyIssuesCore::LoadIssues(i, c, k, user, -1, m, y);
+                });
     }
     if (only == 0 || only == 2) {
 
-    bare = bareWalk("PSID", -1, {QStringLiteral("rowid"), QStringLiteral("status"), QStringLiteral("psid"),
-                                 QStringLiteral("custid")},
-                    {QStringLiteral("shortdesc")}, {QStringLiteral("desc")}, &rows);
-    measure("Search (all products/services, short description and description, no match)",
-            IssueSearchCore::columns(), IssueSearchCore::headings(), -1, bare, rows,
-            searchFill(QStringLiteral("qxzvj wqkpf"), true));
+        bare = bareWalk(
+            "PSID", -1,
+            {QStringLiteral("rowid"), QStringLiteral("status"), QStringLiteral("psid"), QStringLiteral("custid")},
+            {QStringLiteral("shortdesc")}, {QStringLiteral("desc")}, &rows);
+        measure("Search (all products/services, short description and description, no match)",
+                IssueSearchCore::columns(), IssueSearchCore::headings(), -1, bare, rows,
+                searchFill(QStringLiteral("qxzvj wqkpf"), true));
     }
     if (only == 0 || only == 3) {
 
-    bare = bareWalk("status", 405, {QStringLiteral("rowid")}, {QStringLiteral("submitdt"), QStringLiteral("shortdesc")},
-                    {}, &rows);
-    measure("Purge preview (\"Closed\", on or before 12/31/2099)", PurgeCore::columns(), PurgeCore::headings(), -1,
-            bare, rows, [](DATA4* i, DATA4*, DATA4*, IssueListModel& m, const IssueWalk::Yield& y) {
-        PurgeCore::LoadIssues(i, 405, QStringLiteral("Closed"), QStringLiteral("20991231"), m, y);
-    }, 2.0);
+        bare = bareWalk("status", 405, {QStringLiteral("rowid")},
+                        {QStringLiteral("submitdt"), QStringLiteral("shortdesc")}, {}, &rows);
+        measure(
+            "Purge preview (\"Closed\", on or before 12/31/2099)", PurgeCore::columns(), PurgeCore::headings(), -1,
+            bare, rows,
+            [](DATA4* i, DATA4*, DATA4*, IssueListModel& m, const IssueWalk::Yield& y) {
+                PurgeCore::LoadIssues(i, 405, QStringLiteral("Closed"), QStringLiteral("20991231"), m, y);
+            },
+            2.0);
     }
     if (only == 0 || only == 4) {
-    bare = bareWalk("PSID", -1, {QStringLiteral("rowid"), QStringLiteral("status"), QStringLiteral("psid"),
-                                 QStringLiteral("custid")},
-                    {QStringLiteral("shortdesc")}, {}, &rows);
-    measure("Search (all products/services, short description, \"backup\": about one row in twelve)",
-            IssueSearchCore::columns(), IssueSearchCore::headings(), -1, bare, rows,
-            searchFill(QStringLiteral("backup"), false));
+        bare = bareWalk(
+            "PSID", -1,
+            {QStringLiteral("rowid"), QStringLiteral("status"), QStringLiteral("psid"), QStringLiteral("custid")},
+            {QStringLiteral("shortdesc")}, {}, &rows);
+        measure("Search (all products/services, short description, \"backup\": about one row in twelve)",
+                IssueSearchCore::columns(), IssueSearchCore::headings(), -1, bare, rows,
+                searchFill(QStringLiteral("backup"), false));
     }
     DB().endSession();
     std::printf("peak memory: %.1f MB\n", double(peakMemoryKb()) / 1024.0);

@@ -24,7 +24,7 @@ namespace {
 
 int64_t nowNanos()
 {
-    timespec ts {};
+    timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
@@ -56,7 +56,8 @@ int main(int argc, char** argv)
         if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             rounds = std::max(1, std::atoi(argv[i] + 9));
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("bm_lockwake_" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path()
+        / ("bm_lockwake_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "t.dbf").string();
     {
@@ -123,7 +124,8 @@ int main(int argc, char** argv)
 
     std::sort(micros.begin(), micros.end());
     std::printf("lock wake-up: holder in another process releases 1 ms after the waiter starts; "
-                "engine defaults (lock attempts -1); %d rounds\n", rounds);
+                "engine defaults (lock attempts -1); %d rounds\n",
+                rounds);
     std::printf("  through after release: median %.1f us, 90th percentile %.1f us, max %.1f us\n",
                 micros[micros.size() / 2], micros[micros.size() * 9 / 10], micros.back());
     return 0;

@@ -19,25 +19,25 @@
 
 #include "common/ScriptedPrompts.h"
 #include "data/clsDB.h"
-#include "xbase/IndexC4.h"
 #include "reports/ui/frmProductReportDisplay.h"
+#include "xbase/IndexC4.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QFile>
 
 #include <sys/resource.h>
 
 #include <malloc.h>
 
 #include "bench/Figures.h"
-#include "bench/SeededDatabase.h"
 #include "bench/ResidentMemory.h"
+#include "bench/SeededDatabase.h"
 #include "bench/StallMeter.h"
 
 #include <algorithm>
@@ -150,7 +150,8 @@ RunFigures measure(const char* what, qint32 active, const QString& custom1, doub
 // "min / median" of the figures.
 QString minMedian(const Figures& figures, const char* format)
 {
-    return QString::asprintf(format, figures.min()) + QStringLiteral(" / ") + QString::asprintf(format, figures.median());
+    return QString::asprintf(format, figures.min()) + QStringLiteral(" / ")
+        + QString::asprintf(format, figures.median());
 }
 
 } // namespace
@@ -165,15 +166,15 @@ int main(int argc, char** argv)
     const int customers = bench::intOption(args, "--customers", 200000);
     const int runs = std::max(1, bench::intOption(args, "--runs", 3));
     ScriptedPrompts prompts;
-    const bool made = bench::seeded(folder, QStringLiteral("bcccust_ps.dbf"),
-                                    {QStringLiteral("--customers"), QString::number(customers), QStringLiteral("--issues"),
-                                     QStringLiteral("0")});
+    const bool made = bench::seeded(
+        folder, QStringLiteral("bcccust_ps.dbf"),
+        {QStringLiteral("--customers"), QString::number(customers), QStringLiteral("--issues"), QStringLiteral("0")});
     if (!made || !DB().startSession(folder, 1000, QStringLiteral("admin"))) {
         std::fprintf(stderr, "cannot make a database in %s\n", qPrintable(folder));
         return 1;
     }
     long bareRows = 0;
-    (void)bareWalk(&bareRows);   // the file cache warmed for both sides
+    (void)bareWalk(&bareRows); // the file cache warmed for both sides
     Figures seconds, ratios, waits, sortTimes, sortWaits;
     for (int run = 0; run < runs; ++run) {
         // The bare walk beside each run, so that each ratio is taken at one load.

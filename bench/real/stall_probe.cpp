@@ -122,7 +122,8 @@ Window findWindow(Display* display, long pid, const std::string& title)
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         const bool ours = XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                                             &items, &after, &data) == Success
+                                             &items, &after, &data)
+                == Success
             && data && items == 1 && *reinterpret_cast<long*>(data) == pid;
         if (data)
             XFree(data);
@@ -141,10 +142,8 @@ Window findWindow(Display* display, long pid, const std::string& title)
 class Pinger {
 public:
     explicit Pinger(Display* display)
-        : m_display(display)
-        , m_root(DefaultRootWindow(display))
-        , m_protocols(XInternAtom(display, "WM_PROTOCOLS", False))
-        , m_ping(XInternAtom(display, "_NET_WM_PING", False))
+        : m_display(display), m_root(DefaultRootWindow(display)),
+          m_protocols(XInternAtom(display, "WM_PROTOCOLS", False)), m_ping(XInternAtom(display, "_NET_WM_PING", False))
     {
         // The answer is sent to the root window for the structure-notify
         // listeners (a window manager's mask).
@@ -176,7 +175,7 @@ public:
         e.xclient.message_type = m_protocols;
         e.xclient.format = 32;
         e.xclient.data.l[0] = long(m_ping);
-        e.xclient.data.l[1] = long(m_sent.size());   // our number, not a server time
+        e.xclient.data.l[1] = long(m_sent.size()); // our number, not a server time
         e.xclient.data.l[2] = long(m_window);
         m_sent.push_back(nowMs());
         m_sentCpu.push_back(cpuMs);
@@ -279,7 +278,7 @@ int main(int argc, char** argv)
     double longest = 0;
     double longestAt = 0;
     double longestCpu = 0;
-    std::vector<std::pair<double, double>> freezes;   // start since ready, length
+    std::vector<std::pair<double, double>> freezes; // start since ready, length
     int over100 = 0;
     const auto noteAnswer = [&](double sentAt, double waited, double cpuAtSend) {
         if (sentAt < start)
@@ -301,7 +300,7 @@ int main(int argc, char** argv)
 
     constexpr double kTickMs = 10;
     constexpr double kSliceMs = 100;
-    constexpr double kBusyCpuMs = 10;   // a slice with more CPU than this is busy
+    constexpr double kBusyCpuMs = 10; // a slice with more CPU than this is busy
     double sliceStart = start;
     double sliceCpu = mainThreadCpuMs(o.pid);
     double lastBusy = -1;

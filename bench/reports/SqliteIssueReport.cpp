@@ -18,10 +18,10 @@
 namespace {
 
 struct Copy {
-    const char* sql;         // the CREATE TABLE
-    const char* insert;      // the INSERT with one parameter per field
+    const char* sql;                 // the CREATE TABLE
+    const char* insert;              // the INSERT with one parameter per field
     std::vector<const char*> fields; // the fields of our table, in the INSERT's order; numbers first
-    int numbers;             // how many of them are numbers
+    int numbers;                     // how many of them are numbers
 };
 
 // The same rows, as they stand in our tables (texts trimmed).
@@ -30,17 +30,20 @@ const Copy kIssues{"CREATE TABLE issues(rowid INTEGER PRIMARY KEY, custid INTEGE
                    "INSERT INTO issues VALUES(?,?,?,?,?,?,?)",
                    {"rowid", "custid", "psid", "status", "assignedto", "submitdt", "responsedt"},
                    5};
-const Copy kCustomers{"CREATE TABLE customers(rowid INTEGER PRIMARY KEY, state INTEGER, country INTEGER, firstname TEXT,"
-                      " lastname TEXT, company TEXT, address1 TEXT, address2 TEXT, city TEXT, postalcode TEXT,"
-                      " workphone TEXT, homephone TEXT, mobilphone TEXT, faxphone TEXT)",
-                      "INSERT INTO customers VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                      {"rowid", "state", "country", "firstname", "lastname", "company", "address1", "address2", "city",
-                       "postalcode", "workphone", "homephone", "mobilphone", "faxphone"},
-                      3};
-const Copy kCategories{"CREATE TABLE cat(rowid INTEGER PRIMARY KEY, desc TEXT)", "INSERT INTO cat VALUES(?,?)",
-                       {"rowid", "desc"}, 1};
+const Copy kCustomers{
+    "CREATE TABLE customers(rowid INTEGER PRIMARY KEY, state INTEGER, country INTEGER, firstname TEXT,"
+    " lastname TEXT, company TEXT, address1 TEXT, address2 TEXT, city TEXT, postalcode TEXT,"
+    " workphone TEXT, homephone TEXT, mobilphone TEXT, faxphone TEXT)",
+    "INSERT INTO customers VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+    {"rowid", "state", "country", "firstname", "lastname", "company", "address1", "address2", "city", "postalcode",
+     "workphone", "homephone", "mobilphone", "faxphone"},
+    3};
+const Copy kCategories{
+    "CREATE TABLE cat(rowid INTEGER PRIMARY KEY, desc TEXT)", "INSERT INTO cat VALUES(?,?)", {"rowid", "desc"}, 1};
 const Copy kUsers{"CREATE TABLE users(rowid INTEGER PRIMARY KEY, firstname TEXT, lastname TEXT, login TEXT)",
-                  "INSERT INTO users VALUES(?,?,?,?)", {"rowid", "firstname", "lastname", "login"}, 1};
+                  "INSERT INTO users VALUES(?,?,?,?)",
+                  {"rowid", "firstname", "lastname", "login"},
+                  1};
 
 // Issue ID, customer, product/service, status, submitted, responded,
 // assigned to: the columns of the bench's issue report, in its order.
@@ -122,8 +125,13 @@ public:
     explicit RowTexts(sqlite3_stmt* row) : m_row(row) {}
     std::array<QString, 7> read()
     {
-        return {QString::number(sqlite3_column_int64(m_row, 0)), customer(), category(15, m_products),
-                category(17, m_statuses), date(19), date(20), user()};
+        return {QString::number(sqlite3_column_int64(m_row, 0)),
+                customer(),
+                category(15, m_products),
+                category(17, m_statuses),
+                date(19),
+                date(20),
+                user()};
     }
 
 private:
@@ -146,11 +154,13 @@ private:
     }
     QString date(int k)
     {
-        const QByteArray stored(reinterpret_cast<const char*>(sqlite3_column_text(m_row, k)), sqlite3_column_bytes(m_row, k));
+        const QByteArray stored(reinterpret_cast<const char*>(sqlite3_column_text(m_row, k)),
+                                sqlite3_column_bytes(m_row, k));
         auto it = m_dates.constFind(stored);
         if (it != m_dates.constEnd())
             return it.value();
-        return m_dates.insert(stored, Sys().DBDateToDislayDate(QString::fromLatin1(stored), QStringLiteral("Short Date")))
+        return m_dates
+            .insert(stored, Sys().DBDateToDislayDate(QString::fromLatin1(stored), QStringLiteral("Short Date")))
             .value();
     }
     QString user()
@@ -161,7 +171,8 @@ private:
             return it.value();
         const QString name = Sys().MakeFullName(column(m_row, 22), column(m_row, 23));
         const QString login = column(m_row, 24);
-        return m_users.insert(id, name.isEmpty() ? login : name + QStringLiteral(" (") + login + QLatin1Char(')')).value();
+        return m_users.insert(id, name.isEmpty() ? login : name + QStringLiteral(" (") + login + QLatin1Char(')'))
+            .value();
     }
 
     sqlite3_stmt* m_row;

@@ -39,22 +39,22 @@
 #include "reports/ui/frmReportDisplay.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QTableView>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QProcess>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
 #include "bench/BareWalk.h"
 #include "bench/Figures.h"
-#include "bench/SeededDatabase.h"
-#include "bench/reports/SqliteIssueReport.h"
 #include "bench/ResidentMemory.h"
+#include "bench/SeededDatabase.h"
 #include "bench/StallMeter.h"
+#include "bench/reports/SqliteIssueReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -210,8 +210,8 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
             std::printf("  run %d, re-sort stretches over 100 ms: %s\n", run + 1,
                         qPrintable(sortMeter.stretchesText()));
         if (run + 1 == runs)
-            std::printf("%s: %d rows, texts %.1f MB (UTF-16, %.1f bytes a row); grid %.1f bytes a row\n", what,
-                        rows, textBytes / 1e6, textBytes / rows, double(grid.bytesUsed()) / rows);
+            std::printf("%s: %d rows, texts %.1f MB (UTF-16, %.1f bytes a row); grid %.1f bytes a row\n", what, rows,
+                        textBytes / 1e6, textBytes / rows, double(grid.bytesUsed()) / rows);
         window.reset();
         QCoreApplication::processEvents();
     }
@@ -223,16 +223,17 @@ void measure(const char* what, qint32 reportId, const QString& path, const char*
                 qPrintable(figures(ratio, "%.2f")), runs);
     // The customer report (the run without a peer) is held to its bare walk.
     if (!peer)
-        std::printf("  goal for the customer report: at most 2x the bare walk; median ratio %.2f: %s\n",
-                    ratio.median(), ratio.median() <= 2.0 ? "met" : "NOT met");
+        std::printf("  goal for the customer report: at most 2x the bare walk; median ratio %.2f: %s\n", ratio.median(),
+                    ratio.median() <= 2.0 ? "met" : "NOT met");
     std::printf("  window to idle %s s; longest freeze %s ms; resident memory grew %s MB, %s of the texts\n",
                 qPrintable(figures(idle, "%.2f")), qPrintable(figures(stall, "%.0f")),
                 qPrintable(figures(grown, "%.1f", 1e-6)), qPrintable(figures(grown, "%.2f", 1 / textBytes)));
     std::printf("  re-sort by \"%s\" to idle %s ms; longest freeze %s ms\n", qPrintable(sortHeading),
                 qPrintable(figures(sortIdle, "%.0f")), qPrintable(figures(sortStall, "%.0f")));
     if (peer)
-        std::printf("  SQLite, the same query into memory (run before each window run): %s s; window to idle / SQLite %s\n",
-                    qPrintable(figures(peerSeconds, "%.2f")), qPrintable(figures(peerRatio, "%.2f")));
+        std::printf(
+            "  SQLite, the same query into memory (run before each window run): %s s; window to idle / SQLite %s\n",
+            qPrintable(figures(peerSeconds, "%.2f")), qPrintable(figures(peerRatio, "%.2f")));
 }
 
 // The database the bench works on: a copy of `given` (seeded there first
@@ -271,12 +272,12 @@ int main(int argc, char** argv)
 
     // Customer ID, number, salutation, first and last name, company, title,
     // category, state, country, e-mail, products/services; row numbers.
-    const qint32 customerReport =
-        storeReport(QStringLiteral("C"), QStringLiteral("0\n1~2~3~4~5~6~7~8~12~14~19~23\n\n\n\n1\n1"));
+    const qint32 customerReport = storeReport(QStringLiteral("C"),
+                                              QStringLiteral("0\n1~2~3~4~5~6~7~8~12~14~19~23\n\n\n\n1\n1"));
     // Issue ID, customer, product/service, status, submitted, responded,
     // assigned to.
-    const qint32 issueReport =
-        storeReport(QStringLiteral("I"), QStringLiteral("0\n101~102~104~110~112~113~108\n\n\n\n1\n1"));
+    const qint32 issueReport = storeReport(QStringLiteral("I"),
+                                           QStringLiteral("0\n101~102~104~110~112~113~108\n\n\n\n1\n1"));
     measure("customers", customerReport, DB().CustomerTable(), "lastname",
             {QStringLiteral("rowid"), QStringLiteral("custno"), QStringLiteral("salutation"),
              QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("company"),

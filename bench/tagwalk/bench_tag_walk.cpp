@@ -19,11 +19,11 @@
 // the end of a large walk of ours against before it. Run from the build
 // folder: bench/bench_tag_walk.
 
+#include "SqliteTagWalk.h"
 #include "bench/BareWalk.h"
 #include "bench/Figures.h"
 #include "bench/ResidentMemory.h"
 #include "bench/SeededDatabase.h"
-#include "SqliteTagWalk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,10 +77,7 @@ bool walk(const QString& folder, Walk* out)
     return rows > 0;
 }
 
-QString figures(const Figures& f)
-{
-    return QString::asprintf("%.2f / %.2f / %.2f", f.min(), f.median(), f.max());
-}
+QString figures(const Figures& f) { return QString::asprintf("%.2f / %.2f / %.2f", f.min(), f.median(), f.max()); }
 
 // One side's cost per row at each size, turn by turn.
 struct Side {
@@ -124,11 +121,14 @@ int main(int argc, char** argv)
         QStringList seed;
         Walk last;
     } sizes[] = {
-        {"100,000 issues", base.filePath(QStringLiteral("small")),
+        {"100,000 issues",
+         base.filePath(QStringLiteral("small")),
          {QStringLiteral("--customers"), QStringLiteral("10000"), QStringLiteral("--issues"), QStringLiteral("100000")},
          {}},
-        {"1,000,000 issues", base.filePath(QStringLiteral("large")),
-         {QStringLiteral("--customers"), QStringLiteral("100000"), QStringLiteral("--issues"), QStringLiteral("1000000")},
+        {"1,000,000 issues",
+         base.filePath(QStringLiteral("large")),
+         {QStringLiteral("--customers"), QStringLiteral("100000"), QStringLiteral("--issues"),
+          QStringLiteral("1000000")},
          {}},
     };
     for (Size& s : sizes) {
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         if (!sqlitetagwalk::build(s.folder, QDir(s.folder).filePath(sqliteFile)))
             return 1;
     }
-    Side ours {"ours", {}}, sqlite {"SQLite", {}};
+    Side ours{"ours", {}}, sqlite{"SQLite", {}};
     for (int run = 0; run < runs; ++run) {
         for (int k = 0; k < 2; ++k) {
             Size& s = sizes[k];

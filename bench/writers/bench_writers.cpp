@@ -119,7 +119,7 @@ int faultyTables(const QString& folder)
 
 double childCpuSeconds()
 {
-    rusage use {};
+    rusage use{};
     ::getrusage(RUSAGE_CHILDREN, &use);
     return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
         + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
@@ -194,8 +194,10 @@ struct Sizes {
 
 QStringList seedArgs(const QString& folder, const Sizes& sizes, int seed)
 {
-    return {QStringLiteral("seed"), folder, QStringLiteral("--customers"), QString::number(sizes.customers),
-            QStringLiteral("--issues"), QString::number(sizes.issues), QStringLiteral("--seed"), QString::number(seed)};
+    return {QStringLiteral("seed"),        folder,
+            QStringLiteral("--customers"), QString::number(sizes.customers),
+            QStringLiteral("--issues"),    QString::number(sizes.issues),
+            QStringLiteral("--seed"),      QString::number(seed)};
 }
 
 // One run of `writers` of ours at once in a new database under `temp`.
@@ -213,8 +215,8 @@ Run runOurs(const QTemporaryDir& temp, int writers, const Sizes& sizes, int run)
     const double cpu = childCpuSeconds() - cpuBefore;
     const long long added = recordsIn(folder) - before;
     const int faulty = faultyTables(folder);
-    const Run r {double(o.saved) / o.seconds, o.saved ? cpu * 1e6 / double(o.saved) : 0,
-                 o.ok && faulty == 0 && added == o.saved};
+    const Run r{double(o.saved) / o.seconds, o.saved ? cpu * 1e6 / double(o.saved) : 0,
+                o.ok && faulty == 0 && added == o.saved};
     printRun("of our", run, writers, o,
              QStringLiteral("%1 us of processor time a row; rows added %2; tables failing check: %3")
                  .arg(r.cpuMicrosPerRow, 0, 'f', 0)
@@ -236,7 +238,7 @@ Run runSqlite(const QTemporaryDir& temp, int writers, const QStringList& seeded,
         args.push_back({QStringLiteral("--sqlite-writer"), file, seeded[w]});
     const Outcome o = runAll(QCoreApplication::applicationFilePath(), args);
     const long long held = rowsIn(file);
-    const Run r {double(o.saved) / o.seconds, 0, o.ok && held == o.saved};
+    const Run r{double(o.saved) / o.seconds, 0, o.ok && held == o.saved};
     printRun("SQLite", run, writers, o, QStringLiteral("rows in the file %1").arg(held));
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(file + QLatin1String(suffix));

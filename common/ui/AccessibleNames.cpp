@@ -11,11 +11,7 @@ namespace {
 
 class ComboTextNamer final : public QObject {
 public:
-    explicit ComboTextNamer(QComboBox* combo)
-        : QObject(combo)
-        , m_combo(combo)
-    {
-    }
+    explicit ComboTextNamer(QComboBox* combo) : QObject(combo), m_combo(combo) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -44,7 +44,7 @@ bool sameFile(const QString& a, const QString& b)
     struct stat sa {};
     struct stat sb {};
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // A name the record's folder can hold as one file of its own: one level,
@@ -52,8 +52,8 @@ bool sameFile(const QString& a, const QString& b)
 // (a name that was not valid text shows other characters than it has).
 bool plainName(const QString& name)
 {
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QChar(0)))
         return false;
     const QByteArray bytes = QFile::encodeName(name);
     return bytes.size() <= kMaxNameBytes && QFile::decodeName(bytes) == name;
@@ -66,15 +66,14 @@ void refuseName(const QString& name)
 
 bool mayOverwrite(const QString& name)
 {
-    const QString question
-        = name + QStringLiteral(" is already attached to this document. Do you want to overwrite existing attachment?");
+    const QString question = name
+        + QStringLiteral(" is already attached to this document. Do you want to overwrite existing attachment?");
     return MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2) == MsgAnswer::Yes;
 }
 
 } // namespace
 
-AttachmentsCtl::AttachmentsCtl(QWidget* parent)
-    : QWidget(parent)
+AttachmentsCtl::AttachmentsCtl(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ACtl"));
     lv = new QTreeWidget(this);
@@ -82,8 +81,8 @@ AttachmentsCtl::AttachmentsCtl(QWidget* parent)
     lv->setAccessibleName(QStringLiteral("Attachments"));
     lv->setRootIsDecorated(false);
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
-    lv->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
-                         QStringLiteral("Modified")});
+    lv->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"), QStringLiteral("Modified")});
     lv->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     lv->header()->setSectionsClickable(true);
     lv->header()->setStretchLastSection(false);
@@ -114,7 +113,8 @@ AttachmentsCtl::AttachmentsCtl(QWidget* parent)
     connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { SetUI(); });
     connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdView_Click(); });
-    connect(lv, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) { itemRenamed(item, column); });
+    connect(lv, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int column) { itemRenamed(item, column); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });
     lv->installEventFilter(this);
     lv->viewport()->installEventFilter(this);
@@ -275,8 +275,8 @@ void AttachmentsCtl::cmdRemove_Click()
     const QString name = selectedName();
     if (!m_enabled || name.isEmpty())
         return;
-    const QString question
-        = QStringLiteral("Are you sure you want to PERMANENTLY DELETE this attachment: '") + name + QStringLiteral("' ?");
+    const QString question = QStringLiteral("Are you sure you want to PERMANENTLY DELETE this attachment: '") + name
+        + QStringLiteral("' ?");
     if (MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2) != MsgAnswer::Yes)
         return;
     WaitCursor busy;
@@ -301,7 +301,7 @@ bool AttachmentsCtl::RenameSelected(const QString& newName)
     }
     const QString newPath = Sys().MakePath(m_folder, newName);
     const QString question = QStringLiteral("Are you sure you want to rename '") + oldName + QStringLiteral("' to '")
-                             + newName + QStringLiteral("' ?");
+        + newName + QStringLiteral("' ?");
     if (MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2) != MsgAnswer::Yes)
         return false;
     return Sys().FileRename(Sys().MakePath(m_folder, oldName), newPath);
@@ -356,4 +356,3 @@ void AttachmentsCtl::sizeColumns()
     for (int c = 0; c < 4; ++c)
         lv->setColumnWidth(c, Sys().NotBelowZeroInt(int(shares[c] * width) - (c == 3 ? 7 : 0)));
 }
-

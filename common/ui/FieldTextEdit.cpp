@@ -41,9 +41,7 @@ qsizetype storedLength(const QString& text)
 
 } // namespace
 
-FieldTextEdit::FieldTextEdit(QWidget* parent, int width)
-    : TextOnlyPaste<QPlainTextEdit>(parent)
-    , m_width(width)
+FieldTextEdit::FieldTextEdit(QWidget* parent, int width) : TextOnlyPaste<QPlainTextEdit>(parent), m_width(width)
 {
     // Tab goes on to the next control, as in the rest of the form, so that
     // a keyboard user is not held in the box; Ctrl+Tab types a tab.

@@ -20,8 +20,7 @@ void shareColumns(QTreeView* view, const QList<double>& parts, int lastLess)
     }
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return sizes[a] - needs[a] > sizes[b] - needs[b]; });
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return sizes[a] - needs[a] > sizes[b] - needs[b]; });
     for (int c : order) {
         const int taken = std::min(missing, sizes[c] - needs[c]);
         sizes[c] -= taken;

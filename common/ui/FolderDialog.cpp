@@ -5,9 +5,7 @@
 #include <QVBoxLayout>
 
 FolderDialog::FolderDialog(const QString& title, const QString& startFolder, bool includeFiles, QWidget* parent)
-    : QDialog(parent)
-    , m_title(new QLabel(title, this))
-    , m_files(new QFileDialog(this, QString(), startFolder))
+    : QDialog(parent), m_title(new QLabel(title, this)), m_files(new QFileDialog(this, QString(), startFolder))
 {
     setObjectName(QStringLiteral("FolderDialog"));
     setWindowTitle(QStringLiteral("Browse for Folder"));

@@ -13,7 +13,7 @@ class QTableView;
 struct GridPrintJob {
     QString documentName;
     bool landscape = false;
-    int margin = 360;  // twips from each paper edge
+    int margin = 360; // twips from each paper edge
     // Prints the page's own heading from `y` on and returns the y below it
     // (report windows print their report heading through it).
     std::function<int(PrintSurface& surface, int page, int y)> pageHeader;

@@ -71,9 +71,6 @@ void installF1Handler()
     qApp->installEventFilter(handler());
 }
 
-void removeF1Handler()
-{
-    delete handler().data();
-}
+void removeF1Handler() { delete handler().data(); }
 
 } // namespace HelpContext

@@ -20,10 +20,7 @@ public:
     using Prepare = std::function<void(QLineEdit* editor)>;
 
     ListRenameDelegate(QTreeWidget* lv, Decide decide, Prepare prepare = {})
-        : QStyledItemDelegate(lv)
-        , m_lv(lv)
-        , m_decide(std::move(decide))
-        , m_prepare(std::move(prepare))
+        : QStyledItemDelegate(lv), m_lv(lv), m_decide(std::move(decide)), m_prepare(std::move(prepare))
     {
     }
 

@@ -19,6 +19,6 @@ inline QLineEdit* namedPasswordBox(QWidget* parent, const QString& name)
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
     return box;
 }

@@ -20,8 +20,7 @@ constexpr long kPrinterError = 482;
 // printer's resolution; a PDF choice prints to its file.
 class QPrinterSurface final : public PrintSurface {
 public:
-    explicit QPrinterSurface(const PrinterChoice& choice)
-        : m_printer(QPrinter::HighResolution)
+    explicit QPrinterSurface(const PrinterChoice& choice) : m_printer(QPrinter::HighResolution)
     {
         if (!choice.fileName.isEmpty()) {
             // The document goes to a file beside the chosen one and takes its
@@ -54,7 +53,7 @@ public:
         const QPageLayout layout = m_printer.pageLayout();
         const QRectF paper = layout.fullRectPoints();
         const QRectF printable = layout.paintRectPoints();
-        return {points(paper.width()),     points(paper.height()),  points(printable.width()),
+        return {points(paper.width()),      points(paper.height()),   points(printable.width()),
                 points(printable.height()), points(printable.left()), points(printable.top())};
     }
 
@@ -118,8 +117,7 @@ public:
             return;
         }
         const QString written = m_printer.outputFileName();
-        if (ended
-            && std::rename(QFile::encodeName(written).constData(), QFile::encodeName(m_target).constData()) == 0)
+        if (ended && std::rename(QFile::encodeName(written).constData(), QFile::encodeName(m_target).constData()) == 0)
             return;
         QFile::remove(written);
         fail(QStringLiteral("The document could not be saved as ") + m_target + u'.');

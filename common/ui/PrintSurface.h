@@ -25,11 +25,11 @@ public:
     virtual ~PrintSurface() = default;
 
     struct Metrics {
-        int pageWidth = 0;        // the paper
+        int pageWidth = 0; // the paper
         int pageHeight = 0;
-        int printableWidth = 0;   // the area the device prints on
+        int printableWidth = 0; // the area the device prints on
         int printableHeight = 0;
-        int offsetX = 0;          // the printable area's distance from the paper edges
+        int offsetX = 0; // the printable area's distance from the paper edges
         int offsetY = 0;
     };
 

@@ -30,11 +30,7 @@ QSize grown(const QSize& size, const QMargins& m) { return size + QSize(m.left()
 
 } // namespace
 
-ScreenFit::ScreenFit(QObject* parent)
-    : QObject(parent)
-{
-    QCoreApplication::instance()->installEventFilter(this);
-}
+ScreenFit::ScreenFit(QObject* parent) : QObject(parent) { QCoreApplication::instance()->installEventFilter(this); }
 
 ScreenFit::~ScreenFit()
 {

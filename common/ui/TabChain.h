@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QTabBar>
 #include <QList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 

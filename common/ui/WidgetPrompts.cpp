@@ -14,8 +14,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPushButton>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -23,16 +23,11 @@ namespace {
 QMessageBox::Icon boxIcon(int style)
 {
     switch (MsgStyle::icon(style)) {
-    case MsgStyle::Critical:
-        return QMessageBox::Critical;
-    case MsgStyle::Question:
-        return QMessageBox::Question;
-    case MsgStyle::Exclamation:
-        return QMessageBox::Warning;
-    case MsgStyle::Information:
-        return QMessageBox::Information;
-    default:
-        return QMessageBox::NoIcon;
+    case MsgStyle::Critical: return QMessageBox::Critical;
+    case MsgStyle::Question: return QMessageBox::Question;
+    case MsgStyle::Exclamation: return QMessageBox::Warning;
+    case MsgStyle::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
     }
 }
 
@@ -40,40 +35,26 @@ QList<QMessageBox::StandardButton> boxButtons(int style)
 {
     using B = QMessageBox;
     switch (MsgStyle::buttons(style)) {
-    case MsgStyle::OkCancel:
-        return {B::Ok, B::Cancel};
-    case MsgStyle::AbortRetryIgnore:
-        return {B::Abort, B::Retry, B::Ignore};
-    case MsgStyle::YesNoCancel:
-        return {B::Yes, B::No, B::Cancel};
-    case MsgStyle::YesNo:
-        return {B::Yes, B::No};
-    case MsgStyle::RetryCancel:
-        return {B::Retry, B::Cancel};
-    default:
-        return {B::Ok};
+    case MsgStyle::OkCancel: return {B::Ok, B::Cancel};
+    case MsgStyle::AbortRetryIgnore: return {B::Abort, B::Retry, B::Ignore};
+    case MsgStyle::YesNoCancel: return {B::Yes, B::No, B::Cancel};
+    case MsgStyle::YesNo: return {B::Yes, B::No};
+    case MsgStyle::RetryCancel: return {B::Retry, B::Cancel};
+    default: return {B::Ok};
     }
 }
 
 MsgAnswer answerOf(int button, int style)
 {
     switch (button) {
-    case QMessageBox::Ok:
-        return MsgAnswer::Ok;
-    case QMessageBox::Cancel:
-        return MsgAnswer::Cancel;
-    case QMessageBox::Abort:
-        return MsgAnswer::Abort;
-    case QMessageBox::Retry:
-        return MsgAnswer::Retry;
-    case QMessageBox::Ignore:
-        return MsgAnswer::Ignore;
-    case QMessageBox::Yes:
-        return MsgAnswer::Yes;
-    case QMessageBox::No:
-        return MsgAnswer::No;
-    default:
-        return msgEscapeAnswer(style);
+    case QMessageBox::Ok: return MsgAnswer::Ok;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    case QMessageBox::Abort: return MsgAnswer::Abort;
+    case QMessageBox::Retry: return MsgAnswer::Retry;
+    case QMessageBox::Ignore: return MsgAnswer::Ignore;
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    default: return msgEscapeAnswer(style);
     }
 }
 
@@ -135,8 +116,8 @@ void runHelper(const QString& program, const QStringList& arguments, PromptServi
         if (code == 0)
             done(RunError());
         else if (code < 0)
-            done(RunError::make(53, program
-                                        + QStringLiteral(" could not be started: it is missing or cannot be run.")));
+            done(
+                RunError::make(53, program + QStringLiteral(" could not be started: it is missing or cannot be run.")));
         else
             done(RunError::make(5, program + QStringLiteral(" ended with exit code %1.").arg(code)));
     });
@@ -164,10 +145,7 @@ QUrl WidgetPrompts::mailtoUrl(const MailMessage& message)
     return QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
 }
 
-WidgetPrompts::~WidgetPrompts()
-{
-    setWaitCursor(false);
-}
+WidgetPrompts::~WidgetPrompts() { setWaitCursor(false); }
 
 QWidget* WidgetPrompts::owner()
 {
@@ -197,8 +175,8 @@ void WidgetPrompts::messageWindow(const QString& text, int icon, int helpContext
     window.exec();
 }
 
-std::optional<QString> WidgetPrompts::inputBox(const QString& prompt, const QString& title,
-                                               const QString& defaultText, int helpContext)
+std::optional<QString> WidgetPrompts::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                               int helpContext)
 {
     QInputDialog dialog(owner());
     dialog.setWindowTitle(title);
@@ -292,9 +270,10 @@ void WidgetPrompts::mailHandOff(const MailMessage& message, bool asUrl, MailDone
     if (asUrl) {
         const QString link = QString::fromLatin1(mailtoUrl(message).toEncoded());
         if (link.size() > kMaxArgumentBytes) {
-            done(RunError::make(5, QStringLiteral("The mailto: link is %1 characters long; at most %2 can be handed over.")
-                                       .arg(link.size())
-                                       .arg(kMaxArgumentBytes)));
+            done(RunError::make(5,
+                                QStringLiteral("The mailto: link is %1 characters long; at most %2 can be handed over.")
+                                    .arg(link.size())
+                                    .arg(kMaxArgumentBytes)));
             return;
         }
         runHelper(QStringLiteral("xdg-open"), {link}, std::move(done));
@@ -312,10 +291,11 @@ void WidgetPrompts::mailHandOff(const MailMessage& message, bool asUrl, MailDone
     for (const QString& argument : std::as_const(arguments)) {
         const qsizetype bytes = argument.toUtf8().size();
         if (bytes > kMaxArgumentBytes) {
-            done(RunError::make(5, QStringLiteral("A part of the message is %1 bytes long; at most %2 can be handed "
-                                                  "to xdg-email.")
-                                       .arg(bytes)
-                                       .arg(kMaxArgumentBytes)));
+            done(RunError::make(5,
+                                QStringLiteral("A part of the message is %1 bytes long; at most %2 can be handed "
+                                               "to xdg-email.")
+                                    .arg(bytes)
+                                    .arg(kMaxArgumentBytes)));
             return;
         }
     }

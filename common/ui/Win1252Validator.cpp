@@ -4,10 +4,7 @@
 
 #include <utility>
 
-Win1252Validator::Win1252Validator(QObject* parent)
-    : QValidator(parent)
-{
-}
+Win1252Validator::Win1252Validator(QObject* parent) : QValidator(parent) {}
 
 QValidator::State Win1252Validator::validate(QString& input, int&) const
 {

@@ -15,8 +15,8 @@ constexpr int kRowsBetweenRepaints = 20;
 QStringList fileRow(const QFileInfo& entry, const QMimeDatabase& types)
 {
     const qint64 size = entry.isDir() ? 0 : entry.size();
-    return {entry.fileName().toLower(), Sys().FileSizeToKBStr(size),
-            types.mimeTypeForFile(entry).comment().toLower(), Sys().FileTimeToDisplayStr(entry.lastModified())};
+    return {entry.fileName().toLower(), Sys().FileSizeToKBStr(size), types.mimeTypeForFile(entry).comment().toLower(),
+            Sys().FileTimeToDisplayStr(entry.lastModified())};
 }
 
 } // namespace

@@ -32,8 +32,7 @@ void makeCurrent(QTableView* grid, int row, int column)
 
 } // namespace
 
-bool clsSystemUI::GridFind(QTableView* grid, const QString& text, bool wholeCell, bool matchCase,
-                           bool upwards) const
+bool clsSystemUI::GridFind(QTableView* grid, const QString& text, bool wholeCell, bool matchCase, bool upwards) const
 {
     const QAbstractItemModel* model = grid->model();
     if (!model)
@@ -59,8 +58,8 @@ void clsSystemUI::GridSelectRow(QTableWidget* grid, int row) const
         makeCurrent(grid, row, 0);
 }
 
-void clsSystemUI::WaitDlgShow(frmProgress*& window, const QString& caption, const QString& message,
-                              bool showBar, bool showCancel) const
+void clsSystemUI::WaitDlgShow(frmProgress*& window, const QString& caption, const QString& message, bool showBar,
+                              bool showCancel) const
 {
     window = new frmProgress(WindowRegistry::current().mainForm());
     window->pbar->setVisible(showBar);

@@ -33,9 +33,8 @@ QString gridCell(const QAbstractItemModel* model, int row, int column)
 
 void offerToOpen(const QString& fileName)
 {
-    const MsgAnswer answer =
-        MsgBox(fileName + QStringLiteral(" has been saved. Would you like to open this file now?"),
-               MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3);
+    const MsgAnswer answer = MsgBox(fileName + QStringLiteral(" has been saved. Would you like to open this file now?"),
+                                    MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3);
     if (answer == MsgAnswer::Yes)
         Sys().LaunchFile(fileName);
 }

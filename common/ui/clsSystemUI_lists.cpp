@@ -164,10 +164,7 @@ bool clsSystemUI::LvSelectFirstItem(QTreeView* lv) const
     return true;
 }
 
-QString clsSystemUI::LvGetSelectedItemKey(QTreeView* lv) const
-{
-    return firstSelected(lv).data(kKeyRole).toString();
-}
+QString clsSystemUI::LvGetSelectedItemKey(QTreeView* lv) const { return firstSelected(lv).data(kKeyRole).toString(); }
 
 bool clsSystemUI::LvIsItemSelected(QTreeView* lv) const { return firstSelected(lv).isValid(); }
 

@@ -34,17 +34,15 @@ protected:
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            return true;
+        case QEvent::Wheel: return true;
         case QEvent::KeyPress: {
             // Ctrl+E changes nothing here: it belongs to the window the box
             // stands in (edit mode), whose filter may come after this one.
             const auto* key = static_cast<QKeyEvent*>(event);
             return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
-                   && !SysUI().KeyPressedCtrlE(key->key(), key->modifiers());
+                && !SysUI().KeyPressedCtrlE(key->key(), key->modifiers());
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 };

@@ -30,8 +30,8 @@ void printListPages(PrintSurface& surface, QTreeView* lv, int leftMargin, int to
     const QList<PrintLayout::Column> columns = PrintLayout::columns(lv->header(), a.width());
     const int lineHeight = std::max(0, surface.textHeight(QStringLiteral("WMX")));
     // A page that holds no row would never let the print end: at least one.
-    const int perPage =
-        lineHeight > 0 ? std::max(1, int(std::nearbyint(double(a.bottom - a.top) / lineHeight)) - 2) : 1;
+    const int perPage = lineHeight > 0 ? std::max(1, int(std::nearbyint(double(a.bottom - a.top) / lineHeight)) - 2)
+                                       : 1;
     const QAbstractItemModel* model = lv->model();
     const QModelIndex root = lv->rootIndex();
     const int rows = model->rowCount(root);
@@ -42,13 +42,13 @@ void printListPages(PrintSurface& surface, QTreeView* lv, int leftMargin, int to
         font.setBold(true);
         surface.setFont(font);
         PrintLayout::drawRow(surface, columns, a.left, a.top,
-                [model](int c) { return model->headerData(c, Qt::Horizontal).toString(); });
+                             [model](int c) { return model->headerData(c, Qt::Horizontal).toString(); });
         font.setBold(false);
         surface.setFont(font);
         int y = a.top + 2 * lineHeight;
         for (int n = 0; n < perPage && next < rows; ++n, ++next, y += lineHeight)
             PrintLayout::drawRow(surface, columns, a.left, y,
-                    [model, root, next](int c) { return model->index(next, c, root).data().toString(); });
+                                 [model, root, next](int c) { return model->index(next, c, root).data().toString(); });
         PrintLayout::pageNumber(surface, page, bottomMargin);
         if (next >= rows)
             break;

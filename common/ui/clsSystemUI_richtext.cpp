@@ -133,8 +133,7 @@ void clsSystemUI::SaveRTB(QTextEdit* rtb, const QString& fileName) const
         saveOrShow(fileName, richText(rtb));
     } else if (ending == QLatin1String("ODT")) {
         if (saveOrShow(fileName, openDocumentText(rtb)))
-            MsgBox(fileName + QStringLiteral(" has been saved as OpenDocument Text document."),
-                   MsgStyle::Information);
+            MsgBox(fileName + QStringLiteral(" has been saved as OpenDocument Text document."), MsgStyle::Information);
     } else if (ending == QLatin1String("DOC")) {
         // No word processor to convert with: the rich text file stays, and
         // the user is told what the document needs.

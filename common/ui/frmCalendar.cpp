@@ -28,8 +28,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-frmCalendar::frmCalendar(QWidget* parent)
-    : QDialog(parent)
+frmCalendar::frmCalendar(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCalendar"));
     setWindowTitle(QStringLiteral("Calendar"));

@@ -23,8 +23,7 @@ frmFind& frmFind::instance()
     return *window;
 }
 
-frmFind::frmFind(QWidget* parent)
-    : QDialog(parent)
+frmFind::frmFind(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Find"));

@@ -26,8 +26,8 @@ public:
     void setTitle(const QString& title) { setWindowTitle(title); }
 
     QLineEdit* textFind = nullptr;
-    QRadioButton* optUp = nullptr;    // optDirection(0)
-    QRadioButton* optDown = nullptr;  // optDirection(1)
+    QRadioButton* optUp = nullptr;   // optDirection(0)
+    QRadioButton* optDown = nullptr; // optDirection(1)
     QCheckBox* ckWholeWordOnly = nullptr;
     QCheckBox* ckMatchCase = nullptr;
     QPushButton* OKButton = nullptr;

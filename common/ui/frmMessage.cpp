@@ -55,8 +55,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 } // namespace
 
-frmMessage::frmMessage(QWidget* parent)
-    : QDialog(parent)
+frmMessage::frmMessage(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMessage"));
     setWindowTitle(Product::name());

@@ -19,10 +19,8 @@ const char* const kFileEntry = "Print to File (PDF)";
 
 } // namespace
 
-frmPrinterSelectionDlg::frmPrinterSelectionDlg(const QStringList& printers, const QString& current,
-                                               QWidget* parent)
-    : QDialog(parent)
-    , m_printerCount(int(printers.size()))
+frmPrinterSelectionDlg::frmPrinterSelectionDlg(const QStringList& printers, const QString& current, QWidget* parent)
+    : QDialog(parent), m_printerCount(int(printers.size()))
 {
     setObjectName(QStringLiteral("frmPrinterSelectionDlg"));
     setWindowTitle(QStringLiteral("Printer Selection"));

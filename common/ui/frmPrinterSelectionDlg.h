@@ -25,7 +25,7 @@ public:
     bool m_bOK = false;
     int m_nCopies = 1;
     int m_nPrinterIndex = -1;
-    QString m_sFileName;   // the PDF file, for the file entry
+    QString m_sFileName; // the PDF file, for the file entry
 
     QComboBox* cboPrinters = nullptr;
     QLineEdit* txtNumCopies = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/Progress.h"
-#include "common/ui/YieldPacer.h"
 #include "common/WaitCursor.h"
+#include "common/ui/YieldPacer.h"
 
 #include <QDialog>
 

@@ -34,8 +34,7 @@ QFont previewFont()
 
 } // namespace
 
-frmRichEdit::frmRichEdit(QWidget* parent)
-    : QWidget(parent, Qt::Window)
+frmRichEdit::frmRichEdit(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmRichEdit"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -33,8 +33,7 @@ QGroupBox* frame(QWidget* parent, const QString& caption, std::initializer_list<
 
 } // namespace
 
-frmRptOption::frmRptOption(QWidget* parent)
-    : QDialog(parent)
+frmRptOption::frmRptOption(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRptOption"));
     setWindowTitle(QStringLiteral("Report Options"));

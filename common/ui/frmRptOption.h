@@ -22,14 +22,14 @@ public:
     void SetPageOrientation(int orientation);
 
     bool m_bOK = false;
-    int m_nPageOrientation = 0;   // 1 portrait, 2 landscape
-    int m_nSingleRowOnly = 0;     // 1 "Selected row only"
-    int m_nPrintDateTime = 0;     // 1 checked
+    int m_nPageOrientation = 0; // 1 portrait, 2 landscape
+    int m_nSingleRowOnly = 0;   // 1 "Selected row only"
+    int m_nPrintDateTime = 0;   // 1 checked
     QString m_sTitleValueName;
 
-    QRadioButton* optLandscape = nullptr;  // optOrientation(0)
-    QRadioButton* optPortrait = nullptr;   // optOrientation(1)
-    QRadioButton* optEntireView = nullptr; // optWhatToPrint(0)
+    QRadioButton* optLandscape = nullptr;   // optOrientation(0)
+    QRadioButton* optPortrait = nullptr;    // optOrientation(1)
+    QRadioButton* optEntireView = nullptr;  // optWhatToPrint(0)
     QRadioButton* optSelectedRow = nullptr; // optWhatToPrint(1)
     QLineEdit* txtTitle = nullptr;
     QCheckBox* ckDT = nullptr;

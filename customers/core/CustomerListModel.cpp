@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-CustomerListModel::CustomerListModel(QObject* parent)
-    : ShownRowsModel(parent)
-    , m_texts(std::make_unique<TextArena>())
+CustomerListModel::CustomerListModel(QObject* parent) : ShownRowsModel(parent), m_texts(std::make_unique<TextArena>())
 {
 }
 

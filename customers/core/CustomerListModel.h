@@ -60,6 +60,6 @@ private:
     }
 
     BlockVector<qint32> m_ids;
-    BlockVector<quint32> m_cells;   // kColumns text offsets a row
+    BlockVector<quint32> m_cells; // kColumns text offsets a row
     std::unique_ptr<TextArena> m_texts;
 };

@@ -60,10 +60,7 @@ void fit(QLineEdit* box, Schema::Table table, const char* field, int cap)
     refuseUnstorable(box);
 }
 
-void refuseUnstorable(QLineEdit* box)
-{
-    guard(box, new Win1252Validator(box), QString());
-}
+void refuseUnstorable(QLineEdit* box) { guard(box, new Win1252Validator(box), QString()); }
 
 void guard(QLineEdit* box, Win1252Validator* validator, const QString& otherRefusal)
 {
@@ -83,7 +80,8 @@ void fit(QComboBox* combo, Schema::Table table, const char* field)
 QPlainTextEdit* textBox(QWidget* parent, Schema::Table table, const char* field)
 {
     auto* box = new FieldTextEdit(parent, width(table, field));
-    QObject::connect(box, &FieldTextEdit::refused, box, [box](const QString& character) { tellRefused(box, character); });
+    QObject::connect(box, &FieldTextEdit::refused, box,
+                     [box](const QString& character) { tellRefused(box, character); });
     return box;
 }
 

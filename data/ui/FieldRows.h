@@ -46,11 +46,11 @@ struct Row {
     QLabel** label;        // where the label is kept; null: nowhere
     const char* labelName; // null: none
     const char* caption;
-    const char* tag;       // the field whose custom label renames it; null: none
+    const char* tag; // the field whose custom label renames it; null: none
     Slot field;
     const char* fieldName;
     Place place;
-    QWidget* side = nullptr;     // a button on the field's right
+    QWidget* side = nullptr;      // a button on the field's right
     const char* stored = nullptr; // the stored field a text box is fitted to
     int cap = 0;                  // a box kept narrower than its stored field
 };

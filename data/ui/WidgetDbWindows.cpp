@@ -32,10 +32,7 @@ bool WidgetDbWindows::askEditAnyway(const QString& userName, const QString& comp
     return dialog.EditAnyway;
 }
 
-void WidgetDbWindows::unloadAllButMain()
-{
-    SysUI().UnloadAll(QStringLiteral("MAINFORM"));
-}
+void WidgetDbWindows::unloadAllButMain() { SysUI().UnloadAll(QStringLiteral("MAINFORM")); }
 
 void WidgetDbWindows::setCustomMenuLabels()
 {

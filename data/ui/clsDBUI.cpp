@@ -36,8 +36,7 @@ void clsDBUI::LoadLV(QTreeWidget* lv, const QString& path, const QString& idFiel
 }
 
 void clsDBUI::LoadCbo(QComboBox* cbo, const QString& path, const QString& idField, const QString& textField,
-                      const QString& filterField, qint32 filterValue, bool clear, bool blank,
-                      qint32 selectId) const
+                      const QString& filterField, qint32 filterValue, bool clear, bool blank, qint32 selectId) const
 {
     const auto rows = DB().comboRows(path, idField, textField, filterField, filterValue);
     if (!rows)

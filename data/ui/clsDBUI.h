@@ -20,8 +20,8 @@ public:
     // type) in the order of the tag named like `textField`, after clearing
     // when `clear`; the row selected before (same key) is selected again and
     // scrolled into view. Painting is held during the fill.
-    void LoadLV(QTreeWidget* lv, const QString& path, const QString& idField, const QString& textField,
-                qint32 type, bool clear) const;
+    void LoadLV(QTreeWidget* lv, const QString& path, const QString& idField, const QString& textField, qint32 type,
+                bool clear) const;
     // Adds the rows whose `filterField` holds `filterValue`, after clearing
     // when `clear` and a blank entry (item data -1) when `blank`; then
     // selects the entry of `selectId` when above 0 and present.

@@ -27,8 +27,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption)
 
 } // namespace
 
-frmLogin::frmLogin(QWidget* parent)
-    : QDialog(parent)
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("Login"));
@@ -142,8 +141,4 @@ void frmLogin::cmdCancel_Click()
     reject();
 }
 
-void frmLogin::cmdHelp_Click()
-{
-    Sys().ShowHelpTopic(kHelpContext);
-}
-
+void frmLogin::cmdHelp_Click() { Sys().ShowHelpTopic(kHelpContext); }

@@ -10,8 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmUnderEditMsg::frmUnderEditMsg(QWidget* parent)
-    : QDialog(parent)
+frmUnderEditMsg::frmUnderEditMsg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmUnderEditMsg"));
     setWindowTitle(QStringLiteral("Record Currently Under Edit"));

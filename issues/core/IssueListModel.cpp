@@ -29,9 +29,7 @@ const std::array<char16_t, 256>& win1252Chars()
 } // namespace
 
 IssueListModel::IssueListModel(const QList<Source>& columns, QObject* parent)
-    : ShownRowsModel(parent)
-    , m_columns(columns)
-    , m_arena(std::make_unique<TextArena>())
+    : ShownRowsModel(parent), m_columns(columns), m_arena(std::make_unique<TextArena>())
 {
     for (const Source source : m_columns) {
         m_slot.append(m_stride);
@@ -131,10 +129,7 @@ bool IssueListModel::flushSome()
     return true;
 }
 
-std::string_view IssueListModel::ownBytes(size_t row) const
-{
-    return m_arena->at(cell(row, m_ownSlot));
-}
+std::string_view IssueListModel::ownBytes(size_t row) const { return m_arena->at(cell(row, m_ownSlot)); }
 
 QString IssueListModel::text(int row, int column) const
 {
@@ -205,7 +200,7 @@ bool byTextOrderWalk(const BlockVector<qint32>& ids, bool ascending, IssueListMo
     }
     if (largest > 4 * qint64(count) + 4096)
         return false;
-    const MappedBlock<quint32> rowOf = mapBlock<quint32>(size_t(largest) + 1);   // per number: its stored row + 1
+    const MappedBlock<quint32> rowOf = mapBlock<quint32>(size_t(largest) + 1); // per number: its stored row + 1
     for (size_t row = 0; row < count; ++row) {
         quint32& at = rowOf[size_t(ids[row])];
         if (at != 0)
@@ -234,13 +229,15 @@ bool byTextOrderWalk(const BlockVector<qint32>& ids, bool ascending, IssueListMo
     return true;
 }
 
-IssueListModel::RowOrder byTextOrderOf(const BlockVector<qint32>& ids, const IssueListModel::RowOrder& order, bool ascending)
+IssueListModel::RowOrder byTextOrderOf(const BlockVector<qint32>& ids, const IssueListModel::RowOrder& order,
+                                       bool ascending)
 {
     constexpr int kRowBits = 24;
     IssueListModel::RowOrder sorted(order);
     if (order.size() >= (size_t(1) << kRowBits)) {
         std::stable_sort(sorted.begin(), sorted.end(), [&](quint32 a, quint32 b) {
-            return ascending ? textOrderKey(ids[a]) < textOrderKey(ids[b]) : textOrderKey(ids[b]) < textOrderKey(ids[a]);
+            return ascending ? textOrderKey(ids[a]) < textOrderKey(ids[b])
+                             : textOrderKey(ids[b]) < textOrderKey(ids[a]);
         });
         return sorted;
     }
@@ -323,10 +320,8 @@ IssueListModel::RowOrder IssueListModel::sortedBy(int column, bool ascending) co
             return ascending ? c < 0 : c > 0;
         });
         break;
-    case Source::RowId:
-        sorted = byTextOrderOf(m_ids, sorted, ascending);
-        break;
-    case Source::Fixed:   // every row's text is the same
+    case Source::RowId: sorted = byTextOrderOf(m_ids, sorted, ascending); break;
+    case Source::Fixed: // every row's text is the same
         break;
     }
     return sorted;

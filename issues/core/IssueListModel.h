@@ -26,13 +26,12 @@
 class IssueListModel : public ShownRowsModel {
     Q_OBJECT
 public:
-
     // Where a column's text comes from.
     enum class Source {
-        Shared,  // a text of the pool
-        Own,     // the row's own text (one such column at most)
-        RowId,   // the row identifier in decimal
-        Fixed,   // one text for every row (setFixedText())
+        Shared, // a text of the pool
+        Own,    // the row's own text (one such column at most)
+        RowId,  // the row identifier in decimal
+        Fixed,  // one text for every row (setFixedText())
     };
 
     explicit IssueListModel(const QList<Source>& columns, QObject* parent = nullptr);
@@ -112,11 +111,11 @@ private:
     RowOrder shownOrder() const;
 
     QList<Source> m_columns;
-    QList<int> m_slot;      // per column: its first cell
-    int m_stride = 0;       // cells per row
-    int m_ownSlot = -1;     // cell of the own text's offset
+    QList<int> m_slot;  // per column: its first cell
+    int m_stride = 0;   // cells per row
+    int m_ownSlot = -1; // cell of the own text's offset
     bool m_holdForSort = false;
-    QHash<int, QString> m_fixed;   // per Fixed column: its text
+    QHash<int, QString> m_fixed; // per Fixed column: its text
 
     BlockVector<qint32> m_ids;
     BlockVector<quint32> m_cells;

@@ -38,8 +38,7 @@ const std::array<char, 256>& upperBytes()
 
 } // namespace
 
-WordMatcher::WordMatcher(const QString& text, int type)
-    : m_type(type)
+WordMatcher::WordMatcher(const QString& text, int type) : m_type(type)
 {
     QStringList pieces;
     Sys().StrParse2Array(upperWin1252(Sys().trimBlanks(text)), pieces, QLatin1Char(' '), false);
@@ -124,20 +123,18 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Sear
         // Memos are read only while no earlier field has matched.
         const bool listed = !matcher.hasWords()
             || (search.shortDesc && matcher.matchedBytes(f4ptr(shortdesc), size_t(f4len_v(shortdesc))))
-            || (search.desc && memoMatched(matcher, desc))
-            || (search.resolution && memoMatched(matcher, resolution));
+            || (search.desc && memoMatched(matcher, desc)) || (search.resolution && memoMatched(matcher, resolution));
         if (listed) {
             model.addRowBytes(qint32(f4long(rowid)),
-                         {lookups.category(qint32(f4long(psid))), lookups.category(qint32(f4long(status))),
-                          lookups.customer(qint32(f4long(custid)))},
-                         trimmedFieldBytes(shortdesc));
+                              {lookups.category(qint32(f4long(psid))), lookups.category(qint32(f4long(status))),
+                               lookups.customer(qint32(f4long(custid)))},
+                              trimmedFieldBytes(shortdesc));
         }
         if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield()) {
             stopped = true;
             break;
         }
-        rc = search.psid < 1 ? walk.check(d4skip(issues, 1))
-                             : walk.check(d4seekNextDouble(issues, search.psid));
+        rc = search.psid < 1 ? walk.check(d4skip(issues, 1)) : walk.check(d4seekNextDouble(issues, search.psid));
     }
     result.error = walk.status();
     // The customers' names of the rows listed, even after a stop or a fault.

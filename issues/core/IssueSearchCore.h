@@ -36,13 +36,13 @@ public:
     bool matchedBytes(const char* data, size_t length) const;
 
 private:
-    std::vector<std::string> m_words;   // Windows-1252, upper case
+    std::vector<std::string> m_words; // Windows-1252, upper case
     int m_type = 1;
-    mutable std::string m_upper;        // the text in hand, upper-cased
+    mutable std::string m_upper; // the text in hand, upper-cased
 };
 
 struct Search {
-    QString text;   // as typed; the walk trims and upper-cases it
+    QString text; // as typed; the walk trims and upper-cases it
     int type = 1;
     qint32 psid = -1;
     bool shortDesc = true;
@@ -57,7 +57,7 @@ struct Result {
 
 // Adds the matching rows to `model` through the three open tables; `yield`
 // runs every 100 records and stops the walk when it answers false.
-Result LoadIssues(xbase::Table* issues, xbase::Table* customers, xbase::Table* categories, const Search& search, IssueListModel& model,
-                  const WalkYield& yield);
+Result LoadIssues(xbase::Table* issues, xbase::Table* customers, xbase::Table* categories, const Search& search,
+                  IssueListModel& model, const WalkYield& yield);
 
 } // namespace IssueSearchCore

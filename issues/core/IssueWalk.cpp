@@ -3,8 +3,8 @@
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "data/ParamFlags.h"
-#include "data/clsDB.h"
 #include "data/TableWalk.h"
+#include "data/clsDB.h"
 
 #include <algorithm>
 #include <cstring>
@@ -67,11 +67,8 @@ quint32 cachedDate(Lookups::DateCache& cache, std::string_view stored, Make make
 } // namespace
 
 Lookups::Lookups(IssueListModel& model, DATA4* categories, DATA4* customers)
-    : m_model(model)
-    , m_categories(categories)
-    , m_customers(customers)
-    , m_engine(DB().CBEngine())
-    , m_nameDisplay(CustomerNameDisplayFlag())
+    : m_model(model), m_categories(categories), m_customers(customers), m_engine(DB().CBEngine()),
+      m_nameDisplay(CustomerNameDisplayFlag())
 {
 }
 

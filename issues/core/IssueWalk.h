@@ -8,8 +8,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 // What the issue list walks share: the per-fill lookups of the texts that
 // rows repeat. The walks call their WalkYield every 100 records.
@@ -44,7 +44,7 @@ public:
     // 1900 to 2155 by the day, any other by its characters packed into a
     // number.
     struct DateCache {
-        std::vector<quint32> byDay;   // the pool index + 1; 0: not met yet
+        std::vector<quint32> byDay; // the pool index + 1; 0: not met yet
         QHash<quint64, quint32> others;
     };
 

@@ -12,8 +12,12 @@ using Source = IssueListModel::Source;
 
 QStringList headings()
 {
-    return {QStringLiteral("Priority"),          QStringLiteral("Status"),          QStringLiteral("Submit"),
-            QStringLiteral("Customer"),          QStringLiteral("Short Description"), QStringLiteral("Product/Service"),
+    return {QStringLiteral("Priority"),
+            QStringLiteral("Status"),
+            QStringLiteral("Submit"),
+            QStringLiteral("Customer"),
+            QStringLiteral("Short Description"),
+            QStringLiteral("Product/Service"),
             QStringLiteral("Date Sorting")};
 }
 
@@ -45,10 +49,11 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 ass
         if (status <= 0 || qint32(f4long(statusField)) == status) {
             const std::string_view stored = trimmedFieldBytes(submitdt);
             model.addRowBytes(qint32(f4long(rowid)),
-                         {lookups.category(qint32(f4long(priority))), lookups.category(qint32(f4long(statusField))),
-                          lookups.shownDate(stored), lookups.customer(qint32(f4long(custid))),
-                          lookups.category(qint32(f4long(psid))), lookups.sortDate(stored)},
-                         trimmedFieldBytes(shortdesc));
+                              {lookups.category(qint32(f4long(priority))),
+                               lookups.category(qint32(f4long(statusField))), lookups.shownDate(stored),
+                               lookups.customer(qint32(f4long(custid))), lookups.category(qint32(f4long(psid))),
+                               lookups.sortDate(stored)},
+                              trimmedFieldBytes(shortdesc));
         }
         rc = walk.check(d4seekNextDouble(issues, assignedTo));
         // A failure ends the walk at once: neither counted nor yielded on.

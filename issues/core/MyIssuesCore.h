@@ -20,14 +20,14 @@ inline constexpr int kSubmitColumn = 2;
 inline constexpr int kDateSortingColumn = 6;
 
 struct Result {
-    RunError error;    // a fault ended the walk; the rows added so far stay
-    long walked = 0;   // records visited, listed or not
+    RunError error;  // a fault ended the walk; the rows added so far stay
+    long walked = 0; // records visited, listed or not
 };
 
 // Adds the rows to `model` (not cleared here) through the three open
 // tables; `yield` runs every 100 records visited and stops the walk when it
 // answers false.
-Result LoadIssues(xbase::Table* issues, xbase::Table* customers, xbase::Table* categories, qint32 assignedTo, qint32 status,
-                  IssueListModel& model, const WalkYield& yield);
+Result LoadIssues(xbase::Table* issues, xbase::Table* customers, xbase::Table* categories, qint32 assignedTo,
+                  qint32 status, IssueListModel& model, const WalkYield& yield);
 
 } // namespace MyIssuesCore

@@ -22,8 +22,8 @@ QStringList headings()
 
 QList<Source> columns() { return {Source::RowId, Source::Shared, Source::Fixed, Source::Own}; }
 
-Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const QString& cutoff,
-                  IssueListModel& model, const WalkYield& yield)
+Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const QString& cutoff, IssueListModel& model,
+                  const WalkYield& yield)
 {
     Result result;
     TableWalk walk(issues);

@@ -36,9 +36,9 @@ Result LoadIssues(xbase::Table* issues, qint32 status, const QString& statusText
                   IssueListModel& model, const WalkYield& yield);
 
 struct Deletion {
-    bool ran = false;          // both tables opened
-    int deleted = 0;           // issues whose row is gone
-    QList<qint32> left;        // issues left whole (a row locked by another user)
+    bool ran = false;   // both tables opened
+    int deleted = 0;    // issues whose row is gone
+    QList<qint32> left; // issues left whole (a row locked by another user)
 };
 
 // Deletes the issues in the order given, each with its actions and then its

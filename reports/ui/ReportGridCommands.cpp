@@ -6,8 +6,8 @@
 #include "common/ui/PrintLayout.h"
 #include "common/ui/PrintSurface.h"
 #include "common/ui/ReadOnlyGrid.h"
-#include "common/ui/clsSystemUI.h"
 #include "common/ui/TabChain.h"
+#include "common/ui/clsSystemUI.h"
 #include "common/ui/frmFind.h"
 
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kMargin = 720;  // twips, each side of the printed page
+constexpr int kMargin = 720; // twips, each side of the printed page
 
 // The grid row (1..n) of the view's current cell; 0 when none.
 int currentGridRow(const QTableView* grid)
@@ -117,9 +117,10 @@ void find(QTableView* grid, const QString& text, bool wholeCell, bool matchCase)
         MsgBox(none, MsgStyle::Exclamation);
         return;
     }
-    if (MsgBox(QStringLiteral("No more occurences of '") + text +
-                   QStringLiteral("' found! Would you like to search from the top of this view?"),
-               MsgStyle::YesNoCancel | MsgStyle::Question) != MsgAnswer::Yes)
+    if (MsgBox(QStringLiteral("No more occurences of '") + text
+                   + QStringLiteral("' found! Would you like to search from the top of this view?"),
+               MsgStyle::YesNoCancel | MsgStyle::Question)
+        != MsgAnswer::Yes)
         return;
     // From the heading row down, so that data row 1 is searched as well.
     grid->setCurrentIndex(QModelIndex());

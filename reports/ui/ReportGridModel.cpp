@@ -8,11 +8,7 @@
 
 #include <algorithm>
 
-ReportGridModel::ReportGridModel(const ReportGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_grid(grid)
-{
-}
+ReportGridModel::ReportGridModel(const ReportGrid& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid) {}
 
 void ReportGridModel::reload(int batch)
 {
@@ -48,10 +44,8 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const
     const bool rowNumbers = m_grid.hasRowNumbers() && index.column() == 0;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
-        return m_grid.text(index.row(), index.column());
-    case kDataRole:
-        return m_grid.rowData(index.row());
+    case Qt::EditRole: return m_grid.text(index.row(), index.column());
+    case kDataRole: return m_grid.rowData(index.row());
     case Qt::TextAlignmentRole:
         if (rowNumbers)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -60,8 +54,7 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const
         if (rowNumbers)
             return QApplication::palette().button();
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

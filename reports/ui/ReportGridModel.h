@@ -39,5 +39,5 @@ public:
 
 private:
     const ReportGrid& m_grid;
-    int m_shown = 0;   // the grid's first rows, those the view knows
+    int m_shown = 0; // the grid's first rows, those the view knows
 };

@@ -7,11 +7,7 @@
 #include <QCloseEvent>
 #include <QWidget>
 
-ReportWindowWork::ReportWindowWork(QWidget* window)
-    : m_window(window)
-{
-    frmFind::instance().hide();
-}
+ReportWindowWork::ReportWindowWork(QWidget* window) : m_window(window) { frmFind::instance().hide(); }
 
 ReportWindowWork::~ReportWindowWork()
 {

@@ -8,7 +8,6 @@
 void registerReportWindows()
 {
     WindowCreators::set(WindowCreators::Kind::ReportDef, [](QWidget*) -> QWidget* { return new frmReportDef; });
-    WindowCreators::set(WindowCreators::Kind::ReportDisplay,
-                        [](QWidget*) -> QWidget* { return new frmReportDisplay; });
+    WindowCreators::set(WindowCreators::Kind::ReportDisplay, [](QWidget*) -> QWidget* { return new frmReportDisplay; });
     WindowCreators::set(WindowCreators::Kind::ReportList, [](QWidget*) -> QWidget* { return new frmReportList; });
 }

@@ -16,8 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmPSFilterDlg::frmPSFilterDlg(QWidget* parent)
-    : QDialog(parent)
+frmPSFilterDlg::frmPSFilterDlg(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPSFilterDlg"));
     setWindowTitle(QStringLiteral("Product/Service Report Filter"));
@@ -80,8 +79,8 @@ void frmPSFilterDlg::Form_Load()
 {
     showAsTyped(LabelCustom1, CustomLabels().GetPSLabelName(QStringLiteral("custom1"), true));
     showAsTyped(LabelCustom2, CustomLabels().GetPSLabelName(QStringLiteral("custom2"), true));
-    DBUI().LoadCbo(cboPS, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
-                   QStringLiteral("type"), CatType::ProductService, true, false, -1);
+    DBUI().LoadCbo(cboPS, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
+                   CatType::ProductService, true, false, -1);
     cboPS->setCurrentIndex(-1);
     ComboIsActive->addItem(QStringLiteral("NO"), 0);
     ComboIsActive->addItem(QStringLiteral("Yes"), 1);

@@ -21,9 +21,9 @@ public:
     void ResetValues();
 
     bool Accepted = false;
-    qint32 PSID = -1;    // category row identifier, -1 for all
-    qint32 Active = -1;  // -1 all, 1 active only, 0 inactive only
-    QString Custom1;     // trimmed, "" for none
+    qint32 PSID = -1;   // category row identifier, -1 for all
+    qint32 Active = -1; // -1 all, 1 active only, 0 inactive only
+    QString Custom1;    // trimmed, "" for none
     QString Custom2;
 
     QLabel* Label2 = nullptr;

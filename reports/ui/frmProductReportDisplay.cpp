@@ -7,12 +7,12 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/FitColumns.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ServeEvents.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
-#include "common/ui/FitColumns.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"
 
@@ -24,8 +24,7 @@
 #include <QPushButton>
 #include <QTableView>
 
-frmProductReportDisplay::frmProductReportDisplay(QWidget* parent)
-    : QWidget(parent)
+frmProductReportDisplay::frmProductReportDisplay(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmProductReportDisplay"));
     setWindowTitle(QStringLiteral("Product/Service Report"));

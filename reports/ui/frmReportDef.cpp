@@ -10,9 +10,9 @@
 #include "common/ui/AccessibleNames.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
-#include "common/ui/TabChain.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
@@ -82,10 +82,10 @@ frmReportDef::frmReportDef(QWidget* parent)
     // The edit button closes the round: the tab control itself stays in the
     // focus chain behind the last button and hands the focus to its tabs, so
     // a round begun at the edit button would never come back to it.
-    setTabChain({TabCtl, txtRptTitle, lstColumns, cmdDisplayCols, cmdDelDispCol, cmdDispColUp, cmdDispColDown,
-                 lstFilters, cmdAddFilter, cmdDelFilter, optPortrait, optLandscape, ckShowRowNum, ckGroupByFirstCol,
-                 cmdDTStamp_Notes, txtNote, OKButton, CancelButton, cmdApplyButton, cmdDeleteButton, cmdRefreshButton,
-                 lblEdit});
+    setTabChain({TabCtl,         txtRptTitle,       lstColumns,       cmdDisplayCols, cmdDelDispCol, cmdDispColUp,
+                 cmdDispColDown, lstFilters,        cmdAddFilter,     cmdDelFilter,   optPortrait,   optLandscape,
+                 ckShowRowNum,   ckGroupByFirstCol, cmdDTStamp_Notes, txtNote,        OKButton,      CancelButton,
+                 cmdApplyButton, cmdDeleteButton,   cmdRefreshButton, lblEdit});
     connectCommands();
     InitControls();
 }
@@ -179,8 +179,8 @@ QGroupBox* frmReportDef::buildOptions(QWidget* tab)
     optLandscape = editable(new QRadioButton(QStringLiteral("Landscape"), frame4), "optOrientation0");
     label1->setBuddy(optPortrait);
     ckShowRowNum = editable(new QCheckBox(QStringLiteral("Show Row Numbers"), frame4), "ckShowRowNum");
-    ckGroupByFirstCol =
-        editable(new QCheckBox(QStringLiteral("Suppress repeating values (first column)"), frame4), "ckGroupByFirstCol");
+    ckGroupByFirstCol = editable(new QCheckBox(QStringLiteral("Suppress repeating values (first column)"), frame4),
+                                 "ckGroupByFirstCol");
     auto* options = new QVBoxLayout(frame4);
     auto* orientation = new QHBoxLayout;
     orientation->addWidget(label1);
@@ -396,10 +396,11 @@ void frmReportDef::cmdCancel_Click() { CloseWindow(); }
 
 void frmReportDef::cmdDelete_Click()
 {
-    const QString question =
-        QStringLiteral("Are you sure you want to *DELETE*  '") + windowTitle() + QStringLiteral("'?");
+    const QString question = QStringLiteral("Are you sure you want to *DELETE*  '") + windowTitle()
+        + QStringLiteral("'?");
     if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3,
-               QStringLiteral("DELETE Confirmation")) != MsgAnswer::Yes)
+               QStringLiteral("DELETE Confirmation"))
+        != MsgAnswer::Yes)
         return;
     if (!DB().DeleteRecord(RowID, DB().ReportTable()))
         return;

@@ -2,8 +2,8 @@
 
 #include "common/PromptService.h"
 #include "common/ui/HelpContext.h"
-#include "common/ui/clsSystemUI.h"
 #include "common/ui/TabChain.h"
+#include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
 
@@ -16,8 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmRptDisplayColumns::frmRptDisplayColumns(QWidget* parent)
-    : QDialog(parent)
+frmRptDisplayColumns::frmRptDisplayColumns(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRptDisplayColumns"));
     setWindowTitle(QStringLiteral("Report - Columns to Display"));
@@ -67,8 +66,7 @@ void frmRptDisplayColumns::OKButton_Click()
     accept();
 }
 
-frmRptFilterColumns::frmRptFilterColumns(QWidget* parent)
-    : QDialog(parent)
+frmRptFilterColumns::frmRptFilterColumns(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmRptFilterColumns"));
     setWindowTitle(QStringLiteral("Report - Criteria"));

@@ -64,8 +64,7 @@ private:
 
 } // namespace
 
-frmReportDisplay::frmReportDisplay(QWidget* parent)
-    : QWidget(parent)
+frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmReportDisplay"));
     setWindowTitle(QStringLiteral("Report Display"));
@@ -236,10 +235,7 @@ void frmReportDisplay::SortByColumn(int column)
 
 // --- Print and save -------------------------------------------------------
 
-void frmReportDisplay::cmdPrint_Click()
-{
-    ReportGridCommands::print(grd, m_run.title(), m_run.definition().Landscape);
-}
+void frmReportDisplay::cmdPrint_Click() { ReportGridCommands::print(grd, m_run.title(), m_run.definition().Landscape); }
 
 void frmReportDisplay::cmdSaveAs_Click()
 {
@@ -254,8 +250,8 @@ void frmReportDisplay::cmdMailMerge_Click()
     if (!DB().Perm_ReportsMailEmail())
         return;
     Sys().ShowMsg(
-        Product::name() +
-            QStringLiteral(
+        Product::name()
+            + QStringLiteral(
                 " allows you to create a data file in DBF/MS FoxPro-compatible format for the customers displayed "
                 "on this report. The data file created can be used with a mail merge capable program such as "
                 "Microsoft Word to create customized letters, labels and envelopes. Please consult the "
@@ -264,7 +260,8 @@ void frmReportDisplay::cmdMailMerge_Click()
                 "'MS FoxPro File'. DATA SOURCE is 'FoxPro Files - Word via ODBC(*.dbf)'."),
         1, -1);
     if (MsgBox(QStringLiteral("Would you like to create the mail merge data file now?"),
-               MsgStyle::YesNoCancel | MsgStyle::Question) != MsgAnswer::Yes)
+               MsgStyle::YesNoCancel | MsgStyle::Question)
+        != MsgAnswer::Yes)
         return;
     QString fileName;
     if (!Sys().GetFilename(fileName, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"), 2623494,
@@ -318,9 +315,9 @@ void frmReportDisplay::cmdEmail_Click()
     if (list.endsWith(QLatin1Char(',')))
         list.chop(1);
     if (missing > 0) {
-        const QString counted = QStringLiteral("Email addresses for ") + QString::number(missing) +
-                                QStringLiteral(" out of ") + QString::number(grid.rowCount()) +
-                                QStringLiteral(" customers either do not exist or are invalid.");
+        const QString counted = QStringLiteral("Email addresses for ") + QString::number(missing)
+            + QStringLiteral(" out of ") + QString::number(grid.rowCount())
+            + QStringLiteral(" customers either do not exist or are invalid.");
         if (missing >= grid.rowCount()) {
             MsgBox(counted, MsgStyle::Exclamation);
             return;
@@ -333,8 +330,8 @@ void frmReportDisplay::cmdEmail_Click()
         return;
     // When no mail program takes the message, the user can copy the addresses.
     const auto showList = [list] {
-        Sys().ShowMsg(QStringLiteral("Here's a list of email addresses for the displayed customers:") +
-                          QStringLiteral("\r\n\r\n") + list,
+        Sys().ShowMsg(QStringLiteral("Here's a list of email addresses for the displayed customers:")
+                          + QStringLiteral("\r\n\r\n") + list,
                       1, -1);
     };
     if (frmMain* main = mainWindow())

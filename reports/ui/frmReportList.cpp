@@ -7,9 +7,9 @@
 #include "common/RunError.h"
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
+#include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
-#include "common/ui/TabChain.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "reports/ui/frmPSFilterDlg.h"
@@ -40,8 +40,7 @@ QString typeText(const QString& type)
 
 } // namespace
 
-frmReportList::frmReportList(QWidget* parent)
-    : QWidget(parent)
+frmReportList::frmReportList(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmReportList"));
     setWindowTitle(QStringLiteral("Reports"));
@@ -117,8 +116,8 @@ frmReportList::frmReportList(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lv, 1);
     layout->addLayout(bar);
-    setTabChain({cmdNewCustomerRpt, cmdNewIssueReport, cmdNewProductReport, cmdView, cmdProperties, cmdCopy,
-                 cmdRefresh, CancelButton, lv});
+    setTabChain({cmdNewCustomerRpt, cmdNewIssueReport, cmdNewProductReport, cmdView, cmdProperties, cmdCopy, cmdRefresh,
+                 CancelButton, lv});
     SetUI();
 }
 
@@ -147,7 +146,7 @@ void frmReportList::LoadData(qint32 RptID)
     lv->clear();
     const RunError error = eachTextRow(table.get(), "title", kFields, [&](qint32 rowId, const QStringList& t) {
         const QString when = Sys().DBDateToDislayDate(t[3], QStringLiteral("Short Date")) + QStringLiteral(" @ ")
-                             + Sys().DBTimeToDislayTime(t[4]);
+            + Sys().DBTimeToDislayTime(t[4]);
         QTreeWidgetItem* item = SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
                                                   {t[0], typeText(t[1]), DB().GetUsername(t[2].toInt()), when});
         item->setIcon(0, icon);
@@ -251,10 +250,9 @@ void frmReportList::cmdCopy_Click()
 {
     if (DB().Perm_Reports() && SysUI().LvIsItemSelected(lv)) {
         const qint32 id = selectedId();
-        const QString question = QStringLiteral("Do you wish to make a copy of '") +
-                                 SysUI().LvGetSelectedItemText(lv) + QStringLiteral("'?");
-        if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2) ==
-            MsgAnswer::Yes) {
+        const QString question = QStringLiteral("Do you wish to make a copy of '") + SysUI().LvGetSelectedItemText(lv)
+            + QStringLiteral("'?");
+        if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2) == MsgAnswer::Yes) {
             const qint32 newId = DB().CopyReport(id);
             LoadData(newId);
         }

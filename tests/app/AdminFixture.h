@@ -17,7 +17,8 @@ protected:
     AdminFixture() { m_folder = openNewDatabase(); }
 
     // A new row of the record type, its other fields blank; its identifier.
-    static qint32 addRow(const QString& path, const char* rectype, const QList<std::pair<const char*, QVariant>>& fields)
+    static qint32 addRow(const QString& path, const char* rectype,
+                         const QList<std::pair<const char*, QVariant>>& fields)
     {
         return bmtest::saveBlankRow(path, QString::fromLatin1(rectype), fields);
     }
@@ -26,8 +27,10 @@ protected:
     void reopenAsClerk()
     {
         ASSERT_GT(addRow(DB().UserTable(), "_userinfo",
-                         {{"login", QStringLiteral("clerk")}, {"lastname", QStringLiteral("Clerk")},
-                          {"useractive", QStringLiteral("T")}, {"usertype", QStringLiteral("0")},
+                         {{"login", QStringLiteral("clerk")},
+                          {"lastname", QStringLiteral("Clerk")},
+                          {"useractive", QStringLiteral("T")},
+                          {"usertype", QStringLiteral("0")},
                           {"perm", DB().GetDefaultPermissionsStr()}}),
                   0);
         DB().CloseDB();

@@ -6,8 +6,8 @@
 #include "common/ProgramEnv.h"
 #include "common/ShellRunner.h"
 #include "common/ui/clsSystemUI.h"
-#include "data/ShippedData.h"
 #include "data/RecColl.h"
+#include "data/ShippedData.h"
 #include "data/clsDB.h"
 #include "data/ui/frmDBMaint.h"
 #include "xbase/c4.h"
@@ -15,17 +15,11 @@
 #include <QDir>
 #include <QListWidget>
 
-ScriptedDbWindows::ScriptedDbWindows()
-    : m_previous(DbWindows::install(this))
-{
-}
+ScriptedDbWindows::ScriptedDbWindows() : m_previous(DbWindows::install(this)) {}
 
 ScriptedDbWindows::~ScriptedDbWindows() { DbWindows::install(m_previous); }
 
-void ScriptedDbWindows::login(const QString& login, const QString& password)
-{
-    m_script.emplace_back(login, password);
-}
+void ScriptedDbWindows::login(const QString& login, const QString& password) { m_script.emplace_back(login, password); }
 
 bool ScriptedDbWindows::promptLogin(const QString& folder, const QString&, const QString&, LoginAnswer& answer)
 {
@@ -55,9 +49,7 @@ void ScriptedDbWindows::setCustomMenuLabels()
         main->SetCustomMenuLabels();
 }
 
-AppFixture::AppFixture()
-    : m_oldHome(qgetenv("HOME"))
-    , m_oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
+AppFixture::AppFixture() : m_oldHome(qgetenv("HOME")), m_oldRuntime(qgetenv("XDG_RUNTIME_DIR"))
 {
     qputenv("HOME", m_temp.path().toLocal8Bit());
     // The single-instance socket and lock of each test's program.
@@ -100,8 +92,7 @@ QString AppFixture::makeDatabase(const QString& name)
 
 void AppFixture::openAsAdmin(const QString& folder)
 {
-    m_logins.login(QString::fromLatin1(ShippedData::admin().login),
-                   QString::fromLatin1(ShippedData::admin().password));
+    m_logins.login(QString::fromLatin1(ShippedData::admin().login), QString::fromLatin1(ShippedData::admin().password));
     ASSERT_TRUE(DB().OpenDB(folder));
 }
 

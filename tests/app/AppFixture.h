@@ -78,7 +78,7 @@ protected:
     SettingsFile::Override m_settings{m_temp.file(QStringLiteral("settings.ini"))};
     ScriptedPrompts m_prompts;
     ScriptedDbWindows m_logins;
-    QList<QStringList> m_launched;   // program and arguments of each helper run
+    QList<QStringList> m_launched; // program and arguments of each helper run
     // The data files listed by each showing of the maintenance window, which
     // is never shown modally here.
     QList<QStringList> m_maintenanceShown;

@@ -57,8 +57,9 @@ TEST_F(BulkIssuesCommandTest, TheWaitWindowShowsTheRunAndItsCancelStopsIt)
     // Without Cancel a second run is refused: its identifiers are taken.
     m_main.mnuHelpBulkIssues_Click();
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.last().text, QStringLiteral("Issues numbered from 330013 on already exist or are the next "
-                                                    "to be issued. No issues were added."));
+    EXPECT_EQ(m_prompts.last().text,
+              QStringLiteral("Issues numbered from 330013 on already exist or are the next "
+                             "to be issued. No issues were added."));
     EXPECT_EQ(DB().GetRecCount(DB().IssuesTable(), QStringLiteral("rowid")), 340000 - 330013 + 1);
 }
 

@@ -8,12 +8,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QKeySequence>
 #include <QTest>
 
 namespace {
@@ -67,7 +67,8 @@ protected:
         int n = 0;
         for (const QString& field : CustomLabels().FieldNames(QString::fromLatin1(tableFile))) {
             if (DB().RecordExists(1, DB().MakeCustomFieldParamName(QString::fromLatin1(tableFile), field).toUpper(),
-                                  DB().ParamTable(), QStringLiteral("sid"), QStringLiteral("sid")) != -1)
+                                  DB().ParamTable(), QStringLiteral("sid"), QStringLiteral("sid"))
+                != -1)
                 ++n;
         }
         return n;
@@ -153,8 +154,9 @@ TEST_F(CustomizationsTest, SwitchingWindowsAfterAnEditAsksAndYesStoresThePreviou
             p.cboWindow->setCurrentIndex(2);
             EXPECT_EQ(p.grdCustom->rowCount(), 3);
             EXPECT_EQ(p.grdCustom->horizontalHeaderItem(0)->text(), QStringLiteral("Issue Window Default Names"));
-            EXPECT_EQ(column(p, 0), (QStringList{QStringLiteral("  Category"), QStringLiteral("  Custom 1"),
-                                                 QStringLiteral("  Custom 2")}));
+            EXPECT_EQ(column(p, 0),
+                      (QStringList{QStringLiteral("  Category"), QStringLiteral("  Custom 1"),
+                                   QStringLiteral("  Custom 2")}));
             // No edit since: the next switch asks nothing.
             p.cboWindow->setCurrentIndex(1);
             EXPECT_EQ(p.grdCustom->rowCount(), 9);
@@ -210,7 +212,8 @@ TEST_F(CustomizationsTest, NewNamesShowInTheListManagementEntriesAtOnce)
         prefs(d).OKButton->click();
     });
     m_main.Customizations();
-    EXPECT_EQ(m_main.findChild<QAction*>(QStringLiteral("mnuViewLMCustCat"))->text(), QStringLiteral("Customer Segment..."));
+    EXPECT_EQ(m_main.findChild<QAction*>(QStringLiteral("mnuViewLMCustCat"))->text(),
+              QStringLiteral("Customer Segment..."));
 }
 
 TEST_F(CustomizationsTest, WithoutAdministrationOnlyTheRefusal)

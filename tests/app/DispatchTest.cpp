@@ -74,8 +74,8 @@ const Route kMenuItems[] = {
 };
 
 const Route kToolbarKeys[] = {
-    {"NEWCUST", &F::NewCustomer},       {"LOOKUPCUST", &F::LookupCustomer}, {"SEARCHISSUES", &F::SearchIssues},
-    {"MYISSUES", &F::MyIssues},         {"REPORTS", &F::Reports},
+    {"NEWCUST", &F::NewCustomer}, {"LOOKUPCUST", &F::LookupCustomer}, {"SEARCHISSUES", &F::SearchIssues},
+    {"MYISSUES", &F::MyIssues},   {"REPORTS", &F::Reports},
 };
 
 const Route kButtonMenuKeys[] = {

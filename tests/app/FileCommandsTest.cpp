@@ -35,7 +35,7 @@ protected:
 
 TEST_F(FileCommandsTest, CancellingTheFolderChoiceOfNewDatabaseOnlyMakesTheDefaultFolder)
 {
-    m_prompts.accept().cancel();   // the introduction, then the folder dialog
+    m_prompts.accept().cancel(); // the introduction, then the folder dialog
     m_main.mnuFileNew_Click();
     ASSERT_EQ(m_prompts.shown().size(), 2);
     const ShownPrompt intro = m_prompts.shown().at(0);
@@ -93,7 +93,8 @@ TEST_F(FileCommandsTest, BackupAdviceNamesTheOpenFolderOrThePlaceholder)
 
     const QString folder = openNewDatabase();
     m_main.mnuHelpBackup_Click();
-    EXPECT_TRUE(m_prompts.last().text.contains(QStringLiteral("directory:\r\n\r\n") + folder + QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(
+        m_prompts.last().text.contains(QStringLiteral("directory:\r\n\r\n") + folder + QStringLiteral("\r\n\r\n")));
     EXPECT_FALSE(m_prompts.last().text.contains(QLatin1String("[The data directory")));
 }
 

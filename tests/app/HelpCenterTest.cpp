@@ -9,7 +9,6 @@
 #include "data/clsDB.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -120,9 +120,9 @@ TEST_F(HelpCenterTest, LinksRunTheHelpMenusCommands)
         QLabel* link;
         const char* text;
     } links[] = {
-        {window->lblTour, "Product Overview"},      {window->lblTutorial, "Tutorial"},
-        {window->lblUserMan, "User Manual"},        {window->lblSpecSheet, "Spec Sheet (pdf)"},
-        {window->lblTip, "Tip of the day"},         {window->lblBackup, "How to backup your data?"},
+        {window->lblTour, "Product Overview"},        {window->lblTutorial, "Tutorial"},
+        {window->lblUserMan, "User Manual"},          {window->lblSpecSheet, "Spec Sheet (pdf)"},
+        {window->lblTip, "Tip of the day"},           {window->lblBackup, "How to backup your data?"},
         {window->lblTarvelon, "Brindlemark Support"},
     };
     for (const auto& l : links)

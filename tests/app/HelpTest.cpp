@@ -221,10 +221,11 @@ TEST_F(HelpTest, MissingPagesCannotBeLaunched)
     Sys().ShowHelpTopic(4242);
     qputenv("BM_PROGRAM_DIR", oldProgramDir);
 
-    EXPECT_EQ(shownTexts(ShownPrompt::Kind::MessageBox),
-              (QStringList{QStringLiteral("Unable to launch '") + folder + QStringLiteral("/userman.html") + kNoApplication,
-                           QStringLiteral("Unable to launch '") + folder + QStringLiteral("/userman_customers.html")
-                               + kNoApplication}));
+    EXPECT_EQ(
+        shownTexts(ShownPrompt::Kind::MessageBox),
+        (QStringList{QStringLiteral("Unable to launch '") + folder + QStringLiteral("/userman.html") + kNoApplication,
+                     QStringLiteral("Unable to launch '") + folder + QStringLiteral("/userman_customers.html")
+                         + kNoApplication}));
     ASSERT_NE(HelpBrowser::current(), nullptr);
     EXPECT_EQ(pageShown(), folder + QStringLiteral("/userman.html"));
 }
@@ -283,8 +284,8 @@ TEST_F(HelpTest, AMissingSpecificationsSheetCannotBeLaunched)
     qputenv("BM_PROGRAM_DIR", oldProgramDir);
     EXPECT_TRUE(m_launched.isEmpty());
     EXPECT_EQ(shownTexts(ShownPrompt::Kind::MessageBox),
-              QStringList{QStringLiteral("Unable to launch '") + m_temp.path() + QStringLiteral("/brindlemark_specs.pdf")
-                          + kNoApplication});
+              QStringList{QStringLiteral("Unable to launch '") + m_temp.path()
+                          + QStringLiteral("/brindlemark_specs.pdf") + kNoApplication});
 }
 
 } // namespace

@@ -143,7 +143,8 @@ TEST_F(ListEditorTest, ShownNewEntryOpensItsTextForEditing)
 TEST_F(ListEditorTest, RenameIsTrimmedAndCutAndABlankOneChangesNothing)
 {
     quickList({QStringLiteral("Alpha")});
-    const QString sixty = QStringLiteral("  ") + QString(30, QLatin1Char('a')) + QString(30, QLatin1Char('b')) + QStringLiteral(" ");
+    const QString sixty = QStringLiteral("  ") + QString(30, QLatin1Char('a')) + QString(30, QLatin1Char('b'))
+        + QStringLiteral(" ");
     const struct {
         QString typed;
         QString kept;
@@ -181,8 +182,9 @@ TEST_F(ListEditorTest, RenamingAnEntryAnotherUserDeletedSaysSo)
     });
     m_main.EditCustomFieldCategory(CatType::CustomerCustom1);
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.last().text, QStringLiteral("Unable to update this item in table bcccat.dbf! It may have been "
-                                                     "deleted by another user. Press Refresh to get the latest list."));
+    EXPECT_EQ(m_prompts.last().text,
+              QStringLiteral("Unable to update this item in table bcccat.dbf! It may have been "
+                             "deleted by another user. Press Refresh to get the latest list."));
     EXPECT_EQ(m_prompts.last().style, MsgStyle::Critical);
     EXPECT_TRUE(stored(CatType::CustomerCustom1).isEmpty());
 }
@@ -191,7 +193,8 @@ TEST_F(ListEditorTest, AnEntryInUseCannotBeDeletedUntilNoRecordRefersToIt)
 {
     const qint32 retail = addEntry(QStringLiteral("Retail"), CatType::CustomerCategory);
     const qint32 other = addEntry(QStringLiteral("Wholesale"), CatType::CustomerCategory);
-    const qint32 cust = addRow(DB().CustomerTable(), "_customer", {{"lastname", QStringLiteral("Ames")}, {"custcat", retail}});
+    const qint32 cust = addRow(DB().CustomerTable(), "_customer",
+                               {{"lastname", QStringLiteral("Ames")}, {"custcat", retail}});
     ASSERT_GT(cust, 0);
     m_dialogs.then([&](QDialog& d) {
         frmEditCategories& e = editor(d);
@@ -294,7 +297,8 @@ TEST_F(ListEditorTest, DeleteSelectedNeedsASelectionAndRefreshRestampsAndKeepsIt
         addEntry(QStringLiteral("Gamma"), CatType::CustomerCustom1);
         e.cmdRefresh->click();
         EXPECT_TRUE(e.windowTitle().endsWith(QLatin1String("10:45:05 AM"))) << e.windowTitle().toStdString();
-        EXPECT_EQ(shownEntries(e), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
+        EXPECT_EQ(shownEntries(e),
+                  (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
         EXPECT_TRUE(entry(e, QStringLiteral("Beta"))->isSelected());
         EXPECT_TRUE(e.cmdDelete->isEnabled());
     });
@@ -343,8 +347,7 @@ TEST_F(ListEditorTest, EveryListOpensUnderItsKeyWordAndCaption)
         m_dialogs.then([&](QDialog& d) { tag = objectTag(&d); });
         (m_main.*l.command)();
         EXPECT_EQ(tag, QString::fromLatin1(l.key));
-        EXPECT_TRUE(m_dialogs.captions.last().startsWith(QLatin1String(l.caption) + QLatin1String(" - ")))
-            << l.caption;
+        EXPECT_TRUE(m_dialogs.captions.last().startsWith(QLatin1String(l.caption) + QLatin1String(" - "))) << l.caption;
     }
 }
 

@@ -5,8 +5,8 @@
 #include "issues/frmIssueList.h"
 #include "issues/frmMyIssues.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -70,10 +70,13 @@ TEST_F(ListWindowsTest, EachListShowsItsBarInItsOwnOrder)
         return listAndBar(w, {w->cmdRefresh, w->cmdProperties, w->cmdPrint, w->CancelButton});
     };
     const ListCase cases[] = {
-        {"customer list", [] { return new frmCustomerList; },
+        {"customer list",
+         [] { return new frmCustomerList; },
          {QStringLiteral("cmdProperties &Properties"), QStringLiteral("cmdPrint Print"),
           QStringLiteral("cmdRefresh R&efresh"), QStringLiteral("CancelButton Cancel")},
-         [](ListWindow* w) { return listAndBar(w, {w->cmdProperties, w->cmdPrint, w->cmdRefresh, w->CancelButton}); }},
+         [](ListWindow* w) {
+             return listAndBar(w, {w->cmdProperties, w->cmdPrint, w->cmdRefresh, w->CancelButton});
+         }},
         {"issue list", [] { return new frmIssueList; }, issueOrder, issueStops},
         {"My Issues", [] { return new frmMyIssues; }, issueOrder,
          [&issueStops](ListWindow* w) {

@@ -19,17 +19,18 @@ namespace {
 const QString kSubject = QStringLiteral("<<Verify Email Address and Enter Subject>>");
 const QString kNoProgramFirst = QStringLiteral("Unable to initiate your email software! ");
 const QString kNoLinkFirst = QStringLiteral("Unable to open the mailto: link!");
-const QString kOptionsAdvice = QStringLiteral("Please choose View, Options menu to check or change your Email options.");
+const QString kOptionsAdvice = QStringLiteral(
+    "Please choose View, Options menu to check or change your Email options.");
 // The whole failure message of each mail option, in the option's own words.
 const QString kNoProgram = kNoProgramFirst + QStringLiteral("\r\n\r\n")
-                           + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
-                                            "could take it on your machine.\r\n\r\n")
-                           + kOptionsAdvice + QStringLiteral("\r\n\r\n");
+    + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
+                     "could take it on your machine.\r\n\r\n")
+    + kOptionsAdvice + QStringLiteral("\r\n\r\n");
 const QString kNoLink = kNoLinkFirst + QStringLiteral("\r\n\r\n")
-                        + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a "
-                                         "default mail program for such links and that it is functioning properly."
-                                         "\r\n\r\n")
-                        + kOptionsAdvice + QStringLiteral("\r\n\r\n");
+    + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a "
+                     "default mail program for such links and that it is functioning properly."
+                     "\r\n\r\n")
+    + kOptionsAdvice + QStringLiteral("\r\n\r\n");
 
 // The scripted prompts for everything but the mail hand-off, which goes the
 // real way (through the recorded helper programs).
@@ -45,7 +46,10 @@ public:
         return m_scripted.inputBox(p, t, d, h);
     }
     std::optional<QString> fileDialog(const FileDialogRequest& r) override { return m_scripted.fileDialog(r); }
-    QString folderDialog(const QString& t, const QString& s, bool f) override { return m_scripted.folderDialog(t, s, f); }
+    QString folderDialog(const QString& t, const QString& s, bool f) override
+    {
+        return m_scripted.folderDialog(t, s, f);
+    }
     bool printerDialog(QPrinter* p, const QString& t) override { return m_scripted.printerDialog(p, t); }
     std::optional<PrinterChoice> printerSelection(const QString& c) override { return m_scripted.printerSelection(c); }
     bool execDialog(QObject* d) override { return m_scripted.execDialog(d); }
@@ -123,7 +127,10 @@ frmOptions& options(QDialog& d) { return static_cast<frmOptions&>(d); }
 class MailTest : public AdminFixture {
 protected:
     static QString storedHandler() { return GetPrefString(QStringLiteral("emailhandler")); }
-    static void storeHandler(const char* value) { SavePrefString(QStringLiteral("emailhandler"), QString::fromLatin1(value)); }
+    static void storeHandler(const char* value)
+    {
+        SavePrefString(QStringLiteral("emailhandler"), QString::fromLatin1(value));
+    }
 };
 
 TEST_F(MailTest, WithoutAChoiceTheOptionsComeFirstAndClosingThemSendsThroughTheMailProgram)
@@ -155,9 +162,9 @@ TEST_F(MailTest, TheMailProgramGetsAddressSubjectAndBodyAsTheyAre)
     m_main.SendMail(QStringLiteral("a@x, b@y"), kSubject, body);
     EXPECT_TRUE(m_dialogs.captions.isEmpty());
     ASSERT_EQ(m_launched.size(), 1);
-    EXPECT_EQ(m_launched.first(), (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"),
-                                               QStringLiteral("--subject"), kSubject, QStringLiteral("--body"), body,
-                                               QStringLiteral("a@x, b@y")}));
+    EXPECT_EQ(m_launched.first(),
+              (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"), QStringLiteral("--subject"), kSubject,
+                           QStringLiteral("--body"), body, QStringLiteral("a@x, b@y")}));
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
@@ -172,11 +179,11 @@ TEST_F(MailTest, TheRealMailHelperTakesAMessageWithoutAddressOrBodyAndAnAddressW
         const char* to;
         const char* body;
     } cases[] = {
-        {"", "Customer: Ann"},                  // a record without an address
-        {"a@x.example,b@y.example", ""},        // a report's customers: no body
-        {"ann.x.example", "B"},                 // a typo the user puts right there
+        {"", "Customer: Ann"},           // a record without an address
+        {"a@x.example,b@y.example", ""}, // a report's customers: no body
+        {"ann.x.example", "B"},          // a typo the user puts right there
         {" ", ""},
-        {"jörg@x.example", "Grüße aus Köln"},   // accents, whatever the locale
+        {"jörg@x.example", "Grüße aus Köln"}, // accents, whatever the locale
     };
     int sent = 0;
     for (const auto& c : cases) {
@@ -202,8 +209,9 @@ TEST_F(MailTest, TheLinkSplitsRecipientsEncodesAndEndsTheBodyWithTwoLineBreaks)
     m_main.SendMail(QStringLiteral("a@x,b@y"), QStringLiteral("Why?"), QStringLiteral("Tom & Ann"));
     m_main.SendMail(QString(), QStringLiteral("S"), QStringLiteral("B"));
     ASSERT_EQ(m_launched.size(), 2);
-    EXPECT_EQ(m_launched.at(0), (QStringList{QStringLiteral("xdg-open"),
-                                             QStringLiteral("mailto:a@x,b@y?subject=Why%3F&body=Tom%20%26%20Ann%0D%0A%0D%0A")}));
+    EXPECT_EQ(m_launched.at(0),
+              (QStringList{QStringLiteral("xdg-open"),
+                           QStringLiteral("mailto:a@x,b@y?subject=Why%3F&body=Tom%20%26%20Ann%0D%0A%0D%0A")}));
     EXPECT_EQ(m_launched.at(1),
               (QStringList{QStringLiteral("xdg-open"), QStringLiteral("mailto:?subject=S&body=B%0D%0A%0D%0A")}));
     EXPECT_TRUE(m_prompts.shown().isEmpty());
@@ -290,7 +298,8 @@ TEST_F(MailTest, AMessageTooLongToHandOverIsRefusedBeforeAnythingRuns)
         m_main.SendMail(QStringLiteral("a@x"), QStringLiteral("S"), c.body, [&failed] { ++failed; });
         EXPECT_EQ(failed, 1);
         ASSERT_EQ(m_prompts.shown().size(), 2);
-        EXPECT_TRUE(m_prompts.shown().at(0).text.contains(QLatin1String(c.reason))) << m_prompts.shown().at(0).text.toStdString();
+        EXPECT_TRUE(m_prompts.shown().at(0).text.contains(QLatin1String(c.reason)))
+            << m_prompts.shown().at(0).text.toStdString();
         EXPECT_TRUE(m_prompts.shown().at(1).text.startsWith(c.first));
     }
     EXPECT_TRUE(m_launched.isEmpty());

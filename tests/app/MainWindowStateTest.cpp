@@ -61,8 +61,9 @@ TEST_F(MainWindowStateTest, AnOpenDatabaseShowsViewWindowToolbarLocationAndUserU
     m_main.show();
     const QString folder = openNewDatabase();
     m_main.SetUI();
-    EXPECT_EQ(shownMenus(), (QStringList{QStringLiteral("mnuFile"), QStringLiteral("mnuView"),
-                                         QStringLiteral("mnuWindow"), QStringLiteral("mnuHelp")}));
+    EXPECT_EQ(shownMenus(),
+              (QStringList{QStringLiteral("mnuFile"), QStringLiteral("mnuView"), QStringLiteral("mnuWindow"),
+                           QStringLiteral("mnuHelp")}));
     EXPECT_TRUE(m_main.toolBar()->isVisible());
     expectFileItems(true);
     EXPECT_EQ(m_main.statusText(1), QStringLiteral("Database Location: ") + folder);

@@ -15,10 +15,7 @@ class ModalScript {
 public:
     using Step = std::function<void(QDialog&)>;
 
-    ModalScript()
-        : m_previous(ModalWindows::setRunner([this](QDialog& dialog) { run(dialog); }))
-    {
-    }
+    ModalScript() : m_previous(ModalWindows::setRunner([this](QDialog& dialog) { run(dialog); })) {}
     ~ModalScript() { ModalWindows::setRunner(std::move(m_previous)); }
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;

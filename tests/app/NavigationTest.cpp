@@ -34,11 +34,7 @@ class FakeRecordWindow : public QWidget,
                          public ReportDisplayWindow,
                          public NotifyCustomerTarget {
 public:
-    FakeRecordWindow(QString kind, Log& log)
-        : m_kind(std::move(kind))
-        , m_log(log)
-    {
-    }
+    FakeRecordWindow(QString kind, Log& log) : m_kind(std::move(kind)), m_log(log) {}
 
     void Init(qint32 RowID, bool EditMode) override
     {
@@ -53,9 +49,11 @@ public:
     void SetCustID(qint32 id) override { m_log.append(QStringLiteral("%1 CustID %2").arg(m_kind).arg(id)); }
     void SetTemplateID(qint32 id) override { m_log.append(QStringLiteral("%1 TemplateID %2").arg(m_kind).arg(id)); }
     void SetRptType(const QString& type) override { m_log.append(m_kind + QStringLiteral(" RptType ") + type); }
-    void LV_LoadIssues(qint32 id) override { m_log.append(QStringLiteral("%1 LV_LoadIssues %2").arg(objectTag(this)).arg(id)); }
+    void LV_LoadIssues(qint32 id) override
+    {
+        m_log.append(QStringLiteral("%1 LV_LoadIssues %2").arg(objectTag(this)).arg(id));
+    }
     void LV_LoadPS(qint32 id) override { m_log.append(QStringLiteral("%1 LV_LoadPS %2").arg(objectTag(this)).arg(id)); }
-
 
 private:
     QString m_kind;
@@ -69,13 +67,15 @@ class FakeListWindow : public QWidget,
                        public ReportListWindow,
                        public NotifyReportListTarget {
 public:
-    FakeListWindow(QString name, Log& log)
-        : m_name(std::move(name))
-        , m_log(log)
+    FakeListWindow(QString name, Log& log) : m_name(std::move(name)), m_log(log) {}
+    void Init(const QString& text, int type) override
     {
+        m_log.append(QStringLiteral("%1 Init %2 %3").arg(m_name, text).arg(type));
     }
-    void Init(const QString& text, int type) override { m_log.append(QStringLiteral("%1 Init %2 %3").arg(m_name, text).arg(type)); }
-    void SetSearchFields(bool a, bool b, bool c) override { m_log.append(QStringLiteral("%1 Fields %2%3%4").arg(m_name).arg(a).arg(b).arg(c)); }
+    void SetSearchFields(bool a, bool b, bool c) override
+    {
+        m_log.append(QStringLiteral("%1 Fields %2%3%4").arg(m_name).arg(a).arg(b).arg(c));
+    }
     void Init(const QString& text, int type, qint32 psid) override
     {
         m_log.append(QStringLiteral("%1 Init %2 %3 %4").arg(m_name, text).arg(type).arg(psid));
@@ -95,12 +95,7 @@ class FakeDialog : public QDialog,
                    public EditIssueTemplatesDialog,
                    public SelectIssueTemplateDialog {
 public:
-    FakeDialog(QWidget* parent, QString name, Log& log)
-        : QDialog(parent)
-        , m_name(std::move(name))
-        , m_log(log)
-    {
-    }
+    FakeDialog(QWidget* parent, QString name, Log& log) : QDialog(parent), m_name(std::move(name)), m_log(log) {}
     ~FakeDialog() override { m_log.append(m_name + QStringLiteral(" unloaded")); }
     int exec() override
     {
@@ -137,8 +132,12 @@ protected:
     {
         openNewDatabase();
         const std::pair<Kind, const char*> records[] = {
-            {Kind::Customer, "C"}, {Kind::PS, "P"}, {Kind::Issue, "I"}, {Kind::IssueTemplate, "T"},
-            {Kind::ReportDef, "REPORTDEF"}, {Kind::ReportDisplay, "REPORTDISPLAY"},
+            {Kind::Customer, "C"},
+            {Kind::PS, "P"},
+            {Kind::Issue, "I"},
+            {Kind::IssueTemplate, "T"},
+            {Kind::ReportDef, "REPORTDEF"},
+            {Kind::ReportDisplay, "REPORTDISPLAY"},
         };
         for (const auto& [kind, tag] : records) {
             const QString name = QString::fromLatin1(tag);
@@ -146,7 +145,7 @@ protected:
         }
         const std::pair<Kind, const char*> lists[] = {
             {Kind::CustomerList, "CustomerList"}, {Kind::IssueList, "IssueList"}, {Kind::ReportList, "ReportList"},
-            {Kind::MyIssues, "MyIssues"}, {Kind::PurgeIssues, "Purge"}, {Kind::DataImport, "Import"},
+            {Kind::MyIssues, "MyIssues"},         {Kind::PurgeIssues, "Purge"},   {Kind::DataImport, "Import"},
         };
         for (const auto& [kind, tag] : lists) {
             const QString name = QString::fromLatin1(tag);
@@ -156,8 +155,10 @@ protected:
             });
         }
         const std::pair<Kind, const char*> dialogs[] = {
-            {Kind::LookupCustomer, "Lookup"}, {Kind::SearchIssues, "Search"},
-            {Kind::EditIssueTemplates, "Templates"}, {Kind::SelectIssueTemplate, "Picker"},
+            {Kind::LookupCustomer, "Lookup"},
+            {Kind::SearchIssues, "Search"},
+            {Kind::EditIssueTemplates, "Templates"},
+            {Kind::SelectIssueTemplate, "Picker"},
             {Kind::Users, "Users"},
         };
         for (const auto& [kind, tag] : dialogs) {
@@ -249,10 +250,14 @@ TEST_F(NavigationTest, StoredRowsMustExistAndRowlessCallsOpenNothing)
     m_main.ShowReportDef(report, QStringLiteral("I"), false);
     m_main.ShowReport(report);
     const Log expected{
-        QStringLiteral("P CustID 1000"),          QStringLiteral("P Init -1 1"),
-        QStringLiteral("I CustID 1000"),          QStringLiteral("I TemplateID 5"),
-        QStringLiteral("I Init -1 1"),            QStringLiteral("REPORTDEF RptType I"),
-        QStringLiteral("REPORTDEF Init 0 1"),     QStringLiteral("REPORTDEF Init %1 0").arg(report),
+        QStringLiteral("P CustID 1000"),
+        QStringLiteral("P Init -1 1"),
+        QStringLiteral("I CustID 1000"),
+        QStringLiteral("I TemplateID 5"),
+        QStringLiteral("I Init -1 1"),
+        QStringLiteral("REPORTDEF RptType I"),
+        QStringLiteral("REPORTDEF Init 0 1"),
+        QStringLiteral("REPORTDEF Init %1 0").arg(report),
         QStringLiteral("REPORTDISPLAY Init %1").arg(report),
     };
     EXPECT_EQ(m_log, expected);
@@ -319,8 +324,8 @@ TEST_F(NavigationTest, AdministrationCommandsRefuseWithoutTheirPermission)
     m_logins.login(QStringLiteral("clerk"), QStringLiteral("clerk"));
     ASSERT_TRUE(DB().OpenDB(folder));
     using F = frmMain;
-    for (frmMain::Command command : {&F::PurgeOldIssues, &F::ImportData, &F::ManageIssueTemplates,
-                                     &F::UserManagement, &F::Customizations, &F::NewCustomer}) {
+    for (frmMain::Command command : {&F::PurgeOldIssues, &F::ImportData, &F::ManageIssueTemplates, &F::UserManagement,
+                                     &F::Customizations, &F::NewCustomer}) {
         m_prompts.clear();
         (m_main.*command)();
         ASSERT_EQ(m_prompts.shown().size(), 1);
@@ -345,8 +350,9 @@ TEST_F(NavigationTest, SingleWindowsOpenOnceAndDialogsAreUnloadedAfterUse)
     QStringList tags;
     for (QMdiSubWindow* sub : m_main.mdiArea()->subWindowList())
         tags.append(objectTag(sub->widget()));
-    EXPECT_EQ(tags, (QStringList{QStringLiteral("MYISSUES"), QStringLiteral("REPORTS"), QStringLiteral("PURGEISSUES"),
-                                 QStringLiteral("IMPORTDATA")}));
+    EXPECT_EQ(tags,
+              (QStringList{QStringLiteral("MYISSUES"), QStringLiteral("REPORTS"), QStringLiteral("PURGEISSUES"),
+                           QStringLiteral("IMPORTDATA")}));
 
     // The template manager opens a template only for an identifier above 0.
     const qint32 templ = addRow(DB().IssuesTemplatesTable(), "_issuetemplate");
@@ -372,8 +378,9 @@ TEST_F(NavigationTest, SearchesHandTheirAnswersToANewList)
     // Cancelled: nothing but the dialog.
     m_main.LookupCustomer();
     m_main.SearchIssues();
-    EXPECT_EQ(m_log, (Log{QStringLiteral("Lookup shown"), QStringLiteral("Lookup unloaded"),
-                          QStringLiteral("Search shown"), QStringLiteral("Search unloaded")}));
+    EXPECT_EQ(m_log,
+              (Log{QStringLiteral("Lookup shown"), QStringLiteral("Lookup unloaded"), QStringLiteral("Search shown"),
+                   QStringLiteral("Search unloaded")}));
 
     // Type 5 is a customer row; other types fill a customer list.
     m_log.clear();
@@ -410,7 +417,7 @@ TEST_F(NavigationTest, ANoticeReloadsOnlyTheNamedListOfOneWindow)
     const qint32 second = addCustomer();
     m_main.ShowCustomer(first, false);
     m_main.ShowCustomer(second, false);
-    auto* plain = new QWidget;   // a window without the notice interface
+    auto* plain = new QWidget; // a window without the notice interface
     setObjectTag(plain, QStringLiteral("C4711"));
     m_main.addMdiChild(plain);
     m_main.Reports();
@@ -444,8 +451,9 @@ TEST_F(NavigationTest, TemplatePickerAndCalendarGiveNothingWhenCancelled)
     };
     EXPECT_TRUE(m_main.GetIssueTemplateID(templateId));
     EXPECT_EQ(templateId, 1003);
-    EXPECT_EQ(m_log, (Log{QStringLiteral("Picker shown"), QStringLiteral("Picker unloaded"),
-                          QStringLiteral("Picker shown"), QStringLiteral("Picker unloaded")}));
+    EXPECT_EQ(m_log,
+              (Log{QStringLiteral("Picker shown"), QStringLiteral("Picker unloaded"), QStringLiteral("Picker shown"),
+                   QStringLiteral("Picker unloaded")}));
 
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto pressOnCalendar = [](bool ok) {

@@ -8,7 +8,7 @@ namespace {
 
 struct DisplayCase {
     const char* what;
-    const char* display; // DISPLAY, or empty for none
+    const char* display;  // DISPLAY, or empty for none
     const char* platform; // QT_QPA_PLATFORM, or empty for none
 };
 

@@ -40,8 +40,9 @@ protected:
 TEST_F(PasswordChangeTest, CurrentPasswordInAnyCaseLeadsToTheNewOneWhichIsStoredInLowerCase)
 {
     change(QStringLiteral("VoRnE"), QStringLiteral("NewPass"));
-    EXPECT_EQ(m_dialogs.captions,
-              (QStringList{QStringLiteral("*CURRENT* Password for 'admin'"), QStringLiteral("*NEW* Password for 'admin'")}));
+    EXPECT_EQ(
+        m_dialogs.captions,
+        (QStringList{QStringLiteral("*CURRENT* Password for 'admin'"), QStringLiteral("*NEW* Password for 'admin'")}));
     EXPECT_EQ(m_prompts.last().text, QStringLiteral("Your password has been changed!"));
     EXPECT_EQ(DB().GetUserPassword(QStringLiteral("admin")), QStringLiteral("newpass"));
     EXPECT_EQ(DB().password(), QStringLiteral("newpass"));
@@ -80,7 +81,7 @@ TEST_F(PasswordChangeTest, NewPasswordRulesInTheirOrder)
     const struct {
         QString first;
         QString second;
-        QString message;   // "" accepted
+        QString message; // "" accepted
     } cases[] = {
         {QStringLiteral("abc"), QStringLiteral("abc"), QString()},
         {QString(20, QLatin1Char('x')), QString(20, QLatin1Char('x')), QString()},
@@ -137,7 +138,8 @@ TEST_F(PasswordChangeTest, AfterAnAdministratorsResetTheDialogStillExpectsThePas
     m_dialogs.then([](QDialog& d) { typeAndOk(d, QStringLiteral("fresh"), QStringLiteral("fresh")); });
     m_main.ChangePassword();
     EXPECT_EQ(shownTexts(ShownPrompt::Kind::MessageBox),
-              (QStringList{QStringLiteral("Incorrect Password, try again!"), QStringLiteral("Your password has been changed!")}));
+              (QStringList{QStringLiteral("Incorrect Password, try again!"),
+                           QStringLiteral("Your password has been changed!")}));
     EXPECT_EQ(DB().GetUserPassword(QStringLiteral("admin")), QStringLiteral("fresh"));
 }
 
@@ -165,8 +167,10 @@ TEST_F(PasswordChangeTest, LabelsLeadToTheirBoxesAndTabFollowsTheLayout)
     EXPECT_EQ(dialog.lblLabelRetype->buddy(), dialog.txtPasswordRetype);
     EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
     QList<QWidget*> order;
-    for (QWidget* next = dialog.txtPassword->nextInFocusChain(); next != dialog.txtPassword; next = next->nextInFocusChain()) {
-        if (next == dialog.txtPasswordRetype || next == dialog.cmdOK || next == dialog.cmdCancel || next == dialog.cmdHelp)
+    for (QWidget* next = dialog.txtPassword->nextInFocusChain(); next != dialog.txtPassword;
+         next = next->nextInFocusChain()) {
+        if (next == dialog.txtPasswordRetype || next == dialog.cmdOK || next == dialog.cmdCancel
+            || next == dialog.cmdHelp)
             order.append(next);
     }
     EXPECT_EQ(order, (QList<QWidget*>{dialog.txtPasswordRetype, dialog.cmdOK, dialog.cmdCancel, dialog.cmdHelp}));

@@ -92,15 +92,15 @@ TEST(ProgramTest, EveryRunningCopyCountsAndTheFirstToFindTheNameFreeAnswers)
     QTest::qWait(4500);
     ASSERT_TRUE(second.running());
     EXPECT_EQ(first.terminate(), 0);
-    ASSERT_TRUE(waitForFile(socket, true));   // the second copy answers now
+    ASSERT_TRUE(waitForFile(socket, true)); // the second copy answers now
 
     // The third is refused: it shows its message and ends with 1 once the
     // message is closed.
     Copy third(env, {});
-    QTest::qWait(4000);   // time to start and decide, also on a busy machine
+    QTest::qWait(4000); // time to start and decide, also on a busy machine
     ASSERT_TRUE(third.running());
     EXPECT_EQ(third.terminate(), 1);
-    EXPECT_TRUE(QFile::exists(socket));   // the third removed nobody's socket
+    EXPECT_TRUE(QFile::exists(socket)); // the third removed nobody's socket
 
     // Another runtime folder is another session: that copy starts.
     bmtest::TempFolder otherRuntime;

@@ -49,8 +49,8 @@
 #include "xbase/c4.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -66,10 +66,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QTableWidget>
-#include <QTextBrowser>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -227,9 +227,8 @@ protected:
                         {QStringLiteral("priority"), QStringLiteral("451")}});
         DATA4* templates = DB().OpenTable(DB().IssuesTemplatesTable());
         ASSERT_NE(templates, nullptr);
-        m_template =
-            DB().AddNamedRow(QStringLiteral("bccitempl.dbf"), QStringLiteral("name"), QStringLiteral("Zephyr template"),
-                             templates);
+        m_template = DB().AddNamedRow(QStringLiteral("bccitempl.dbf"), QStringLiteral("name"),
+                                      QStringLiteral("Zephyr template"), templates);
         d4close(templates);
         m_report = save(DB().ReportTable(), QStringLiteral("_rptdef"),
                         {{QStringLiteral("title"), QStringLiteral("Zephyr report")},
@@ -299,8 +298,8 @@ protected:
              own(&frmPurgeIssues::CancelButton)},
             {"import wizard", [this] { m_main.ImportData(); }, QStringLiteral("Import Data Wizard"),
              own(&frmDataImport::CancelButton)},
-            {"product/service report", [this] { productReport(); }, zephyr,
-             own(&frmProductReportDisplay::CancelButton), false, [this] { m_main.Reports(); }},
+            {"product/service report", [this] { productReport(); }, zephyr, own(&frmProductReportDisplay::CancelButton),
+             false, [this] { m_main.Reports(); }},
             {"help center", [this] { m_main.HelpCenter(); }, QStringLiteral("Help Center"),
              own(&frmWelcome::cmdCancel)},
             {"lookup customer", [this] { m_main.LookupCustomer(); }, QStringLiteral("Lookup Customer"),
@@ -376,8 +375,7 @@ protected:
     // Opens every window kind in turn (after `before`, when given) and runs
     // `check` on it while it is open (a dialog while it is shown modally),
     // then closes every window.
-    void withEveryWindow(const std::function<void(QWidget* window)>& check,
-                         const std::function<void()>& before = {})
+    void withEveryWindow(const std::function<void(QWidget* window)>& check, const std::function<void()>& before = {})
     {
         for (const Opening& o : openings()) {
             SCOPED_TRACE(o.name);

@@ -157,7 +157,7 @@ std::string unnamedControls(QWidget* window)
         if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < tabs->count(); ++i) {
                 if (badName(tabs->accessibleTabName(i).isEmpty() ? tabs->tabText(i).remove(QLatin1Char('&'))
-                                                                  : tabs->accessibleTabName(i)))
+                                                                 : tabs->accessibleTabName(i)))
                     faults.append(id + QStringLiteral(" tab ") + tabs->tabText(i));
             }
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(tabs);

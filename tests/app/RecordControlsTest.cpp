@@ -54,8 +54,7 @@ void expectEditButton(RecordForm* form, QWidget* window)
 
 // The record windows and the customer's controls as a user finds them by
 // keyboard and hears them from a screen reader.
-class RecordControlsTest : public ProgramWindowsTest {
-};
+class RecordControlsTest : public ProgramWindowsTest {};
 
 TEST_F(RecordControlsTest, TheEditButtonIsDrawnAsAButtonAndTabReachesItWithItsFocusShown)
 {

@@ -410,9 +410,12 @@ TEST_F(RecordWindowTest, LastEditStampShowsEachPartItCanRead)
     for (const auto& c : cases) {
         pokeField(DB().CustomerTable(), id, c.field, c.value);
         window->UpdateLastEditCtl();
-        EXPECT_EQ(window->LE->ModifiedBy(), QString::fromLatin1(c.by)) << c.field << "=" << c.value.toString().toStdString();
-        EXPECT_EQ(window->LE->ModifiedOn(), QString::fromLatin1(c.on)) << c.field << "=" << c.value.toString().toStdString();
-        EXPECT_EQ(window->LE->ModifiedAt(), QString::fromLatin1(c.at)) << c.field << "=" << c.value.toString().toStdString();
+        EXPECT_EQ(window->LE->ModifiedBy(), QString::fromLatin1(c.by))
+            << c.field << "=" << c.value.toString().toStdString();
+        EXPECT_EQ(window->LE->ModifiedOn(), QString::fromLatin1(c.on))
+            << c.field << "=" << c.value.toString().toStdString();
+        EXPECT_EQ(window->LE->ModifiedAt(), QString::fromLatin1(c.at))
+            << c.field << "=" << c.value.toString().toStdString();
     }
 }
 

@@ -61,7 +61,8 @@ TEST_F(SplashTest, TheAboutBoxClosesOnAnyKeyOrClickButTheWebsiteLabel)
     EXPECT_TRUE(closesOn([](frmSplash& a) { QTest::mouseClick(a.lblCopyright, Qt::LeftButton); }));
     EXPECT_FALSE(closesOn([](frmSplash& a) { QTest::mouseClick(a.lblWebsite, Qt::LeftButton); }));
     ASSERT_EQ(m_launched.size(), 1);
-    EXPECT_EQ(m_launched.first(), (QStringList{QStringLiteral("xdg-open"), QStringLiteral("https://www.tarvelon.example/")}));
+    EXPECT_EQ(m_launched.first(),
+              (QStringList{QStringLiteral("xdg-open"), QStringLiteral("https://www.tarvelon.example/")}));
 }
 
 TEST_F(SplashTest, TheAboutBoxNeverSetsTimerElapsed)
@@ -74,11 +75,7 @@ TEST_F(SplashTest, TheAboutBoxNeverSetsTimerElapsed)
 
 class TipTest : public AppFixture {
 protected:
-    TipTest()
-        : m_oldProgramDir(qgetenv("BM_PROGRAM_DIR"))
-    {
-        qputenv("BM_PROGRAM_DIR", m_temp.path().toLocal8Bit());
-    }
+    TipTest() : m_oldProgramDir(qgetenv("BM_PROGRAM_DIR")) { qputenv("BM_PROGRAM_DIR", m_temp.path().toLocal8Bit()); }
     ~TipTest() override { qputenv("BM_PROGRAM_DIR", m_oldProgramDir); }
 
     void writeTips(const QByteArray& content)
@@ -106,8 +103,9 @@ TEST_F(TipTest, EveryLineIsATipEmptyOnesIncluded)
 {
     writeTips("first\r\n\r\nthird caf\xE9\r\nlast without line break");
     frmTip tip;
-    EXPECT_EQ(tip.Tips, (QStringList{QStringLiteral("first"), QString(), QStringLiteral("third caf\u00E9"),
-                                     QStringLiteral("last without line break")}));
+    EXPECT_EQ(tip.Tips,
+              (QStringList{QStringLiteral("first"), QString(), QStringLiteral("third caf\u00E9"),
+                           QStringLiteral("last without line break")}));
     for (int pick = 1; pick <= 4; ++pick) {
         tip.CurrentTip = pick;
         tip.DisplayCurrentTip();
@@ -119,7 +117,8 @@ TEST_F(TipTest, AMissingFileExplainsItselfAndAnEmptyOneShowsNothing)
 {
     {
         frmTip tip;
-        EXPECT_TRUE(tip.lblTipText->text().startsWith(QLatin1String("That the TIPOFDAY.TXT file was not found? \r\n\r\n")));
+        EXPECT_TRUE(
+            tip.lblTipText->text().startsWith(QLatin1String("That the TIPOFDAY.TXT file was not found? \r\n\r\n")));
         EXPECT_FALSE(tip.LoadTips(QString()));
     }
     writeTips("");

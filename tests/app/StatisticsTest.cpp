@@ -27,13 +27,15 @@ TEST_F(StatisticsTest, ANewDatabaseShowsItsFiveCounts)
     EXPECT_EQ(shown.helpContext, 1500);
     // A new database holds no customers, issues or reports, the shipped
     // statuses and priorities, and the built-in administrator.
-    EXPECT_EQ(shown.text, QStringLiteral("DATABASE STATISTICS [") + folder + QStringLiteral("]\r\n\r\n"
-                                         "   0 Customers\r\n\r\n"
-                                         "   0 Issues\r\n\r\n"
-                                         "   0 Reports\r\n\r\n"
-                                         "   10 Lookup List Items\r\n\r\n"
-                                         "   1 Users\r\n\r\n"
-                                         "Please note this count may include deleted records as well."));
+    EXPECT_EQ(shown.text,
+              QStringLiteral("DATABASE STATISTICS [") + folder
+                  + QStringLiteral("]\r\n\r\n"
+                                   "   0 Customers\r\n\r\n"
+                                   "   0 Issues\r\n\r\n"
+                                   "   0 Reports\r\n\r\n"
+                                   "   10 Lookup List Items\r\n\r\n"
+                                   "   1 Users\r\n\r\n"
+                                   "Please note this count may include deleted records as well."));
     // The wait window is gone.
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<frmProgress*>(w) && w->isVisible());

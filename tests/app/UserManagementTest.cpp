@@ -36,8 +36,8 @@ const QString kLoginRules = QStringLiteral(
     "Login Name must be between 3 and 20 characters long.\r\nLogin Name may NOT contain spaces.\r\n"
     "Login Name may only contain characters (A-Z) or digits (0-9).\r\n");
 const QString kNotUnique = QStringLiteral("Login name must be unique within the database!");
-const QString kNoRole =
-    QStringLiteral("Please choose either 'Administrator Role' or 'User Role' in the 'Roles & Permissions' section.");
+const QString kNoRole = QStringLiteral(
+    "Please choose either 'Administrator Role' or 'User Role' in the 'Roles & Permissions' section.");
 
 class UserManagementTest : public AppFixture {
 protected:
@@ -78,7 +78,8 @@ protected:
         QStringList texts;
         for (int i = 0; i < users.lv->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = users.lv->topLevelItem(i);
-            texts.append(QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(QLatin1Char('|')));
+            texts.append(
+                QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(QLatin1Char('|')));
         }
         return texts;
     }
@@ -101,7 +102,8 @@ protected:
         };
         for (int rc = t ? d4top(t) : -1; rc == 0; rc = d4skip(t, 1)) {
             if (text("login") == login)
-                value = field == std::string_view("underedit") ? QString::number(f4long(d4field(t, field))) : text(field);
+                value = field == std::string_view("underedit") ? QString::number(f4long(d4field(t, field)))
+                                                               : text(field);
         }
         d4initUndo(engine);
         return value;
@@ -155,8 +157,9 @@ TEST_F(UserManagementTest, ListShowsEveryUserInLoginOrderWithItsColumns)
 
     auto users = openUsers();
     const QString admin = users->lv->topLevelItem(0)->text(0);
-    EXPECT_EQ(rows(*users), (QStringList{QStringLiteral("%1|%2|administrator|Yes").arg(admin, users->lv->topLevelItem(0)->text(1)),
-                                         QStringLiteral("bob|Smith, Bob|user|No"), QStringLiteral("zed|zed|user|Yes")}));
+    EXPECT_EQ(rows(*users),
+              (QStringList{QStringLiteral("%1|%2|administrator|Yes").arg(admin, users->lv->topLevelItem(0)->text(1)),
+                           QStringLiteral("bob|Smith, Bob|user|No"), QStringLiteral("zed|zed|user|Yes")}));
     EXPECT_EQ(users->lblNumUsers->text(), QStringLiteral("3 user(s)"));
     EXPECT_TRUE(users->windowTitle().startsWith(QLatin1String("System Users @ ")));
     EXPECT_TRUE(users->lv->topLevelItem(0)->isSelected());
@@ -195,8 +198,8 @@ TEST_F(UserManagementTest, ADamagedIndexIsToldAndNoCountIsShown)
     const QString cdx = bmtest::damageIndexTags(DB().UserTable());
 
     auto users = openUsers();
-    EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
-                                         QStringLiteral("frmUsers_LoadData")));
+    EXPECT_TRUE(
+        bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx, QStringLiteral("frmUsers_LoadData")));
     EXPECT_FALSE(users->lblNumUsers->text().endsWith(QStringLiteral(" user(s)")));
 }
 
@@ -283,8 +286,9 @@ TEST_F(UserManagementTest, ResetPasswordAsksWithNoAsDefaultAndResetsEvenTheAdmin
     const QList<ShownPrompt>& shown = m_prompts.shown();
     ASSERT_EQ(shown.size(), 4);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(shown.at(i).text, QStringLiteral("Do you want to RESET the password for user 'admin'?\nAfter "
-                                                   "reset, the password will be:\n\nadmin"));
+        EXPECT_EQ(shown.at(i).text,
+                  QStringLiteral("Do you want to RESET the password for user 'admin'?\nAfter "
+                                 "reset, the password will be:\n\nadmin"));
         EXPECT_EQ(shown.at(i).style, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2);
         EXPECT_EQ(shown.at(i).title, QStringLiteral("Brindlemark"));
     }
@@ -308,7 +312,8 @@ TEST_F(UserManagementTest, ResetPasswordAsksWithNoAsDefaultAndResetsEvenTheAdmin
     EXPECT_EQ(failure.text, QStringLiteral("Unable to reset password!"));
     EXPECT_EQ(failure.style, MsgStyle::Exclamation);
     EXPECT_EQ(failure.title, QStringLiteral("Brindlemark"));
-    EXPECT_FALSE(shownTexts(ShownPrompt::Kind::MessageBox).join(QLatin1Char('\n')).contains(QLatin1String("has been reset")));
+    EXPECT_FALSE(
+        shownTexts(ShownPrompt::Kind::MessageBox).join(QLatin1Char('\n')).contains(QLatin1String("has been reset")));
 }
 
 TEST_F(UserManagementTest, PropertiesOfARowAnotherUserDeletedStopAtTheMessage)
@@ -320,8 +325,9 @@ TEST_F(UserManagementTest, PropertiesOfARowAnotherUserDeletedStopAtTheMessage)
     users->cmdProperties->click();
     users->cmdResetPassword->click();
     EXPECT_EQ(shownTexts(ShownPrompt::Kind::MessageWindow),
-              QStringList(2, QStringLiteral("Record cannot be accessed or no longer exists. It may have been "
-                                            "deleted by another user.")));
+              QStringList(2,
+                          QStringLiteral("Record cannot be accessed or no longer exists. It may have been "
+                                         "deleted by another user.")));
     EXPECT_EQ(shownTexts(ShownPrompt::Kind::MessageBox), QStringList());
     EXPECT_EQ(m_userWindows, 0);
 }
@@ -398,18 +404,13 @@ TEST_F(UserWindowTest, LoginRulesAndUniquenessStopAtTheFirstFault)
     const struct {
         QString login;
         bool role;
-        QString message;   // "" when the check passes
+        QString message; // "" when the check passes
     } cases[] = {
-        {QStringLiteral("ab"), true, kLoginRules},
-        {QStringLiteral("abc"), true, QString()},
-        {QString(20, QLatin1Char('x')), true, QString()},
-        {QStringLiteral("ab c"), true, kLoginRules},
-        {QStringLiteral("ab-c"), true, kLoginRules},
-        {QStringLiteral("ab\u00e9"), true, kLoginRules},
-        {QStringLiteral("BOB"), true, kNotUnique},
-        {QStringLiteral("ab"), false, kLoginRules},
-        {QStringLiteral("abc"), false, kNoRole},
-        {QStringLiteral("BOB"), false, kNoRole},
+        {QStringLiteral("ab"), true, kLoginRules},        {QStringLiteral("abc"), true, QString()},
+        {QString(20, QLatin1Char('x')), true, QString()}, {QStringLiteral("ab c"), true, kLoginRules},
+        {QStringLiteral("ab-c"), true, kLoginRules},      {QStringLiteral("ab\u00e9"), true, kLoginRules},
+        {QStringLiteral("BOB"), true, kNotUnique},        {QStringLiteral("ab"), false, kLoginRules},
+        {QStringLiteral("abc"), false, kNoRole},          {QStringLiteral("BOB"), false, kNoRole},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.login.toStdString() + (c.role ? " with role" : " without role"));
@@ -456,7 +457,8 @@ TEST_F(UserWindowTest, AFailedValidationKeepsTheWindowOpenInEditModeWithTheTyped
 
 TEST_F(UserWindowTest, AdministratorRoleDisablesThePermissionsButKeepsAndSavesTheirMarks)
 {
-    const qint32 id = addUserWithPerm(QStringLiteral("dora"), QStringLiteral("0000011") + QString(23, QLatin1Char('0')));
+    const qint32 id = addUserWithPerm(QStringLiteral("dora"),
+                                      QStringLiteral("0000011") + QString(23, QLatin1Char('0')));
     frmUser window;
     window.Init(id, false);
     EXPECT_EQ(marked(window), (QStringList{QStringLiteral("List Management"), QStringLiteral("Database Admin")}));
@@ -653,7 +655,8 @@ TEST_F(UserManagementTest, AListThatCannotBeReloadedKeepsWhatItShowed)
     EXPECT_EQ(users->lblNumUsers->text(), QStringLiteral("2 user(s)"));
     EXPECT_EQ(users->windowTitle(), caption);
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_TRUE(m_prompts.last().text.startsWith(QLatin1String("Unable to open: "))) << m_prompts.last().text.toStdString();
+    EXPECT_TRUE(m_prompts.last().text.startsWith(QLatin1String("Unable to open: ")))
+        << m_prompts.last().text.toStdString();
     EXPECT_FALSE(m_prompts.waitCursor());
 
     // Once the table is back, a selected row stays selected through a reload

@@ -142,7 +142,6 @@ TEST_F(WindowMenuTest, TheWindowMenuListsTheChildrenAndBringsOneUp)
     EXPECT_EQ(m_main.findChild<QAction*>(QStringLiteral("mnuWindowList1")), nullptr);
 }
 
-
 // A window that chose its size keeps it inside its frame; opened while the
 // one in front is maximized, it opens maximized too and fills the area, its
 // contents with it (not its chosen size in a maximized frame).

@@ -22,13 +22,19 @@ TEST(ChildPlaceTest, AWindowLiesWhollyInsideTheArea)
     } cases[] = {
         {"the next step holds it", {600, 400}, {200, 100}, {30, 30}, {30, 30, 600, 400}},
         {"the cascade starts again when it would pass the right edge",
-         {600, 400}, {200, 100}, {735, 30}, {0, 0, 600, 400}},
+         {600, 400},
+         {200, 100},
+         {735, 30},
+         {0, 0, 600, 400}},
         {"and when it would pass the bottom", {600, 400}, {200, 100}, {30, 301}, {0, 0, 600, 400}},
         {"it may touch both edges", {600, 400}, {200, 100}, {500, 300}, {500, 300, 600, 400}},
         {"a place left of or above the area is never taken", {600, 400}, {200, 100}, {-5, 10}, {0, 0, 600, 400}},
         {"a window larger than the area is made to fit", {1300, 900}, {200, 100}, {60, 60}, {0, 0, 1100, 700}},
-        {"only what its content needs reaches past it, over the area's scroll bar", {1300, 900}, {1200, 300},
-         {60, 60}, {0, 0, 1200, 684}},
+        {"only what its content needs reaches past it, over the area's scroll bar",
+         {1300, 900},
+         {1200, 300},
+         {60, 60},
+         {0, 0, 1200, 684}},
         {"and so in height", {1300, 900}, {300, 800}, {60, 60}, {0, 0, 1084, 800}},
         {"and in both", {1300, 900}, {1200, 800}, {60, 60}, {0, 0, 1200, 800}},
     };
@@ -370,8 +376,7 @@ TEST_F(WindowPlacesTest, AWindowLargerThanTheAreaIsMadeToFitIt)
     settle();
     QMdiSubWindow* third = m_main.addMdiChild(sized({300, 200}));
     const QSize smaller = area->viewport()->size();
-    EXPECT_TRUE(QRect(QPoint(0, 0), smaller).contains(third->geometry()))
-        << misplaced(third, smaller);
+    EXPECT_TRUE(QRect(QPoint(0, 0), smaller).contains(third->geometry())) << misplaced(third, smaller);
 }
 
 } // namespace

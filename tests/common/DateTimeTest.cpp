@@ -25,10 +25,15 @@ QDateTime at(int y, int m, int d, int h = 14, int min = 5, int sec = 9)
 
 TEST(DateTime, ShowsAndReadsTimesWithDesignators)
 {
-    struct Case { const char* stored; const char* shown; };
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"14:05:09", "2:05:09 PM"}, {"00:00:00", "12:00:00 AM"},
-        {"12:30:00", "12:30:00 PM"}, {"09:07:05", "9:07:05 AM"},
+        {"14:05:09", "2:05:09 PM"},
+        {"00:00:00", "12:00:00 AM"},
+        {"12:30:00", "12:30:00 PM"},
+        {"09:07:05", "9:07:05 AM"},
     };
     for (const QLocale& l : {LocaleScope::english(), LocaleScope::german()}) {
         LocaleScope locale(l);
@@ -43,7 +48,10 @@ TEST(DateTime, ShowsAndReadsTimesWithDesignators)
 TEST(DateTime, ReadsTypedTimes)
 {
     LocaleScope locale(LocaleScope::english());
-    struct Case { const char* typed; const char* stored; };
+    struct Case {
+        const char* typed;
+        const char* stored;
+    };
     // clang-format off
     const Case cases[] = {
         {"14:05", "14:05:00"},      {"2:05 PM", "14:05:00"},  {"2:05pm", "14:05:00"},
@@ -61,7 +69,11 @@ TEST(DateTime, ReadsTypedTimes)
 
 TEST(DateTime, ReadsTypedDatesInTheLocale)
 {
-    struct Case { QLocale locale; const char* typed; const char* stored; };
+    struct Case {
+        QLocale locale;
+        const char* typed;
+        const char* stored;
+    };
     const Case cases[] = {
         {LocaleScope::english(), "3/5/2024", "20240305"},
         {LocaleScope::english(), "03/05/24", "20240305"},
@@ -74,7 +86,7 @@ TEST(DateTime, ReadsTypedDatesInTheLocale)
         {LocaleScope::english(), "2/30/2024", ""},
         {LocaleScope::english(), "13/5/2024", ""},
         {LocaleScope::english(), "3/5", ""},
-        {LocaleScope::english(), "14:05", ""},   // a time alone has no date
+        {LocaleScope::english(), "14:05", ""}, // a time alone has no date
         {LocaleScope::english(), "word", ""},
         {LocaleScope::english(), "", ""},
         {LocaleScope::german(), "5.3.2024", "20240305"},
@@ -137,14 +149,16 @@ TEST(DateTime, StampsTheCurrentDateAndTime)
 TEST(DateTime, MakesDateRangesOfMonthsAndYears)
 {
     LocaleScope locale(LocaleScope::english());
-    struct Case { QDateTime now; qint32 kind; const char* from; const char* to; };
+    struct Case {
+        QDateTime now;
+        qint32 kind;
+        const char* from;
+        const char* to;
+    };
     const Case cases[] = {
-        {at(2024, 2, 10), 1, "2/1/2024", "2/29/2024"},
-        {at(2023, 2, 10), 1, "2/1/2023", "2/28/2023"},
-        {at(2024, 2, 10), 2, "1/1/2024", "12/31/2024"},
-        {at(2024, 1, 15), 11, "12/1/2023", "12/31/2023"},
-        {at(2024, 3, 15), 11, "2/1/2024", "2/29/2024"},
-        {at(2024, 3, 15), 12, "1/1/2023", "12/31/2023"},
+        {at(2024, 2, 10), 1, "2/1/2024", "2/29/2024"},  {at(2023, 2, 10), 1, "2/1/2023", "2/28/2023"},
+        {at(2024, 2, 10), 2, "1/1/2024", "12/31/2024"}, {at(2024, 1, 15), 11, "12/1/2023", "12/31/2023"},
+        {at(2024, 3, 15), 11, "2/1/2024", "2/29/2024"}, {at(2024, 3, 15), 12, "1/1/2023", "12/31/2023"},
     };
     for (const Case& c : cases) {
         FixedClock clock(c.now);
@@ -162,10 +176,14 @@ TEST(DateTime, MakesDateRangesOfMonthsAndYears)
 
 TEST(DateTime, CountsDaysInMonths)
 {
-    struct Case { int month; int year; int days; };
+    struct Case {
+        int month;
+        int year;
+        int days;
+    };
     const Case cases[] = {
-        {2, 2000, 29}, {2, 2024, 29}, {2, 1900, 28}, {2, 2023, 28},
-        {1, 2023, 31}, {4, 2023, 30}, {12, 2023, 31}, {13, 2023, 30}, {0, 2023, 30},
+        {2, 2000, 29}, {2, 2024, 29},  {2, 1900, 28},  {2, 2023, 28}, {1, 2023, 31},
+        {4, 2023, 30}, {12, 2023, 31}, {13, 2023, 30}, {0, 2023, 30},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sys().GetNumDaysInMonth(c.month, c.year), c.days) << c.month << "/" << c.year;

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class FilesTest : public ::testing::Test {
@@ -38,8 +37,12 @@ TEST_F(FilesTest, MakePathJoinsWithOneSeparator)
     const struct {
         const char *folder, *name, *expected;
     } cases[] = {
-        {"/data", "a.txt", "/data/a.txt"}, {"/data/", "a.txt", "/data/a.txt"}, {"/data/", "/a.txt", "/data/a.txt"},
-        {"/data", "//a.txt", "/data/a.txt"}, {"", "a.txt", "a.txt"},          {"/", "a.txt", "/a.txt"},
+        {"/data", "a.txt", "/data/a.txt"},
+        {"/data/", "a.txt", "/data/a.txt"},
+        {"/data/", "/a.txt", "/data/a.txt"},
+        {"/data", "//a.txt", "/data/a.txt"},
+        {"", "a.txt", "a.txt"},
+        {"/", "a.txt", "/a.txt"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Sys().MakePath(QString::fromLatin1(c.folder), QString::fromLatin1(c.name)),
@@ -134,8 +137,9 @@ TEST_F(FilesTest, WriteToFileThatCannotReplaceTheFileKeepsTheOldOne)
     EXPECT_FALSE(Sys().WriteToFile(QStringLiteral("new"), path(name), true));
     EXPECT_EQ(readBytes(name), QByteArray("old content"));
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.last().text, QStringLiteral("Unable to write to : ") + path(name)
-                                         + QStringLiteral(". This file may already be open by another application."));
+    EXPECT_EQ(m_prompts.last().text,
+              QStringLiteral("Unable to write to : ") + path(name)
+                  + QStringLiteral(". This file may already be open by another application."));
     EXPECT_EQ(m_prompts.last().style, 48);
     EXPECT_EQ(m_prompts.last().title, QStringLiteral("Brindlemark"));
 }

@@ -1,5 +1,5 @@
-#include "TestSupport.h"
 #include "common/Module1.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,9 @@ TEST_F(Module1Test, FieldStrGivesTheWholeWidthUntrimmed)
 TEST_F(Module1Test, TextsCrossAsWindows1252)
 {
     Module1::AssignFieldStr(field("NAME"), QStringLiteral("Ren\u00E9e \u20AC \u4E2D"));
-    EXPECT_EQ(std::string(f4ptr(field("NAME")), 9), "Ren\xE9" "e \x80 ?");
+    EXPECT_EQ(std::string(f4ptr(field("NAME")), 9),
+              "Ren\xE9"
+              "e \x80 ?");
     EXPECT_EQ(Module1::FieldStr(field("NAME")).trimmed(), QStringLiteral("Ren\u00E9e \u20AC ?"));
 }
 

@@ -61,7 +61,10 @@ TEST(NumberConversions, ReadsNumbersInADecimalCommaLocale)
 TEST(NumberConversions, TakesTheLeadingNumberOfOtherTexts)
 {
     LocaleScope locale(LocaleScope::english());
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
         {"12abc", 12}, {" -3.5x", -3.5}, {"1e3z", 1000}, {"1ez", 1},
         {"abc", 0},    {"", 0},          {"&H1Fx", 31},  {"1,234", 1234},
@@ -73,7 +76,10 @@ TEST(NumberConversions, TakesTheLeadingNumberOfOtherTexts)
 TEST(NumberConversions, RoundsWholeNumbersHalfToEven)
 {
     LocaleScope locale(LocaleScope::english());
-    struct Case { const char* text; qint64 value; };
+    struct Case {
+        const char* text;
+        qint64 value;
+    };
     // clang-format off
     const Case cases[] = {
         {"12.5", 12},   {"13.5", 14},  {"-12.5", -12}, {"12.51", 13}, {"abc", 0},
@@ -97,7 +103,11 @@ TEST(NumberConversions, ComparesWholeNumbersBeyondSixteenBits)
 
 TEST(NumberConversions, GroupsWholeNumbersInTheLocale)
 {
-    struct Case { QLocale locale; const char* value; const char* text; };
+    struct Case {
+        QLocale locale;
+        const char* value;
+        const char* text;
+    };
     const Case cases[] = {
         {LocaleScope::english(), "1234567.4", "1,234,567"},
         {LocaleScope::english(), "-2500.5", "-2,501"},

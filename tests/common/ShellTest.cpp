@@ -24,8 +24,9 @@ protected:
     {
         const QByteArray log = m_log.toLocal8Bit();
         for (const QString& name : {QStringLiteral("xdg-open"), QStringLiteral("xdg-email")})
-            m_helpers.add(name, "for a in \"$@\"; do printf '%s %s\\n' \"$(basename \"$0\")\" \"$a\" >> '" + log
-                                    + "'; done\ncase \"$1\" in *fail*) exit 4;; esac\nexit 0");
+            m_helpers.add(name,
+                          "for a in \"$@\"; do printf '%s %s\\n' \"$(basename \"$0\")\" \"$a\" >> '" + log
+                              + "'; done\ncase \"$1\" in *fail*) exit 4;; esac\nexit 0");
     }
 
     // The log's lines, sorted, once it holds `count`.
@@ -105,12 +106,11 @@ TEST_F(ShellTest, FailedLaunchesShowTheirMessages)
     Sys().GotoWebsite(QStringLiteral("https://fail.example/"));
     EXPECT_EQ(m_prompts.shown().size(), 3);
     const QString tail = QStringLiteral("'! No application may be associated with this file type.");
-    QStringList expected{QStringLiteral("Unable to launch 'Contract scan") + tail,
-                         QStringLiteral("Unable to launch '") + missing + tail,
-                         QStringLiteral("Unable to launch '") + failing + tail,
-                         QStringLiteral("Unable to launch 'https://fail.example/") + tail,
-                         QStringLiteral("Unable to open folder '") + m_temp.file(QStringLiteral("nofolder"))
-                             + QLatin1Char('\'')};
+    QStringList expected{
+        QStringLiteral("Unable to launch 'Contract scan") + tail, QStringLiteral("Unable to launch '") + missing + tail,
+        QStringLiteral("Unable to launch '") + failing + tail,
+        QStringLiteral("Unable to launch 'https://fail.example/") + tail,
+        QStringLiteral("Unable to open folder '") + m_temp.file(QStringLiteral("nofolder")) + QLatin1Char('\'')};
     expected.sort();
     EXPECT_EQ(shownTexts(5), expected);
     for (const ShownPrompt& p : m_prompts.shown()) {
@@ -177,8 +177,9 @@ TEST(Help, TopicsGoToTheViewerOrSayNoHelpIsAvailable)
     Sys().ShowHelpTopic(1310);
     HelpViewer::set({});
     ASSERT_EQ(prompts.shown().size(), 2);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Unable to launch '/opt/bm/userman_issues.html'! No application may "
-                                                  "be associated with this file type."));
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("Unable to launch '/opt/bm/userman_issues.html'! No application may "
+                             "be associated with this file type."));
     EXPECT_EQ(prompts.last().style, MsgStyle::Exclamation);
 }
 

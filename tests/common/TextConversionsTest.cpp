@@ -10,7 +10,12 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 
 TEST(TextConversions, SplitsDelimitedTextIntoPiecesFromIndexOne)
 {
-    struct Case { const char* text; char delimiter; bool upper; QStringList pieces; };
+    struct Case {
+        const char* text;
+        char delimiter;
+        bool upper;
+        QStringList pieces;
+    };
     const Case cases[] = {
         {"a~b", '~', false, {s("a"), s("b")}},
         {"a~b~", '~', false, {s("a"), s("b"), s("")}},
@@ -40,11 +45,13 @@ TEST(TextConversions, FindsTextOnlyFromIndexOne)
 
 TEST(TextConversions, ReadsCommaSeparatedFields)
 {
-    struct Case { const char* field; const char* value; };
+    struct Case {
+        const char* field;
+        const char* value;
+    };
     const Case cases[] = {
-        {"\"hi\"\"\"", "hi\""}, {"\"\"", ""},         {"\"", "\""},
-        {"  plain  ", "plain"}, {"\"a,b\"", "a,b"},   {"\"open", "\"open"},
-        {" \"\" ", ""},        {"\"x\"", "x"},       {"x\"\"y", "x\"\"y"},
+        {"\"hi\"\"\"", "hi\""}, {"\"\"", ""},   {"\"", "\""},   {"  plain  ", "plain"}, {"\"a,b\"", "a,b"},
+        {"\"open", "\"open"},   {" \"\" ", ""}, {"\"x\"", "x"}, {"x\"\"y", "x\"\"y"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sys().CSVField_GetValue(s(c.field)), s(c.value)) << c.field;
@@ -55,17 +62,19 @@ TEST(TextConversions, ReplacesCharactersOutsideQuotesOnlyUnlessAsked)
     const QString row = s("a,\"b,c\",d");
     const QString sep(QChar(254));
     EXPECT_EQ(Sys().StrReplaceChar(row, u',', sep, false), s("a") + sep + s("\"b,c\"") + sep + s("d"));
-    EXPECT_EQ(Sys().StrReplaceChar(row, u',', sep, true),
-              s("a") + sep + s("\"b") + sep + s("c\"") + sep + s("d"));
+    EXPECT_EQ(Sys().StrReplaceChar(row, u',', sep, true), s("a") + sep + s("\"b") + sep + s("c\"") + sep + s("d"));
 }
 
 TEST(TextConversions, WritesAndReadsThePasswordHexForm)
 {
-    struct Case { QString text; const char* hex; };
+    struct Case {
+        QString text;
+        const char* hex;
+    };
     const Case cases[] = {
         {s("abc"), "616263"},
-        {QString(QChar(9)) + s("z"), "097A"},      // a code below 16 keeps its leading 0
-        {s("caf\xc3\xa9"), "636166E9"},            // Windows-1252 codes, not UTF-8 bytes
+        {QString(QChar(9)) + s("z"), "097A"}, // a code below 16 keeps its leading 0
+        {s("caf\xc3\xa9"), "636166E9"},       // Windows-1252 codes, not UTF-8 bytes
         {s(""), ""},
     };
     for (const Case& c : cases) {
@@ -78,10 +87,16 @@ TEST(TextConversions, WritesAndReadsThePasswordHexForm)
 
 TEST(TextConversions, PadsAndCutsToWidth)
 {
-    struct Case { const char* text; int width; const char* pad; int side; const char* result; };
+    struct Case {
+        const char* text;
+        int width;
+        const char* pad;
+        int side;
+        const char* result;
+    };
     const Case cases[] = {
-        {"7", 2, "0", 1, "07"}, {"7", 2, "0", 2, "70"}, {"123", 2, "0", 1, "12"},
-        {"7", 3, "xy", 3, "xx7"}, {"7", 2, "", 1, " 7"}, {"abc", -1, "0", 1, ""},
+        {"7", 2, "0", 1, "07"},   {"7", 2, "0", 2, "70"}, {"123", 2, "0", 1, "12"},
+        {"7", 3, "xy", 3, "xx7"}, {"7", 2, "", 1, " 7"},  {"abc", -1, "0", 1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sys().PadChar(s(c.text), c.width, s(c.pad), c.side), s(c.result)) << c.text;
@@ -130,10 +145,13 @@ TEST(TextConversions, TestsCharacterClassesAndCounts)
 
 TEST(TextConversions, ChecksEmailAddressesLoosely)
 {
-    struct Case { const char* address; bool valid; };
+    struct Case {
+        const char* address;
+        bool valid;
+    };
     const Case cases[] = {
-        {"jo@example.com", true}, {"", true},        {"no-at-sign", true},
-        {"a@b@c.com", false},     {"jo@", false},    {"jo @example.com", false},
+        {"jo@example.com", true}, {"", true},     {"no-at-sign", true},
+        {"a@b@c.com", false},     {"jo@", false}, {"jo @example.com", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sys().EmailAddressIsValid(s(c.address)), c.valid) << c.address;
@@ -141,7 +159,12 @@ TEST(TextConversions, ChecksEmailAddressesLoosely)
 
 TEST(TextConversions, BuildsPersonNames)
 {
-    struct Case { const char* first; const char* last; const char* full; const char* noComma; };
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* full;
+        const char* noComma;
+    };
     const Case cases[] = {
         {"John", "Smith", "Smith, John", "John Smith"},
         {"", "Smith", "Smith", "Smith"},

@@ -1,5 +1,5 @@
-#include "common/ScriptedPrompts.h"
 #include "common/WaitCursor.h"
+#include "common/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(WaitCursor, ShownForTheScopeAndGoneHoweverTheScopeEnds)
         WaitCursor busy;
         busy.done();
         EXPECT_FALSE(prompts.waitCursor());
-        Sys().WaitStart();  // another's wait is not ended a second time
+        Sys().WaitStart(); // another's wait is not ended a second time
     }
     EXPECT_TRUE(prompts.waitCursor());
     Sys().WaitEnd();

@@ -19,12 +19,14 @@ TEST(Win1252, EveryByteSurvivesARoundTrip)
 
 TEST(Win1252, DecodesTheHighControlRangeToItsCharacters)
 {
-    struct Case { unsigned char byte; char16_t code; };
+    struct Case {
+        unsigned char byte;
+        char16_t code;
+    };
     const Case cases[] = {
-        {0x80, 0x20AC}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x92, 0x2019},
-        {0x96, 0x2013}, {0x99, 0x2122}, {0x9F, 0x0178}, {0xE9, 0x00E9},
-        {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},
-        {0x9D, 0x009D}, {0x41, 0x0041}, {0x00, 0x0000},
+        {0x80, 0x20AC}, {0x85, 0x2026}, {0x8A, 0x0160}, {0x92, 0x2019}, {0x96, 0x2013},
+        {0x99, 0x2122}, {0x9F, 0x0178}, {0xE9, 0x00E9}, {0x81, 0x0081}, {0x8D, 0x008D},
+        {0x8F, 0x008F}, {0x90, 0x0090}, {0x9D, 0x009D}, {0x41, 0x0041}, {0x00, 0x0000},
     };
     for (const Case& c : cases) {
         const char byte = static_cast<char>(c.byte);
@@ -60,9 +62,14 @@ TEST(Win1252, LongTextsDecodeAlikeWhereverTheirHighBytesStand)
 
 TEST(Win1252, CharactersOutsideTheCodePageBecomeOneQuestionMark)
 {
-    struct Case { QString text; std::string bytes; };
+    struct Case {
+        QString text;
+        std::string bytes;
+    };
     const Case cases[] = {
-        {QStringLiteral("caf\u00e9 \u20ac5"), "caf\xe9 \x80" "5"},
+        {QStringLiteral("caf\u00e9 \u20ac5"),
+         "caf\xe9 \x80"
+         "5"},
         {QStringLiteral("\u0100x"), "?x"},              // Latin Extended-A, not in the page
         {QStringLiteral("a\u0080b"), "a?b"},            // C1 code with a defined byte elsewhere
         {QString::fromUtf8("\xF0\x9F\x98\x80!"), "?!"}, // one emoji, one "?"
@@ -75,13 +82,17 @@ TEST(Win1252, CharactersOutsideTheCodePageBecomeOneQuestionMark)
 
 TEST(Win1252, FindsTheFirstCharacterThatTheCodePageCannotHold)
 {
-    struct Case { QString text; qsizetype from; qsizetype found; };
+    struct Case {
+        QString text;
+        qsizetype from;
+        qsizetype found;
+    };
     const Case cases[] = {
-        {QStringLiteral("caf\u00e9 \u20ac5 \u0178\u0081\u009D"), 0, -1}, // all in the page
-        {QStringLiteral("\u0141\u00f3d\u017a"), 0, 0},                   // first letter outside
-        {QStringLiteral("\u0141\u00f3d\u017a"), 1, 3},                   // searched from the second
-        {QStringLiteral("\u0141\u00f3d\u017e"), 1, -1},                  // \u017e is in the page
-        {QStringLiteral("ab\u0080"), 0, 2},                                // C1 code with a byte elsewhere
+        {QStringLiteral("caf\u00e9 \u20ac5 \u0178\u0081\u009D"), 0, -1},     // all in the page
+        {QStringLiteral("\u0141\u00f3d\u017a"), 0, 0},                       // first letter outside
+        {QStringLiteral("\u0141\u00f3d\u017a"), 1, 3},                       // searched from the second
+        {QStringLiteral("\u0141\u00f3d\u017e"), 1, -1},                      // \u017e is in the page
+        {QStringLiteral("ab\u0080"), 0, 2},                                  // C1 code with a byte elsewhere
         {QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80"), 0, 1}, // a surrogate pair
         {QStringLiteral("?"), 0, -1},
         {QString(), 0, -1},

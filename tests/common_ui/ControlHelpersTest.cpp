@@ -117,7 +117,7 @@ TEST(TextHelpers, CtrlEIsTheEKeyWithControlHeld)
 TEST(TextHelpers, PromptInputStringAsksAgainUntilTheAnswerIsAWholeNumber)
 {
     ScriptedPrompts prompts;
-    const QStringList refused{QStringLiteral(" abc "), QStringLiteral("1.5"),  QStringLiteral("&H10"),
+    const QStringList refused{QStringLiteral(" abc "), QStringLiteral("1.5"),        QStringLiteral("&H10"),
                               QStringLiteral("1E3"),   QStringLiteral("2147483648"), QStringLiteral("4 2")};
     for (const QString& answer : refused)
         prompts.text(answer).accept();

@@ -29,8 +29,9 @@ TEST(LvGetFileList, ListsEveryEntryWithSizeTypeAndTime)
     QStringList rows;
     for (int i = 0; i < lv.topLevelItemCount(); ++i)
         rows.append(lv.topLevelItem(i)->text(0) + QLatin1Char('|') + lv.topLevelItem(i)->text(1));
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("empty.txt|1 KB"), QStringLiteral("half.csv|2 KB"),
-                                 QStringLiteral("small.txt|1 KB"), QStringLiteral("sub|1 KB")}));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("empty.txt|1 KB"), QStringLiteral("half.csv|2 KB"),
+                           QStringLiteral("small.txt|1 KB"), QStringLiteral("sub|1 KB")}));
     EXPECT_EQ(lv.topLevelItem(3)->text(2), lv.topLevelItem(3)->text(2).toLower());
     EXPECT_FALSE(lv.topLevelItem(2)->text(2).isEmpty());
     EXPECT_TRUE(lv.topLevelItem(0)->text(3).contains(QLatin1Char(' ')));

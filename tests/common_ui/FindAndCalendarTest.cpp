@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QCloseEvent>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -46,16 +46,16 @@ TEST(FolderDialogTest, TheWholeTitleStandsAboveTheFoldersAndTheTypedFolderIsChos
     EXPECT_EQ(shown, kTitle);
     EXPECT_TRUE(whole);
     EXPECT_EQ(start, QDir(temp.path()).absolutePath());
-    EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(temp.file(QStringLiteral("db"))).canonicalFilePath()) << chosen.toStdString();
+    EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(temp.file(QStringLiteral("db"))).canonicalFilePath())
+        << chosen.toStdString();
 }
 
 TEST(FolderDialogTest, CancelChoosesNothing)
 {
     bmtest::TempFolder temp;
     WidgetPrompts prompts;
-    bmtest::whenModal<FolderDialog>([](FolderDialog* dialog) {
-        QTest::keyClick(dialog->findChild<QFileDialog*>(), Qt::Key_Escape);
-    });
+    bmtest::whenModal<FolderDialog>(
+        [](FolderDialog* dialog) { QTest::keyClick(dialog->findChild<QFileDialog*>(), Qt::Key_Escape); });
     EXPECT_EQ(prompts.folderDialog(kTitle, temp.path(), false), QString());
 }
 

@@ -1,7 +1,7 @@
 #include "../common/LocaleScope.h"
 #include "RecordingSurface.h"
-#include "common/ScriptedPrompts.h"
 #include "common/GridCsv.h"
+#include "common/ScriptedPrompts.h"
 #include "common/ShellRunner.h"
 #include "common/clsSystem.h"
 #include "common/ui/WidgetPrompts.h"
@@ -38,8 +38,8 @@ TEST(SaveGrid, EachCellBecomesAFieldByItsKindAndItsColumns)
     LocaleScope english(LocaleScope::english());
     const struct {
         const char* cell;
-        const char* number;   // the field in a number column
-        const char* text;     // in a text column
+        const char* number; // the field in a number column
+        const char* text;   // in a text column
     } cases[] = {
         {"true", "\"Yes\"", "\"Yes\""},
         {"FALSE", "\"No\"", "\"No\""},
@@ -98,9 +98,11 @@ TEST(SaveGrid, ANumberIsWrittenAsShownAndQuotedWhenItHoldsTheSeparator)
         const char* cell;
         const char* field;
     } cases[] = {
-        {"1,5", "\"1,5\""},          {"1234,5 \xe2\x82\xac", "\"1234,5\""}, {"1.234,5", "\"1234,5\""},
-        {"-0,25", "\"-0,25\""},      {"1.234", "1234"},                      {" 42 ", "42"},
-        {"2.5", "\"2.5\""},          {"a,b", "\"a,b\""},                   {"wahr", "\"wahr\""},
+        {"1,5", "\"1,5\""},        {"1234,5 \xe2\x82\xac", "\"1234,5\""},
+        {"1.234,5", "\"1234,5\""}, {"-0,25", "\"-0,25\""},
+        {"1.234", "1234"},         {" 42 ", "42"},
+        {"2.5", "\"2.5\""},        {"a,b", "\"a,b\""},
+        {"wahr", "\"wahr\""},
     };
     QStringList cells;
     QByteArray expected;
@@ -203,8 +205,9 @@ TEST(SaveGrid, CancelWritesNothingAndATargetThatCannotBeReplacedIsRefused)
     prompts.text(path);
     SysUI().SaveGrid(&grid);
     ASSERT_EQ(prompts.shown().size(), 2);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("Unable to write to : ") + path
-                                       + QStringLiteral(". This file may already be open by another application."));
+    EXPECT_EQ(prompts.last().text,
+              QStringLiteral("Unable to write to : ") + path
+                  + QStringLiteral(". This file may already be open by another application."));
     EXPECT_EQ(prompts.last().style, MsgStyle::Exclamation);
     EXPECT_EQ(prompts.last().title, QStringLiteral("Brindlemark"));
     EXPECT_TRUE(QFileInfo(path).isDir());
@@ -240,16 +243,16 @@ TEST(ListText, ColumnsShareEightyCharactersByTheirHeaderWidths)
     lv.header()->resizeSection(0, 1000);
     lv.header()->resizeSection(1, 2000);
     lv.header()->resizeSection(2, 1000);
-    lv.addTopLevelItem(new QTreeWidgetItem(
-        {QStringLiteral("3/14/2026"), QStringLiteral("Printer in the front office jams on every page"),
-         QStringLiteral("Administrator account")}));
+    lv.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("3/14/2026"),
+                                            QStringLiteral("Printer in the front office jams on every page"),
+                                            QStringLiteral("Administrator account")}));
     ScriptedPrompts prompts;
     const QString text = SysUI().LVContent(&lv);
     const QString expected = QStringLiteral("Date Opened        Description                            "
                                             "By                 \r\n")
-                             + QString(80, u'-') + QStringLiteral("\r\n")
-                             + QStringLiteral("3/14/2026          Printer in the front office jams on .. "
-                                              "Administrator ac.. \r\n");
+        + QString(80, u'-') + QStringLiteral("\r\n")
+        + QStringLiteral("3/14/2026          Printer in the front office jams on .. "
+                         "Administrator ac.. \r\n");
     EXPECT_EQ(text, expected);
     EXPECT_FALSE(prompts.waitCursor());
 }
@@ -263,8 +266,7 @@ TEST(ListText, TrimTextToFitCutsToTheMeasuredWidth)
         int width;
         const char* result;
     } cases[] = {
-        {"", 0, ""},          {"abc", 301, "abc"},    {"abc", 300, ".."},
-        {"abcdefghij", 800, "abc.."}, {"abcdefghij", 50, ".."},
+        {"", 0, ""}, {"abc", 301, "abc"}, {"abc", 300, ".."}, {"abcdefghij", 800, "abc.."}, {"abcdefghij", 50, ".."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SysUI().TrimTextToFit(surface, QString::fromLatin1(c.text), c.width), QString::fromLatin1(c.result))

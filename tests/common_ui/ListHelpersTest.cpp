@@ -79,7 +79,8 @@ TEST_F(ListViewTest, HeaderClicksSortOnceInTheFlippedOrder)
 TEST(ListViewOverModel, SelectsByKeyAndSortsThroughTheModel)
 {
     QStandardItemModel model(0, 2);
-    for (auto [key, name, number] : {std::tuple{"N1001", "beta", "2"}, {"N1002", "Alpha", "3"}, {"N1003", "gamma", "1"}}) {
+    for (auto [key, name, number] :
+         {std::tuple{"N1001", "beta", "2"}, {"N1002", "Alpha", "3"}, {"N1003", "gamma", "1"}}) {
         auto* first = new QStandardItem(QString::fromLatin1(name));
         first->setData(QString::fromLatin1(key), clsSystemUI::kKeyRole);
         model.appendRow({first, new QStandardItem(QString::fromLatin1(number))});

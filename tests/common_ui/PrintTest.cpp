@@ -187,7 +187,7 @@ TEST(PrinterChoice, ListsPrintersWithTheFileEntryAndChecksTheCopies)
         const char* text;
         bool valid;
         int copies;
-    } cases[] = {{"0", false, 0}, {"1000", false, 1000}, {"x", false, 0}, {"", false, 0},
+    } cases[] = {{"0", false, 0}, {"1000", false, 1000}, {"x", false, 0},    {"", false, 0},
                  {"2", true, 2},  {"2.4", true, 2},      {"999", true, 999}, {" 7 ", true, 7}};
     for (const auto& c : cases) {
         prompts.clear();
@@ -294,8 +294,9 @@ TEST_F(OptionsTest, GridPrintOfTheSelectedRowGivesEveryRowItsHiddenStateBack)
     QStringList printed;
     for (const PrintStep& s : printer.texts())
         printed.append(s.text);
-    EXPECT_EQ(printed, (QStringList{QStringLiteral("Customer"), QStringLiteral("Total"), QStringLiteral("C1"),
-                                    QStringLiteral("10")}));
+    EXPECT_EQ(
+        printed,
+        (QStringList{QStringLiteral("Customer"), QStringLiteral("Total"), QStringLiteral("C1"), QStringLiteral("10")}));
     EXPECT_EQ(prompts.shown().first().kind, ShownPrompt::Kind::Dialog);
     EXPECT_EQ(prompts.shown().first().title, QStringLiteral("Report Options"));
     for (int r = 0; r < 5; ++r)
@@ -308,8 +309,9 @@ TEST_F(OptionsTest, GridPrintOfTheSelectedRowGivesEveryRowItsHiddenStateBack)
     printed.clear();
     for (const PrintStep& s : printer.texts())
         printed.append(s.text);
-    EXPECT_EQ(printed.mid(2), (QStringList{QStringLiteral("C0"), QStringLiteral("0"), QStringLiteral("C1"),
-                                           QStringLiteral("10"), QStringLiteral("C4"), QStringLiteral("40")}));
+    EXPECT_EQ(printed.mid(2),
+              (QStringList{QStringLiteral("C0"), QStringLiteral("0"), QStringLiteral("C1"), QStringLiteral("10"),
+                           QStringLiteral("C4"), QStringLiteral("40")}));
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(grid.isRowHidden(r), r == 2) << r;
 

@@ -2,9 +2,9 @@
 
 #include <QProcess>
 
-#include <algorithm>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 // What independent Debian tools read from the files the program wrote.
 namespace readback {
@@ -18,16 +18,13 @@ inline QByteArray runRaw(const QString& program, const QStringList& args)
     return p.readAllStandardOutput();
 }
 
-inline QString run(const QString& program, const QStringList& args)
-{
-    return QString::fromUtf8(runRaw(program, args));
-}
+inline QString run(const QString& program, const QStringList& args) { return QString::fromUtf8(runRaw(program, args)); }
 
 // unrtf's plain text (it writes Latin-1), less the comment lines it puts first.
 inline QString unrtfText(const QString& path)
 {
-    QStringList lines =
-        QString::fromLatin1(runRaw(QStringLiteral("unrtf"), {QStringLiteral("--text"), path})).split(u'\n');
+    QStringList lines = QString::fromLatin1(runRaw(QStringLiteral("unrtf"), {QStringLiteral("--text"), path}))
+                            .split(u'\n');
     lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("###")); });
     return lines.join(u'\n');
 }

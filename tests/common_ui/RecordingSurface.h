@@ -15,9 +15,9 @@ struct PrintStep {
     Kind kind;
     int x = 0;
     int y = 0;
-    QString text;     // the text; Begin: the document name
+    QString text; // the text; Begin: the document name
     bool bold = false;
-    int page = 0;     // DocumentPage: the page drawn
+    int page = 0; // DocumentPage: the page drawn
 };
 
 // A print surface for tests: fixed metrics, every character 100 twips wide

@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
@@ -77,7 +77,10 @@ TEST_F(RichText, OtherEndingsArePlainTextAndDocGivesTheRichTextFile)
     for (const char* name : {"note.txt", "note.dat", "notes"}) {
         const QString path = temp.file(QString::fromLatin1(name));
         SysUI().SaveRTB(&box, path);
-        EXPECT_EQ(fileBytes(path), QByteArray("Caf\xe9 {open} C:\\Data\\\r\nSecond line \x80" "5")) << name;
+        EXPECT_EQ(fileBytes(path),
+                  QByteArray("Caf\xe9 {open} C:\\Data\\\r\nSecond line \x80"
+                             "5"))
+            << name;
     }
     EXPECT_TRUE(prompts.shown().isEmpty());
     for (const char* name : {"a.doc", "b.DOC", "c.Doc"}) {
@@ -116,8 +119,9 @@ TEST_F(RichText, SaveAsProposesTheNextUntitledNameAndOffersOpenDocument)
     ASSERT_EQ(prompts.shown().size(), 2);
     const FileDialogRequest first = prompts.shown().at(0).file;
     EXPECT_EQ(first.title, QStringLiteral("Save As"));
-    EXPECT_EQ(first.filter, QStringLiteral("OpenDocument Text (*.odt)|*.odt|Rich Text Format (*.rtf)|*.rtf|"
-                                           "Text Document (*.txt)|*.txt|All Files (*.*)|*.*"));
+    EXPECT_EQ(first.filter,
+              QStringLiteral("OpenDocument Text (*.odt)|*.odt|Rich Text Format (*.rtf)|*.rtf|"
+                             "Text Document (*.txt)|*.txt|All Files (*.*)|*.*"));
     EXPECT_EQ(first.defaultExt, QStringLiteral("rtf"));
     // The counter runs for the whole program, so other tests in this run
     // may have used the first numbers.

@@ -25,7 +25,9 @@ TEST(ScreenFitTest, AFrameIsMovedAndShrunkNoFurtherThanItTakesToLieInsideTheArea
         {"one above or left of the area moves in", {-30, -20, 600, 400}, {200, 100}, {0, 0, 600, 400}},
         {"one taller than the area is made as tall", {100, 0, 600, 793}, {200, 100}, {100, 0, 600, 768}},
         {"and one wider as wide", {100, 100, 1500, 400}, {200, 100}, {0, 100, 1366, 400}},
-        {"but never below what its content needs, from the top left edge", {100, 100, 600, 900}, {300, 800},
+        {"but never below what its content needs, from the top left edge",
+         {100, 100, 600, 900},
+         {300, 800},
          {100, 0, 600, 800}},
     };
     for (const Case& c : cases) {

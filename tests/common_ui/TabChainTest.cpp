@@ -15,7 +15,8 @@ namespace {
 QList<QWidget*> tabWalk(QWidget* from, const QList<QWidget*>& among)
 {
     QList<QWidget*> walk;
-    for (QWidget* w = from->nextInFocusChain(); w && w != from && walk.size() < among.size(); w = w->nextInFocusChain()) {
+    for (QWidget* w = from->nextInFocusChain(); w && w != from && walk.size() < among.size();
+         w = w->nextInFocusChain()) {
         if (among.contains(w) && !walk.contains(w))
             walk.append(w);
     }

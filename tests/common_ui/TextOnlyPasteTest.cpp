@@ -38,12 +38,14 @@ const Contents kWithoutText[] = {
          data->setImageData(picture);
          return data;
      }},
-    {"files", [] {
+    {"files",
+     [] {
          auto* data = new QMimeData;
          data->setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/letter.pdf"))});
          return data;
      }},
-    {"an empty text", [] {
+    {"an empty text",
+     [] {
          auto* data = new QMimeData;
          data->setText(QString());
          return data;

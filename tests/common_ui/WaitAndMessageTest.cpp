@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -60,8 +60,8 @@ TEST(WaitDialog, CancelFlagIsClearAtEachShowAndSetByCancel)
 {
     ScriptedPrompts prompts;
     frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, QStringLiteral("Brindlemark"), QStringLiteral("Listing Customers. Please wait..."),
-                        true, true);
+    SysUI().WaitDlgShow(wait, QStringLiteral("Brindlemark"), QStringLiteral("Listing Customers. Please wait..."), true,
+                        true);
     ASSERT_NE(wait, nullptr);
     EXPECT_TRUE(prompts.waitCursor());
     EXPECT_TRUE(wait->isVisible());
@@ -99,7 +99,8 @@ TEST(WaitDialog, PendingEventsRunWhenTheBarMovesAndWhenNoPercentIsGiven)
     ASSERT_NE(wait, nullptr);
     int served = 0;
     for (int percent : {0, 1, 2, 50, 100, -1, -1, 101}) {
-        QMetaObject::invokeMethod(wait, [&served] { ++served; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            wait, [&served] { ++served; }, Qt::QueuedConnection);
         const int before = served;
         EXPECT_TRUE(wait->report(percent));
         EXPECT_EQ(served, before + 1) << percent;
@@ -252,8 +253,8 @@ TEST(WidgetPrompts, F1InAnInputBoxOpensItsHelpContext)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_F1);
             box->reject();
         });
-        EXPECT_FALSE(widgets.inputBox(QStringLiteral("Enter Customer ID"), QStringLiteral("Brindlemark"), QString(),
-                                      context));
+        EXPECT_FALSE(
+            widgets.inputBox(QStringLiteral("Enter Customer ID"), QStringLiteral("Brindlemark"), QString(), context));
     }
     EXPECT_EQ(topics, (QList<long>{1210, 0}));
     HelpContext::removeF1Handler();
@@ -304,8 +305,8 @@ TEST(WidgetPrompts, HelpInAMessageBoxOpensItsTopicAndKeepsTheQuestion)
 
 TEST(WidgetPrompts, FiltersBecomeQtNameFilters)
 {
-    EXPECT_EQ(WidgetPrompts::nameFilters(
-                  QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv|Text Files|*.txt;*.log|All Files (*.*)|*.*")),
+    EXPECT_EQ(WidgetPrompts::nameFilters(QStringLiteral(
+                  "MS Excel Comma Delimited File (*.csv)|*.csv|Text Files|*.txt;*.log|All Files (*.*)|*.*")),
               (QStringList{QStringLiteral("MS Excel Comma Delimited File (*.csv)"),
                            QStringLiteral("Text Files (*.txt *.log)"), QStringLiteral("All Files (*)")}));
 }
@@ -320,16 +321,18 @@ TEST(WidgetPrompts, MailGoesToTheMailProgramAsSeparateArgumentsOrAsOneEncodedUrl
     });
     WidgetPrompts widgets;
     const MailMessage message{{QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")},
-                              QStringLiteral("Issue 1004 & more"), QStringLiteral("Line 1\r\nLine 2?")};
+                              QStringLiteral("Issue 1004 & more"),
+                              QStringLiteral("Line 1\r\nLine 2?")};
     std::optional<RunError> outcome;
     widgets.mailHandOff(message, false, [&outcome](const RunError& failure) { outcome = failure; });
     ShellRunner::setRunner({});
     ASSERT_TRUE(outcome);
     EXPECT_FALSE(outcome->isError());
     EXPECT_EQ(program, QStringLiteral("xdg-email"));
-    EXPECT_EQ(arguments, (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject,
-                                      QStringLiteral("--body"), message.body, QStringLiteral("anna@x.example"),
-                                      QStringLiteral("bo b@y.example")}));
+    EXPECT_EQ(
+        arguments,
+        (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject, QStringLiteral("--body"),
+                     message.body, QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")}));
     EXPECT_EQ(WidgetPrompts::mailtoUrl(message).toEncoded(),
               QByteArray("mailto:anna@x.example,bo%20b@y.example?subject=Issue%201004%20%26%20more"
                          "&body=Line%201%0D%0ALine%202%3F"));
@@ -350,7 +353,8 @@ TEST(WidgetPrompts, AnAddressThatLooksLikeAnOptionIsNeverHandedOver)
         RunError failure;
         widgets.mailHandOff(message, false, [&failure](const RunError& f) { failure = f; });
         EXPECT_TRUE(failure.isError()) << bad.toStdString();
-        EXPECT_EQ(failure.description, QStringLiteral("'") + bad.trimmed() + QStringLiteral("' is not a valid e-mail address."));
+        EXPECT_EQ(failure.description,
+                  QStringLiteral("'") + bad.trimmed() + QStringLiteral("' is not a valid e-mail address."));
     }
     ShellRunner::setRunner({});
     EXPECT_EQ(runs, 0);

@@ -43,7 +43,8 @@ TEST_F(WindowRegistryTest, FindsWindowsByTheirExactTag)
     m_main.show();
     m_main.addMdiChild(tagged(new QWidget, QStringLiteral("C1001")));
     m_main.addMdiChild(tagged(new QWidget, QStringLiteral("REPORTS")));
-    EXPECT_EQ(openTags(), (QStringList{QStringLiteral("MAINFORM"), QStringLiteral("C1001"), QStringLiteral("REPORTS")}));
+    EXPECT_EQ(openTags(),
+              (QStringList{QStringLiteral("MAINFORM"), QStringLiteral("C1001"), QStringLiteral("REPORTS")}));
     EXPECT_TRUE(SysUI().IsFormLoaded(QStringLiteral("C1001")));
     EXPECT_FALSE(SysUI().IsFormLoaded(QStringLiteral("c1001")));
     EXPECT_FALSE(SysUI().IsFormLoaded(QStringLiteral("C100")));

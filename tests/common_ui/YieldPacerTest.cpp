@@ -9,7 +9,8 @@ namespace {
 // Posts a call that counts itself once the event loop serves it.
 void post(int* served)
 {
-    QMetaObject::invokeMethod(qApp, [served] { ++*served; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [served] { ++*served; }, Qt::QueuedConnection);
 }
 
 TEST(YieldPacer, ServesEventsAtTheFirstAskAndThenOnlyOnceTheIntervalHasPassed)

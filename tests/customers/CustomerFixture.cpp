@@ -59,8 +59,10 @@ qint32 saveRow(const QString& path, const QString& rectype, const QList<std::pai
 qint32 CustomerFixture::addPS(qint32 custId, qint32 psid, const QString& dateInit, const QString& dateTerm)
 {
     return saveRow(DB().Customers2PSTable(), QStringLiteral("_ps"),
-                   {{QStringLiteral("custid"), custId}, {QStringLiteral("psid"), psid},
-                    {QStringLiteral("dateinit"), dateInit}, {QStringLiteral("dateterm"), dateTerm}},
+                   {{QStringLiteral("custid"), custId},
+                    {QStringLiteral("psid"), psid},
+                    {QStringLiteral("dateinit"), dateInit},
+                    {QStringLiteral("dateterm"), dateTerm}},
                    {QStringLiteral("custid"), QStringLiteral("psid"), QStringLiteral("shortdesc"),
                     QStringLiteral("custom1"), QStringLiteral("custom2"), QStringLiteral("dateinit"),
                     QStringLiteral("dateterm"), QStringLiteral("contno"), QStringLiteral("trackno"),
@@ -70,7 +72,8 @@ qint32 CustomerFixture::addPS(qint32 custId, qint32 psid, const QString& dateIni
 qint32 CustomerFixture::addIssue(qint32 custId, const QString& shortDesc)
 {
     return saveRow(DB().IssuesTable(), QStringLiteral("_issue"),
-                   {{QStringLiteral("custid"), custId}, {QStringLiteral("shortdesc"), shortDesc},
+                   {{QStringLiteral("custid"), custId},
+                    {QStringLiteral("shortdesc"), shortDesc},
                     {QStringLiteral("submitdt"), QStringLiteral("3/1/2024")}},
                    {QStringLiteral("custid"), QStringLiteral("psid"), QStringLiteral("shortdesc"),
                     QStringLiteral("custom1"), QStringLiteral("custom2"), QStringLiteral("assignedto"),
@@ -93,5 +96,5 @@ QString CustomerFixture::mark(qint32 custId)
     if (!DB().ReadRecord(coll, true))
         return QStringLiteral("?");
     return coll.text(QStringLiteral("underedit")).trimmed() + QLatin1Char('|')
-           + coll.text(QStringLiteral("edtstation")).trimmed();
+        + coll.text(QStringLiteral("edtstation")).trimmed();
 }

@@ -1,5 +1,5 @@
-#include "common/ui/clsSystemUI.h"
 #include "customers/core/CustomerListModel.h"
+#include "common/ui/clsSystemUI.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
@@ -41,7 +41,7 @@ TEST(CustomerListModelTest, ShowsEveryTextAsAddedOnceFlushed)
     const QString longCity = QString(300, QChar(u'x')) + QStringLiteral("é");
     model.add(row(5, QStringLiteral("Zoë Ærø"), QStringLiteral("Café € Œuvre"), longCity));
     model.add(row(9, QString(), QString(), QString()));
-    EXPECT_EQ(model.rowCount(), 0);   // not flushed yet
+    EXPECT_EQ(model.rowCount(), 0); // not flushed yet
     model.flush();
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Zoë Ærø"));
@@ -70,7 +70,7 @@ TEST(CustomerListModelTest, IndexesCoverTheShownCellsOnly)
     model.add(row(1, QStringLiteral("One")));
     model.add(row(2, QStringLiteral("Two")));
     model.flush();
-    model.add(row(3, QStringLiteral("Three")));   // not shown yet
+    model.add(row(3, QStringLiteral("Three"))); // not shown yet
     const struct {
         int row, column;
         bool valid;
@@ -90,16 +90,16 @@ TEST(CustomerListModelTest, IndexesCoverTheShownCellsOnly)
 // order added: the order the list had when it held its texts as QStrings.
 TEST(CustomerListModelTest, SortsIgnoringCaseKeepingTiesAndTheSelection)
 {
-    const QStringList names = {QStringLiteral("baker"), QStringLiteral("Élan"),  QStringLiteral("ames"),
-                               QStringLiteral("Baker"), QStringLiteral("élan"),  QStringLiteral("Zed"),
-                               QStringLiteral("ÄBC"),   QStringLiteral("Ames"),  QStringLiteral("œil"),
-                               QStringLiteral("Œil"),   QStringLiteral(""),      QStringLiteral("b")};
+    const QStringList names = {QStringLiteral("baker"), QStringLiteral("Élan"), QStringLiteral("ames"),
+                               QStringLiteral("Baker"), QStringLiteral("élan"), QStringLiteral("Zed"),
+                               QStringLiteral("ÄBC"),   QStringLiteral("Ames"), QStringLiteral("œil"),
+                               QStringLiteral("Œil"),   QStringLiteral(""),     QStringLiteral("b")};
     CustomerListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (int i = 0; i < names.size(); ++i)
         model.add(row(100 + i, names[i], QStringLiteral("co%1").arg(names.size() - i)));
     model.flush();
-    const QPersistentModelIndex selected = model.index(3, 1);   // "Baker", id 103
+    const QPersistentModelIndex selected = model.index(3, 1); // "Baker", id 103
 
     for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         QList<int> expected(names.size());
@@ -123,6 +123,6 @@ TEST(CustomerListModelTest, SortsIgnoringCaseKeepingTiesAndTheSelection)
     model.flush();
     EXPECT_EQ(column(model, 0).last(), QStringLiteral("Aaron"));
     model.sort(0, Qt::AscendingOrder);
-    EXPECT_EQ(column(model, 0).at(1), QStringLiteral("Aaron"));   // after the empty name
+    EXPECT_EQ(column(model, 0).at(1), QStringLiteral("Aaron")); // after the empty name
     EXPECT_EQ(model.rowId(1), 500);
 }

@@ -86,16 +86,19 @@ protected:
 TEST_F(CustomerListTest, APrefixSearchListsTheKeysThatBeginWithTheText)
 {
     addCustomer({{"lastname", QStringLiteral("Osmith")}, {"firstname", QStringLiteral("Olga")}});
-    addCustomer({{"lastname", QStringLiteral("Smithers")}, {"company", QStringLiteral("  Acme  ")},
-                 {"custno", QStringLiteral("A-7")}, {"workphone", QStringLiteral("555-0100")},
+    addCustomer({{"lastname", QStringLiteral("Smithers")},
+                 {"company", QStringLiteral("  Acme  ")},
+                 {"custno", QStringLiteral("A-7")},
+                 {"workphone", QStringLiteral("555-0100")},
                  {"city", QStringLiteral("Springfield")}});
     addCustomer({{"lastname", QStringLiteral("SMITH")}, {"firstname", QStringLiteral("John")}});
     addCustomer({{"lastname", QStringLiteral("Adams")}, {"firstname", QStringLiteral("Smith")}});
     frmCustomerList* list = openList(QStringLiteral("  smi "), 1);
 
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Customers (lastname='SMI') @10:30:00 AM"));
-    EXPECT_EQ(rows(list), (QStringList{QStringLiteral("SMITH, John||||"),
-                                       QStringLiteral("Smithers|Acme|A-7|555-0100|Springfield")}));
+    EXPECT_EQ(
+        rows(list),
+        (QStringList{QStringLiteral("SMITH, John||||"), QStringLiteral("Smithers|Acme|A-7|555-0100|Springfield")}));
     EXPECT_EQ(list->lblCust->text(), QStringLiteral("2 Customer(s)"));
     EXPECT_EQ(selectedKey(list), QStringLiteral("N1002"));
     EXPECT_TRUE(list->cmdProperties->isEnabled());
@@ -104,9 +107,9 @@ TEST_F(CustomerListTest, APrefixSearchListsTheKeysThatBeginWithTheText)
     QStringList headings;
     for (int c = 0; c < 5; ++c)
         headings.append(list->lv->model()->headerData(c, Qt::Horizontal).toString());
-    EXPECT_EQ(headings, (QStringList{QStringLiteral("Name"), QStringLiteral("Company"),
-                                     QStringLiteral("Customer Number"), QStringLiteral("Work Phone"),
-                                     QStringLiteral("City")}));
+    EXPECT_EQ(headings,
+              (QStringList{QStringLiteral("Name"), QStringLiteral("Company"), QStringLiteral("Customer Number"),
+                           QStringLiteral("Work Phone"), QStringLiteral("City")}));
 }
 
 // Every kind of search reads through the customer index: a damaged one is
@@ -126,8 +129,8 @@ TEST_F(CustomerListTest, ADamagedIndexIsToldUnderEachSearchAndNoCaptionIsSet)
     for (const Case& c : cases) {
         m_prompts.clear();
         frmCustomerList* list = openList(QString::fromLatin1(c.text), c.type);
-        EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
-                                             QString::fromLatin1(c.label)))
+        EXPECT_TRUE(
+            bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx, QString::fromLatin1(c.label)))
             << c.type;
         EXPECT_EQ(list->windowTitle(), QStringLiteral("Customer List")) << c.type;
         EXPECT_FALSE(list->filling());
@@ -174,8 +177,10 @@ TEST_F(CustomerListTest, AContainsSearchLooksAtTheEightFieldsInAnyCaseOnce)
 {
     addCustomer({{"lastname", QStringLiteral("Line1")}, {"address1", QStringLiteral("12 Elmwood Street")}});
     addCustomer({{"lastname", QStringLiteral("Line2")}, {"address2", QStringLiteral("corner of OLD ELMWOOD")}});
-    addCustomer({{"lastname", QStringLiteral("Everywhere")}, {"address1", QStringLiteral("1 Elmwood")},
-                 {"city", QStringLiteral("Elmwood Park")}, {"faxphone", QStringLiteral("elmwood-fax")}});
+    addCustomer({{"lastname", QStringLiteral("Everywhere")},
+                 {"address1", QStringLiteral("1 Elmwood")},
+                 {"city", QStringLiteral("Elmwood Park")},
+                 {"faxphone", QStringLiteral("elmwood-fax")}});
     addCustomer({{"lastname", QStringLiteral("Mobile")}, {"mobilphone", QStringLiteral("call elmwood")}});
     addCustomer({{"lastname", QStringLiteral("Zip")}, {"postalcode", QStringLiteral("ELMWOOD1")}});
     addCustomer({{"lastname", QStringLiteral("Home")}, {"homephone", QStringLiteral("x elmwOOd")}});
@@ -190,9 +195,10 @@ TEST_F(CustomerListTest, AContainsSearchLooksAtTheEightFieldsInAnyCaseOnce)
     for (const QString& row : rows(list))
         names.append(row.section(QLatin1Char('|'), 0, 0));
     // In last-name order of the walk.
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Everywhere"), QStringLiteral("Home"), QStringLiteral("Line1"),
-                                  QStringLiteral("Line2"), QStringLiteral("Mobile"), QStringLiteral("Work"),
-                                  QStringLiteral("Zip")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("Everywhere"), QStringLiteral("Home"), QStringLiteral("Line1"),
+                           QStringLiteral("Line2"), QStringLiteral("Mobile"), QStringLiteral("Work"),
+                           QStringLiteral("Zip")}));
     EXPECT_EQ(list->lblCust->text(), QStringLiteral("7 Customer(s)"));
 }
 
@@ -204,8 +210,9 @@ TEST_F(CustomerListTest, AnEmptyTextListsEveryoneInLastNameOrder)
     for (int type : {1, 6}) {
         frmCustomerList* list = openList(QStringLiteral("   "), type);
         EXPECT_EQ(list->windowTitle(), QStringLiteral("All Customers @10:30:00 AM"));
-        EXPECT_EQ(rows(list), (QStringList{QStringLiteral("Alpha||||"), QStringLiteral("beta, Bo||||"),
-                                           QStringLiteral("zeta, Zoe||||")}));
+        EXPECT_EQ(rows(list),
+                  (QStringList{QStringLiteral("Alpha||||"), QStringLiteral("beta, Bo||||"),
+                               QStringLiteral("zeta, Zoe||||")}));
         EXPECT_EQ(list->lblCust->text(), QStringLiteral("3 Customer(s)"));
     }
 }
@@ -378,8 +385,10 @@ TEST_F(CustomerListTest, PrintPutsTheCaptionAndTheRowsOnPaper)
 {
     if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext")))
         GTEST_SKIP() << "pdftotext is not installed";
-    addCustomer({{"lastname", QStringLiteral("Smith")}, {"firstname", QStringLiteral("Jane")},
-                 {"company", QStringLiteral("Acme")}, {"city", QStringLiteral("Dover")}});
+    addCustomer({{"lastname", QStringLiteral("Smith")},
+                 {"firstname", QStringLiteral("Jane")},
+                 {"company", QStringLiteral("Acme")},
+                 {"city", QStringLiteral("Dover")}});
     addCustomer({{"lastname", QStringLiteral("Smithers")}, {"custno", QStringLiteral("S-2")}});
     frmCustomerList* list = openList(QStringLiteral("smi"), 1);
     const QString pdf = m_temp.file(QStringLiteral("list.pdf"));

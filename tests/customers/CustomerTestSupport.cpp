@@ -8,8 +8,7 @@ CustomerSearchFixture::CustomerSearchFixture()
 {
     m_folder = openNewDatabase();
     registerCustomerWindows();
-    WindowCreators::set(WindowCreators::Kind::Customer,
-                        [this](QWidget*) { return new StubCustomerWindow(m_opened); });
+    WindowCreators::set(WindowCreators::Kind::Customer, [this](QWidget*) { return new StubCustomerWindow(m_opened); });
 }
 
 CustomerSearchFixture::~CustomerSearchFixture()

@@ -20,14 +20,12 @@
 // noting the rows it was opened on.
 class StubCustomerWindow : public QWidget, public IdleForm {
 public:
-    explicit StubCustomerWindow(QStringList& opened)
-        : m_opened(opened)
-    {
-    }
+    explicit StubCustomerWindow(QStringList& opened) : m_opened(opened) {}
     void Init(qint32 rowId, bool editMode) override
     {
         setObjectTag(this, QStringLiteral("C%1").arg(rowId));
-        m_opened.append(QStringLiteral("C%1 ").arg(rowId) + (editMode ? QStringLiteral("edit") : QStringLiteral("view")));
+        m_opened.append(QStringLiteral("C%1 ").arg(rowId)
+                        + (editMode ? QStringLiteral("edit") : QStringLiteral("view")));
     }
 
 private:

@@ -103,15 +103,16 @@ TEST_F(FieldWidthTest, ALetterTheTablesCannotHoldIsLeftOutSaidOnceAndNotStoredAs
     frmCustomer* w = windowTagged<frmCustomer>(QStringLiteral("C-1"));
     ASSERT_NE(w, nullptr);
     w->txtCoName->setText(QStringLiteral("Acme"));
-    for (const QString& key : {QStringLiteral("\u0141"), QStringLiteral("\u00f3"), QStringLiteral("d"),
-                               QStringLiteral("\u017a")})
+    for (const QString& key :
+         {QStringLiteral("\u0141"), QStringLiteral("\u00f3"), QStringLiteral("d"), QStringLiteral("\u017a")})
         QTest::sendKeyEvent(QTest::Click, w->txtCity, Qt::Key_unknown, key, Qt::NoModifier);
     EXPECT_EQ(w->txtCity->text(), QStringLiteral("\u00f3d"));
     EXPECT_TRUE(m_prompts.shown().isEmpty());
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral(
-                              "The character '\u0141' can't be stored! The database can only hold the letters, "
-                              "digits and signs of Western European languages.")});
+    EXPECT_EQ(
+        boxTexts(),
+        QStringList{QStringLiteral("The character '\u0141' can't be stored! The database can only hold the letters, "
+                                   "digits and signs of Western European languages.")});
     EXPECT_EQ(m_prompts.last().style, 48);
 
     w->cmdApply->click();

@@ -46,14 +46,15 @@ TEST_F(LookupCustomerTest, ShowsTheSixTypesUnderTheCurrentLabels)
     frmLookupCustomer first(&m_main);
     EXPECT_EQ(first.windowTitle(), QStringLiteral("Lookup Customer"));
     EXPECT_EQ(HelpContext::of(&first), 1210);
-    EXPECT_EQ(entries(first), (QStringList{
-        QStringLiteral("Primary Contact's Last Name starts with or is:"),
-        QStringLiteral("Company starts with or is:"),
-        QStringLiteral("Customer Number starts with or is:"),
-        QStringLiteral("Work Phone starts with or is:"),
-        QStringLiteral("Phone/Address/City/Zip contains:"),
-        QStringLiteral("Customer ID is:"),
-    }));
+    EXPECT_EQ(entries(first),
+              (QStringList{
+                  QStringLiteral("Primary Contact's Last Name starts with or is:"),
+                  QStringLiteral("Company starts with or is:"),
+                  QStringLiteral("Customer Number starts with or is:"),
+                  QStringLiteral("Work Phone starts with or is:"),
+                  QStringLiteral("Phone/Address/City/Zip contains:"),
+                  QStringLiteral("Customer ID is:"),
+              }));
     // First use: nothing typed, the first entry chosen.
     EXPECT_EQ(first.txtSearch->text(), QString());
     EXPECT_EQ(first.cboType->currentRow(), 0);

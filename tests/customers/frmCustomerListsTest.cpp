@@ -2,8 +2,8 @@
 #include "IdleForm.h"
 
 #include "app/EditModeCtl.h"
-#include "app/WindowCreators.h"
 #include "app/StatisticCtl.h"
+#include "app/WindowCreators.h"
 #include "common/ShellRunner.h"
 #include "common/mdlRegistry.h"
 #include "common/ui/clsSystemUI.h"
@@ -18,14 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -105,8 +105,7 @@ TEST_F(ListsTest, MemoTextFillsTheGridAsFarAsItReaches)
     } cases[] = {
         {QStringLiteral("Ann") + kThorn + QStringLiteral("CEO"), 0, 1, QStringLiteral("CEO")},
         {QStringLiteral("Ann") + kThorn + QStringLiteral("CEO"), 1, 0, QString()},
-        {QStringLiteral("a\u00FEb\u00FEc\u00FEd\u00FEe\u00FEf"), 0, 4,
-         QStringLiteral("e")},
+        {QStringLiteral("a\u00FEb\u00FEc\u00FEd\u00FEe\u00FEf"), 0, 4, QStringLiteral("e")},
         {fiftyOne.join(QLatin1Char('\r')), 49, 0, QStringLiteral("n50")},
         {QStringLiteral("\r\r  x  \r"), 2, 0, QStringLiteral("x")},
         {QString(), 0, 0, QString()},
@@ -248,8 +247,8 @@ TEST_F(ListsTest, ADamagedIndexIsToldAndLeavesTheListWithoutACount)
         m_prompts.clear();
         const QString cdx = bmtest::damageIndexTags(c.table);
         (w->*c.load)(-1);
-        EXPECT_TRUE(bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx,
-                                             QString::fromLatin1(c.label)));
+        EXPECT_TRUE(
+            bmtest::toldDamagedIndex(shownTexts(ShownPrompt::Kind::MessageBox), cdx, QString::fromLatin1(c.label)));
         EXPECT_EQ(c.lv->topLevelItemCount(), 0) << c.label;
         EXPECT_EQ(c.count->text(), QString()) << c.label;
     }
@@ -312,8 +311,9 @@ TEST_F(ListsTest, WriteEmailHandsTheAddressEncodedToTheMailProgram)
     frmCustomer* w = open(id);
     w->cmdSendEmail->click();
     w->cmdSendEmail2->click();
-    EXPECT_EQ(m_launched, (QList<QStringList>{{QStringLiteral("xdg-email"), QStringLiteral("mailto:who%3Fme@x.com")},
-                                              {QStringLiteral("xdg-email"), QStringLiteral("mailto:")}}));
+    EXPECT_EQ(m_launched,
+              (QList<QStringList>{{QStringLiteral("xdg-email"), QStringLiteral("mailto:who%3Fme@x.com")},
+                                  {QStringLiteral("xdg-email"), QStringLiteral("mailto:")}}));
 }
 
 // With no mail program to take the message, Write Email says so in the words
@@ -322,15 +322,15 @@ TEST_F(ListsTest, WriteEmailHandsTheAddressEncodedToTheMailProgram)
 TEST_F(ListsTest, WriteEmailWithoutAMailProgramSaysSoInTheWordsOfTheMailOption)
 {
     const QString advice = QStringLiteral("Please choose View, Options menu to check or change your Email options.");
-    const QString noProgram
-        = QStringLiteral("Unable to initiate your email software! \r\n\r\nThe message is handed to the desktop's mail "
-                         "program, and no mail program could take it on your machine.\r\n\r\n")
-          + advice + QStringLiteral("\r\n\r\n");
-    const QString noLink
-        = QStringLiteral("Unable to open the mailto: link!\r\n\r\nIf you intend to use a mailto: link, please make "
-                         "sure the desktop has a default mail program for such links and that it is functioning "
-                         "properly.\r\n\r\n")
-          + advice + QStringLiteral("\r\n\r\n");
+    const QString noProgram =
+        QStringLiteral("Unable to initiate your email software! \r\n\r\nThe message is handed to the desktop's mail "
+                       "program, and no mail program could take it on your machine.\r\n\r\n")
+        + advice + QStringLiteral("\r\n\r\n");
+    const QString noLink =
+        QStringLiteral("Unable to open the mailto: link!\r\n\r\nIf you intend to use a mailto: link, please make "
+                       "sure the desktop has a default mail program for such links and that it is functioning "
+                       "properly.\r\n\r\n")
+        + advice + QStringLiteral("\r\n\r\n");
     const struct {
         const char* handler;
         QString message;
@@ -367,8 +367,8 @@ QString golden(const char* name)
 
 void fill(frmCustomer* w, const std::vector<const char*>& values)
 {
-    QLineEdit* boxes[] = {w->txtFname, w->txtLname, w->txtTitle, w->txtCoName, w->txtAddress1, w->txtAddress2,
-                          w->txtCity, w->txtPostalCode};
+    QLineEdit* boxes[] = {w->txtFname,    w->txtLname,    w->txtTitle, w->txtCoName,
+                          w->txtAddress1, w->txtAddress2, w->txtCity,  w->txtPostalCode};
     for (int i = 0; i < 8; ++i)
         boxes[i]->setText(QString::fromLatin1(values.at(i)));
 }
@@ -385,7 +385,10 @@ TEST_F(ListsTest, MailingLabelLeavesOutEmptyLines)
         const char* country;
         const char* file;
     } cases[] = {
-        {{"Ann", "Lee", "CEO", "Acme", "1 Main St", "Suite 2", "Springfield", "45501"}, "Dr.", "Ohio", "USA",
+        {{"Ann", "Lee", "CEO", "Acme", "1 Main St", "Suite 2", "Springfield", "45501"},
+         "Dr.",
+         "Ohio",
+         "USA",
          "label_full.txt"},
         {{"", "Lee", "", "", "", "", "Springfield", ""}, "", "", "", "label_city_only.txt"},
         {{"Ann", "Lee", "", "", "", "", "", ""}, "   ", "", "USA", "label_no_city.txt"},
@@ -417,11 +420,10 @@ TEST_F(ListsTest, InformationTextFollowsTheLabelsOnShow)
     const qint32 vip = addCategory(QStringLiteral("VIP"), 1);
     const qint32 ohio = addCategory(QStringLiteral("Ohio"), 3);
     const qint32 usa = addCategory(QStringLiteral("USA"), 4);
-    const QString contacts = QStringLiteral("Bob") + QString(4, kThorn) + QStringLiteral("bob@x.com\r")
-                             + kThorn + QStringLiteral("Ghost") + QString(3, kThorn) + QStringLiteral("\r")
-                             + QStringLiteral("Cy") + kThorn + QStringLiteral("CTO") + kThorn
-                             + QStringLiteral("2 Side St") + kThorn + QStringLiteral("555-2000") + kThorn
-                             + QStringLiteral("\r");
+    const QString contacts = QStringLiteral("Bob") + QString(4, kThorn) + QStringLiteral("bob@x.com\r") + kThorn
+        + QStringLiteral("Ghost") + QString(3, kThorn) + QStringLiteral("\r") + QStringLiteral("Cy") + kThorn
+        + QStringLiteral("CTO") + kThorn + QStringLiteral("2 Side St") + kThorn + QStringLiteral("555-2000") + kThorn
+        + QStringLiteral("\r");
     const qint32 id = addCustomer({{QStringLiteral("custno"), QStringLiteral("A-1")},
                                    {QStringLiteral("salutation"), QStringLiteral("Dr.")},
                                    {QStringLiteral("firstname"), QStringLiteral("Ann")},
@@ -451,9 +453,10 @@ TEST_F(ListsTest, InformationTextFollowsTheLabelsOnShow)
     };
     w->cmdEmail->click();
     frmCustomer::mailSender() = nullptr;
-    EXPECT_EQ(mails, (QList<QStringList>{{QStringLiteral("ann@acme.com"),
-                                          QStringLiteral("<<Verify Email Address and Enter Subject>>"),
-                                          golden("info_builtin_labels.txt")}}));
+    EXPECT_EQ(mails,
+              (QList<QStringList>{{QStringLiteral("ann@acme.com"),
+                                   QStringLiteral("<<Verify Email Address and Enter Subject>>"),
+                                   golden("info_builtin_labels.txt")}}));
 
     // Preview on the fields' tabs shows the same text in a new viewer each time.
     w->cmdPrint->click();
@@ -462,7 +465,8 @@ TEST_F(ListsTest, InformationTextFollowsTheLabelsOnShow)
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (auto* viewer = qobject_cast<frmRichEdit*>(top); viewer && viewer->isVisible()) {
             EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Customer: Acme @10:30:00 AM"));
-            EXPECT_EQ(viewer->RTB->toPlainText(), QString(golden("info_builtin_labels.txt")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+            EXPECT_EQ(viewer->RTB->toPlainText(),
+                      QString(golden("info_builtin_labels.txt")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             viewer->close();
             ++viewers;
         }

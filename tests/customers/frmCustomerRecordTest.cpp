@@ -9,11 +9,12 @@
 #include "data/clsDB.h"
 #include "xbase/c4.h"
 
+#include "common/ui/clsSystemUI.h"
 #include <QAction>
 #include <QApplication>
-#include <QKeySequence>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,7 +27,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include "common/ui/clsSystemUI.h"
 
 namespace {
 
@@ -137,7 +137,8 @@ TEST_F(RecordTest, ValidationStopsAtTheFirstFault)
 TEST_F(RecordTest, DuplicateNumberIsAskedUnderTheCustomLabelOnEverySave)
 {
     ASSERT_TRUE(DB().SetParamValue(QStringLiteral("bcccust.dbf_custno"), QStringLiteral("Account")));
-    addCustomer({{QStringLiteral("company"), QStringLiteral("First")}, {QStringLiteral("custno"), QStringLiteral("A-1")}});
+    addCustomer(
+        {{QStringLiteral("company"), QStringLiteral("First")}, {QStringLiteral("custno"), QStringLiteral("A-1")}});
     const qint32 second = addCustomer({{QStringLiteral("company"), QStringLiteral("Second")}});
     frmCustomer* w = open(second);
     w->DoEditModeBtn();
@@ -237,7 +238,8 @@ TEST_F(RecordTest, DeleteIsRefusedWhileRowsDependOnTheCustomer)
               QStringList{QStringLiteral("Unable to delete customer because:\r\n\r\n  - '") + caption
                           + QStringLiteral("' has Product/Services associated (Cancel Edit & see Product/Services "
                                            "tab).\r\n\r\n  - '")
-                          + caption + QStringLiteral("' has Issues associated (Cancel Edit & see Issues tab).\r\n\r\n")});
+                          + caption
+                          + QStringLiteral("' has Issues associated (Cancel Edit & see Issues tab).\r\n\r\n")});
     EXPECT_EQ(m_prompts.last().style, 2);
     ASSERT_TRUE(w);
     EXPECT_TRUE(DB().CheckIfRecExists(DB().CustomerTable(), QStringLiteral("bcccust.dbf"), id, true));
@@ -254,7 +256,8 @@ TEST_F(RecordTest, DeleteAskedYesRemovesTheRowAndClosesTheWindow)
         w->cmdDelete->click();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(boxTexts(), QStringList(2, QStringLiteral("Are you sure you want to *DELETE*  'Customer: Lee @10:30:00 AM'?")));
+    EXPECT_EQ(boxTexts(),
+              QStringList(2, QStringLiteral("Are you sure you want to *DELETE*  'Customer: Lee @10:30:00 AM'?")));
     EXPECT_EQ(m_prompts.last().title, QStringLiteral("DELETE Confirmation"));
     EXPECT_EQ(m_prompts.last().style, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton3);
     EXPECT_FALSE(w);
@@ -268,8 +271,10 @@ TEST_F(RecordTest, FieldsAndCategoriesRoundTripAndAVanishedCategorySavesAsNone)
     const qint32 usa = addCategory(QStringLiteral("USA"), 4);
     addCategory(QStringLiteral("Gold"), 200);
     const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")},
-                                   {QStringLiteral("custcat"), 4711}, {QStringLiteral("state"), ohio},
-                                   {QStringLiteral("country"), usa}, {QStringLiteral("custom1"), QStringLiteral("Typed")},
+                                   {QStringLiteral("custcat"), 4711},
+                                   {QStringLiteral("state"), ohio},
+                                   {QStringLiteral("country"), usa},
+                                   {QStringLiteral("custom1"), QStringLiteral("Typed")},
                                    {QStringLiteral("salutation"), QStringLiteral("Dr.")},
                                    {QStringLiteral("notes"), QStringLiteral("line 1\r\nline 2")}});
     frmCustomer* w = open(id);
@@ -418,8 +423,10 @@ TEST_F(RecordTest, ModifyListKeepsTheSelectedEntryOrTheTypedText)
     const qint32 vip = addCategory(QStringLiteral("VIP"), 1);
     const qint32 old = addCategory(QStringLiteral("Old"), 1);
     addCategory(QStringLiteral("Gold"), 200);
-    const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")}, {QStringLiteral("custcat"), vip}});
-    const qint32 other = addCustomer({{QStringLiteral("company"), QStringLiteral("Beta")}, {QStringLiteral("custcat"), old}});
+    const qint32 id = addCustomer(
+        {{QStringLiteral("company"), QStringLiteral("Acme")}, {QStringLiteral("custcat"), vip}});
+    const qint32 other = addCustomer(
+        {{QStringLiteral("company"), QStringLiteral("Beta")}, {QStringLiteral("custcat"), old}});
     QList<qint32> customLists;
     frmCustomer::customListEditor() = [&customLists](qint32 type) { customLists.append(type); };
 
@@ -473,11 +480,7 @@ public:
 // A template choice that answers at once.
 class FakeTemplatePicker : public QDialog, public SelectIssueTemplateDialog {
 public:
-    FakeTemplatePicker(QWidget* parent, bool ok)
-        : QDialog(parent)
-        , m_ok(ok)
-    {
-    }
+    FakeTemplatePicker(QWidget* parent, bool ok) : QDialog(parent), m_ok(ok) {}
     int exec() override { return m_ok ? Accepted : Rejected; }
     bool OKPressed() const override { return m_ok; }
     qint32 TemplateID() const override { return 77; }

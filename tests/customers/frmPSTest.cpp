@@ -124,7 +124,8 @@ TEST_F(PSTest, NewRecordIsStoredByApplyAndTheCustomerListSelectsIt)
     EXPECT_EQ(w->lblCustomer->text(), QStringLiteral("Acme"));
     EXPECT_FALSE(w->TabCtl->isTabEnabled(2));
     EXPECT_TRUE(w->lblNewPS->isVisibleTo(w));
-    EXPECT_EQ(w->lblNewPS->text(), QStringLiteral("Press Apply button to save this record and to access Attachments tabs"));
+    EXPECT_EQ(w->lblNewPS->text(),
+              QStringLiteral("Press Apply button to save this record and to access Attachments tabs"));
     EXPECT_FALSE(w->lblEdit->isVisibleTo(w));
     EXPECT_EQ(w->cboPS->currentIndex(), -1);
     EXPECT_EQ(w->cboContractType->count(), 1); // the blank entry
@@ -174,18 +175,18 @@ TEST_F(PSTest, ValidationShowsEveryFaultUnderTheHeader)
         const char* term;
         QString message; // empty: saved
     } cases[] = {
-        {false, "13/45/2024", "nonsense", QStringLiteral(
-             "Please correct the following data entry fields:\r\n\r\n"
-             "  - PRODUCT/SERVICE must be selected.\r\n\r\n"
-             "  - DATE INITIATED is not a valid date.\r\n\r\n"
-             "  - DATE TERMINATED is not a valid date.\r\n\r\n")},
-        {false, "3/15/2024", "3/14/2024", QStringLiteral(
-             "Please correct the following data entry fields:\r\n\r\n"
-             "  - PRODUCT/SERVICE must be selected.\r\n\r\n"
-             "  - DATE TERMINATED cannot be before DATE INITIATED.\r\n\r\n")},
-        {true, "bad", "3/14/2024", QStringLiteral(
-             "Please correct the following data entry fields:\r\n\r\n"
-             "  - DATE INITIATED is not a valid date.\r\n\r\n")},
+        {false, "13/45/2024", "nonsense",
+         QStringLiteral("Please correct the following data entry fields:\r\n\r\n"
+                        "  - PRODUCT/SERVICE must be selected.\r\n\r\n"
+                        "  - DATE INITIATED is not a valid date.\r\n\r\n"
+                        "  - DATE TERMINATED is not a valid date.\r\n\r\n")},
+        {false, "3/15/2024", "3/14/2024",
+         QStringLiteral("Please correct the following data entry fields:\r\n\r\n"
+                        "  - PRODUCT/SERVICE must be selected.\r\n\r\n"
+                        "  - DATE TERMINATED cannot be before DATE INITIATED.\r\n\r\n")},
+        {true, "bad", "3/14/2024",
+         QStringLiteral("Please correct the following data entry fields:\r\n\r\n"
+                        "  - DATE INITIATED is not a valid date.\r\n\r\n")},
         {true, "3/15/2024", "3/15/2024", QString()},
         {true, "", "", QString()},
     };
@@ -221,8 +222,9 @@ TEST_F(PSTest, DeletedCategoryLeavesTheComboEmptyAndTheSaveRefused)
     w->DoEditModeBtn();
     ASSERT_TRUE(w->EM->InEditMode());
     w->cmdApply->click();
-    EXPECT_EQ(windowTexts(), QStringList{QStringLiteral("Please correct the following data entry fields:\r\n\r\n"
-                                                        "  - PRODUCT/SERVICE must be selected.\r\n\r\n")});
+    EXPECT_EQ(windowTexts(),
+              QStringList{QStringLiteral("Please correct the following data entry fields:\r\n\r\n"
+                                         "  - PRODUCT/SERVICE must be selected.\r\n\r\n")});
     EXPECT_TRUE(w->EM->InEditMode());
     // The mark stays while the window stays in edit mode.
     RecColl lock(DB().Customers2PSTable(), id, QStringLiteral("_lockinfo"));
@@ -239,7 +241,7 @@ TEST_F(PSTest, ActiveStatusFollowsTheTerminationDate)
         const char* shown;
         bool red;
     } cases[] = {
-        {"3/15/2024", "Active: YES", false}, {"3/14/2024", "Active: NO", true}, {"", "Active: YES", false},
+        {"3/15/2024", "Active: YES", false}, {"3/14/2024", "Active: NO", true},    {"", "Active: YES", false},
         {"soon", "Active: YES", false},      {"12/31/2035", "Active: YES", false},
     };
     frmPS* w = openPS(-1, true);
@@ -371,32 +373,31 @@ TEST_F(PSTest, ACustomLabelWithAnAmpersandShowsAndPrintsAsTyped)
 
 TEST_F(PSTest, TextHasTheFixedLayoutAndGoesToTheCustomerByMail)
 {
-    ASSERT_TRUE(DB().SetParamValue(QStringLiteral("bcccust_ps.dbf_contno"),
-                                   QStringLiteral("A very long contract label xx")));
+    ASSERT_TRUE(
+        DB().SetParamValue(QStringLiteral("bcccust_ps.dbf_contno"), QStringLiteral("A very long contract label xx")));
     frmPS* w = openPS(-1, true);
     ASSERT_NE(w, nullptr);
     w->cboPS->setCurrentIndex(0);
     w->txtShortDesc->setText(QStringLiteral("Disk"));
     w->txtContractNumber->setText(QStringLiteral("C-7"));
     w->txtNote->setPlainText(QStringLiteral("one\ntwo"));
-    const QString expected = QStringLiteral(
-        "PRODUCT/SERVICE DETAILS\r\n\r\n"
-        "Customer Name:              Acme\r\n"
-        "Product/Service:            Hardware\r\n"
-        "Short Description:          Disk\r\n\r\n"
-        "A very long contract label xC-7\r\n"
-        "Tracking Number:            \r\n"
-        "Contract Type:              \r\n\r\n"
-        "Contract Duration:          \r\n"
-        "Date Initiated:             3/15/2024\r\n"
-        "Date Terminated:             (Active: YES) \r\n\r\n"
-        "Custom 1:                   \r\n"
-        "Custom 2:                   \r\n\r\n"
-        "Notes:\r\n"
-        "one\r\ntwo\r\n\r\n"
-        "Last Modified By:           \r\n"
-        "Last Modified On:           \r\n"
-        "Last Modified At:           \r\n\r\n");
+    const QString expected = QStringLiteral("PRODUCT/SERVICE DETAILS\r\n\r\n"
+                                            "Customer Name:              Acme\r\n"
+                                            "Product/Service:            Hardware\r\n"
+                                            "Short Description:          Disk\r\n\r\n"
+                                            "A very long contract label xC-7\r\n"
+                                            "Tracking Number:            \r\n"
+                                            "Contract Type:              \r\n\r\n"
+                                            "Contract Duration:          \r\n"
+                                            "Date Initiated:             3/15/2024\r\n"
+                                            "Date Terminated:             (Active: YES) \r\n\r\n"
+                                            "Custom 1:                   \r\n"
+                                            "Custom 2:                   \r\n\r\n"
+                                            "Notes:\r\n"
+                                            "one\r\ntwo\r\n\r\n"
+                                            "Last Modified By:           \r\n"
+                                            "Last Modified On:           \r\n"
+                                            "Last Modified At:           \r\n\r\n");
     EXPECT_EQ(w->FormContent(), expected);
 
     QStringList sent;
@@ -405,8 +406,9 @@ TEST_F(PSTest, TextHasTheFixedLayoutAndGoesToTheCustomerByMail)
         return true;
     };
     w->cmdEmail->click();
-    EXPECT_EQ(sent, (QStringList{QStringLiteral("info@acme.test"),
-                                 QStringLiteral("<<Verify Email Address and Enter Subject>>"), expected}));
+    EXPECT_EQ(sent,
+              (QStringList{QStringLiteral("info@acme.test"),
+                           QStringLiteral("<<Verify Email Address and Enter Subject>>"), expected}));
     frmPS::mailSender() = nullptr;
     m_prompts.button(MsgAnswer::Yes);
     w->close();
@@ -478,8 +480,9 @@ TEST_F(AttachTest, FirstAttachMakesTheFolderAndSameNameAsksFirst)
     m_prompts.clear();
     m_prompts.text(again).button(MsgAnswer::No);
     a->cmdAttach->click();
-    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral(
-                              "a.txt is already attached to this document. Do you want to overwrite existing attachment?")});
+    EXPECT_EQ(boxTexts(),
+              QStringList{QStringLiteral(
+                  "a.txt is already attached to this document. Do you want to overwrite existing attachment?")});
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/a.txt")), QByteArray("first"));
     m_prompts.text(again).button(MsgAnswer::Yes);
     a->cmdAttach->click();
@@ -491,7 +494,8 @@ TEST_F(AttachTest, FirstAttachMakesTheFolderAndSameNameAsksFirst)
     m_prompts.clear();
     m_prompts.text(again).button(MsgAnswer::Yes);
     a->cmdAttach->click();
-    EXPECT_TRUE(m_prompts.last().text.endsWith(QStringLiteral("clsSystem_FileCopyFn"))) << m_prompts.last().text.toStdString();
+    EXPECT_TRUE(m_prompts.last().text.endsWith(QStringLiteral("clsSystem_FileCopyFn")))
+        << m_prompts.last().text.toStdString();
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/a.txt")), QByteArray("second"));
 
     // The attachment itself is not copied onto itself.
@@ -523,7 +527,8 @@ TEST_F(AttachTest, SaveAsCopiesOutButNeverOntoItself)
         m_prompts.clear();
         m_prompts.text(same);
         a->cmdSaveAs->click();
-        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Source and Destination files are identical!")}) << same.toStdString();
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("Source and Destination files are identical!")})
+            << same.toStdString();
         EXPECT_EQ(bytes(source), QByteArray("report")) << same.toStdString();
     }
 
@@ -532,7 +537,8 @@ TEST_F(AttachTest, SaveAsCopiesOutButNeverOntoItself)
     m_prompts.text(out + QStringLiteral("/inside.txt"));
     a->cmdSaveAs->click();
     ASSERT_EQ(m_prompts.shown().size(), 2);
-    EXPECT_TRUE(m_prompts.last().text.endsWith(QStringLiteral("clsSystem_FileCopyFn"))) << m_prompts.last().text.toStdString();
+    EXPECT_TRUE(m_prompts.last().text.endsWith(QStringLiteral("clsSystem_FileCopyFn")))
+        << m_prompts.last().text.toStdString();
 }
 
 TEST_F(AttachTest, RenameStaysInTheFolderAndNeverReplaces)
@@ -597,7 +603,9 @@ TEST_F(AttachTest, RenameStaysInTheFolderAndNeverReplaces)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/d.txt")), QByteArray("a"));
-    EXPECT_TRUE(m_launched.isEmpty()) << (m_launched.isEmpty() ? std::string() : m_launched.first().join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(m_launched.isEmpty()) << (m_launched.isEmpty()
+                                              ? std::string()
+                                              : m_launched.first().join(QLatin1Char(' ')).toStdString());
 }
 
 // Hostile names: whatever name a chosen file has, its copy stays a file of
@@ -625,13 +633,14 @@ TEST_F(AttachTest, AttachedNamesStayFilesOfTheRecordsFolder)
 
     const struct {
         QString chosen;
-        QString attached;  // the one new file of the record's folder; "" for none
-        QString message;   // the one message box; "" for none; "*" and an ending: an error box that ends so
+        QString attached; // the one new file of the record's folder; "" for none
+        QString message;  // the one message box; "" for none; "*" and an ending: an error box that ends so
     } cases[] = {
         {src + QStringLiteral("/sub/../evil.txt"), QStringLiteral("evil.txt"), QString()},
         {src + QStringLiteral("/sub/.."), QString(), QStringLiteral("'..' is not a valid file name.")},
         {src + QLatin1Char('/') + longest, longest, QString()},
-        {src + QLatin1Char('/') + tooLong, QString(), QStringLiteral("'") + tooLong + QStringLiteral("' is not a valid file name.")},
+        {src + QLatin1Char('/') + tooLong, QString(),
+         QStringLiteral("'") + tooLong + QStringLiteral("' is not a valid file name.")},
         {QFile::decodeName(raw), QString(), QStringLiteral("*clsSystem_FileCopyFn")},
         {src + QStringLiteral("/x") + QChar(0xDC80), QString(),
          QStringLiteral("'x") + QChar(0xDC80) + QStringLiteral("' is not a valid file name.")},
@@ -645,10 +654,12 @@ TEST_F(AttachTest, AttachedNamesStayFilesOfTheRecordsFolder)
             added.removeOne(name);
         EXPECT_EQ(added, c.attached.isEmpty() ? QStringList() : QStringList{c.attached}) << c.chosen.toStdString();
         EXPECT_EQ(QDir(DB().AttachPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{QFileInfo(m_folder).fileName()}) << c.chosen.toStdString();
+                  QStringList{QFileInfo(m_folder).fileName()})
+            << c.chosen.toStdString();
         const QStringList shown = boxTexts();
         if (c.message.isEmpty())
-            EXPECT_TRUE(shown.isEmpty()) << c.chosen.toStdString() << ": " << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(shown.isEmpty()) << c.chosen.toStdString() << ": "
+                                         << shown.join(QLatin1Char('|')).toStdString();
         else if (c.message.startsWith(QLatin1Char('*')))
             EXPECT_TRUE(shown.size() == 1 && shown.first().endsWith(c.message.mid(1))) << c.chosen.toStdString();
         else
@@ -669,8 +680,8 @@ TEST_F(AttachTest, AttachedNamesStayFilesOfTheRecordsFolder)
         const QString chosen = src + QLatin1Char('/') + QLatin1String(name);
         put(chosen, "new");
         const QString question = QLatin1String(name)
-                                 + QStringLiteral(" is already attached to this document. Do you want to overwrite "
-                                                  "existing attachment?");
+            + QStringLiteral(" is already attached to this document. Do you want to overwrite "
+                             "existing attachment?");
         m_prompts.clear();
         m_prompts.text(chosen).button(MsgAnswer::No);
         a->cmdAttach->click();
@@ -686,7 +697,8 @@ TEST_F(AttachTest, AttachedNamesStayFilesOfTheRecordsFolder)
     EXPECT_FALSE(QFileInfo(m_folder + QStringLiteral("/a.txt")).isSymLink());
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/b.txt")), QByteArray("new"));
     EXPECT_TRUE(QFileInfo(m_folder + QStringLiteral("/c.txt")).isDir()); // a folder is not replaced by a file
-    EXPECT_TRUE(m_prompts.last().text.endsWith(QStringLiteral("clsSystem_FileCopyFn"))) << m_prompts.last().text.toStdString();
+    EXPECT_TRUE(m_prompts.last().text.endsWith(QStringLiteral("clsSystem_FileCopyFn")))
+        << m_prompts.last().text.toStdString();
 }
 
 // The users of a database are accounts of one group: a record's folder and

@@ -15,8 +15,10 @@ TEST_F(AttachmentsTest, FoldersAreNamedByKindAndRow)
         QString issue;
         QString ps;
     };
-    const Case cases[] = {{QStringLiteral("/d/data"), QStringLiteral("/d/data/bccattach/_i_1001"), QStringLiteral("/d/data/bccattach/_ps_1001")},
-                          {QStringLiteral("/d/data/"), QStringLiteral("/d/data/bccattach/_i_1001"), QStringLiteral("/d/data/bccattach/_ps_1001")},
+    const Case cases[] = {{QStringLiteral("/d/data"), QStringLiteral("/d/data/bccattach/_i_1001"),
+                           QStringLiteral("/d/data/bccattach/_ps_1001")},
+                          {QStringLiteral("/d/data/"), QStringLiteral("/d/data/bccattach/_i_1001"),
+                           QStringLiteral("/d/data/bccattach/_ps_1001")},
                           {QString(), QStringLiteral("bccattach/_i_1001"), QStringLiteral("bccattach/_ps_1001")}};
     for (const Case& c : cases) {
         ASSERT_TRUE(m_db.startSession(c.folder, 1000, QStringLiteral("admin")));
@@ -38,7 +40,8 @@ TEST_F(AttachmentsTest, DeleteAttachmentsRemovesEverythingQuietly)
 {
     const QString folder = m_db.GetAttachmentSubDir(1001, QStringLiteral("_i"));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub/deeper")));
-    for (const QString& name : {QStringLiteral("/a.txt"), QStringLiteral("/sub/b.txt"), QStringLiteral("/sub/deeper/c.txt")}) {
+    for (const QString& name :
+         {QStringLiteral("/a.txt"), QStringLiteral("/sub/b.txt"), QStringLiteral("/sub/deeper/c.txt")}) {
         QFile f(folder + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
@@ -48,7 +51,7 @@ TEST_F(AttachmentsTest, DeleteAttachmentsRemovesEverythingQuietly)
     QFile::setPermissions(folder + QStringLiteral("/sub/deeper"), QFile::ReadOwner | QFile::ExeOwner);
     m_db.DeleteAttachments(1001, QStringLiteral("_i"));
     EXPECT_FALSE(QDir(folder).exists());
-    m_db.DeleteAttachments(1002, QStringLiteral("_ps"));   // none there
+    m_db.DeleteAttachments(1002, QStringLiteral("_ps")); // none there
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 

@@ -116,7 +116,9 @@ protected:
         if (!dbf.open(QIODevice::ReadOnly))
             return -1;
         const QByteArray header = dbf.read(12);
-        const auto word = [&header](int at) { return qint64(quint8(header[at])) | qint64(quint8(header[at + 1])) << 8; };
+        const auto word = [&header](int at) {
+            return qint64(quint8(header[at])) | qint64(quint8(header[at + 1])) << 8;
+        };
         return header.size() == 12 ? word(8) + rows * word(10) : -1;
     }
 
@@ -142,9 +144,13 @@ TEST_F(BulkIssuesTest, GeneratesNumberedIssuesWithCyclingCustomersAndProducts)
         long rowid, custid, psid, status;
     };
     const Case cases[] = {
-        {330013, 1, 1001, 401},  {330014, 2, 1002, 400},  {331011, 999, 1999, 401},
-        {331012, 1000, 1001, 400}, {460012, 130000, 1001 + (460012 - 330013) % 999, 400},
-        {460013, 1, 1001 + (460013 - 330013) % 999, 401}, {470000, 9988, 1001 + (470000 - 330013) % 999, 400},
+        {330013, 1, 1001, 401},
+        {330014, 2, 1002, 400},
+        {331011, 999, 1999, 401},
+        {331012, 1000, 1001, 400},
+        {460012, 130000, 1001 + (460012 - 330013) % 999, 400},
+        {460013, 1, 1001 + (460013 - 330013) % 999, 401},
+        {470000, 9988, 1001 + (470000 - 330013) % 999, 400},
     };
     for (const Case& c : cases) {
         const auto row = issue(t, c.rowid);
@@ -237,7 +243,8 @@ TEST_F(BulkIssuesTest, AWriteErrorPartWayKeepsEveryRowWrittenBeforeIt)
     expectCheckedByAnotherProcess();
 
     // The next issue saved numbers after the row the error stopped.
-    const int next = saveNew(m_db.IssuesTable(), QStringLiteral("_issue"), {{QStringLiteral("shortdesc"), QStringLiteral("after")}});
+    const int next = saveNew(m_db.IssuesTable(), QStringLiteral("_issue"),
+                             {{QStringLiteral("shortdesc"), QStringLiteral("after")}});
     EXPECT_GT(next, 355000);
 }
 
@@ -248,8 +255,9 @@ TEST_F(BulkIssuesTest, ATableInUseElsewhereCannotBeOpenedAndNothingIsAdded)
         ASSERT_TRUE(other.holding());
         RecordingProgress progress;
         m_db.AddBulkIssues(progress);
-        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Unable to open: ") + m_db.IssuesTable() +
-                                            QStringLiteral("\r\n\r\nThe file is locked by another program.")});
+        EXPECT_EQ(shownTexts(),
+                  QStringList{QStringLiteral("Unable to open: ") + m_db.IssuesTable()
+                              + QStringLiteral("\r\n\r\nThe file is locked by another program.")});
         EXPECT_TRUE(progress.percents.isEmpty());
         expectEngineSharedWithLocks();
     }
@@ -263,8 +271,8 @@ TEST_F(BulkIssuesTest, ASecondRunIsRefusedAndAddsNothing)
     RecordingProgress cancelled(1);
     m_db.AddBulkIssues(cancelled);
     const qint32 rows = issueCount();
-    const QString refused =
-        QStringLiteral("Issues numbered from 330013 on already exist or are the next to be issued. No issues were added.");
+    const QString refused = QStringLiteral(
+        "Issues numbered from 330013 on already exist or are the next to be issued. No issues were added.");
 
     // A second run meets both: the rows of the first and the advanced counter.
     RecordingProgress second;
@@ -291,9 +299,9 @@ TEST_F(BulkIssuesTest, AnIdentifierOfTheRangeAlreadyStoredRefusesTheRun)
 
     RecordingProgress progress;
     m_db.AddBulkIssues(progress);
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral(
-                                "Issues numbered from 330013 on already exist or are the next to be issued. "
-                                "No issues were added.")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("Issues numbered from 330013 on already exist or are the next to be issued. "
+                                         "No issues were added.")});
     EXPECT_EQ(issueCount(), 1);
     EXPECT_EQ(lastId(Schema::dataFileName(Schema::Table::Issues)), -1);
     expectEngineSharedWithLocks();

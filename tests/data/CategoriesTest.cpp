@@ -45,15 +45,17 @@ TEST_F(CategoriesTest, ListRowsComeInTextOrderFilteredByType)
     }
     const auto combo = m_db.comboRows(m_db.CategoryTable(), kRowid, kDesc, kType, CatType::IssuePriority);
     ASSERT_TRUE(combo);
-    const DbListRows priorities{{452, QStringLiteral("High")}, {450, QStringLiteral("Low")},
-                                {451, QStringLiteral("Normal")}, {453, QStringLiteral("Urgent")}};
+    const DbListRows priorities{{452, QStringLiteral("High")},
+                                {450, QStringLiteral("Low")},
+                                {451, QStringLiteral("Normal")},
+                                {453, QStringLiteral("Urgent")}};
     EXPECT_EQ(*combo, priorities);
 }
 
 TEST_F(CategoriesTest, ListRowsNeedAnOpenDatabaseAndTable)
 {
     EXPECT_FALSE(m_db.listRows(m_folder.file(QStringLiteral("none.dbf")), kRowid, kDesc, 0));
-    EXPECT_EQ(m_prompts.shown().size(), 1);   // "Unable to open: "
+    EXPECT_EQ(m_prompts.shown().size(), 1); // "Unable to open: "
     d4close(m_cat);
     m_cat = nullptr;
     m_db.CloseDB();
@@ -84,7 +86,7 @@ TEST_F(CategoriesTest, CategoryExistsMatchesTheWholeTextOfItsType)
     };
     const Case cases[] = {{QStringLiteral("ohio"), CatType::State, ohio},
                           {QStringLiteral("ohio"), CatType::Country, ohioCountry},
-                          {QStringLiteral("ohio"), CatType::CustomerCategory, -1},   // only "Ohio Valley" there
+                          {QStringLiteral("ohio"), CatType::CustomerCategory, -1}, // only "Ohio Valley" there
                           {QStringLiteral("Oh"), CatType::State, -1},
                           {QStringLiteral("open"), CatType::IssueStatus, 400},
                           {QStringLiteral("Open"), CatType::IssuePriority, -1},
@@ -113,7 +115,7 @@ TEST_F(CategoriesTest, AddCategoryWhoseAppendFailsGivesNoIdentifier)
     code4lockAttempts(m_db.CBEngine(), 3);
     const qint32 before = m_db.GetRecCountFast(m_db.CategoryTable(), kRowid);
     {
-        LockHolder holder(m_db.CategoryTable(), 0);   // another user's append lock
+        LockHolder holder(m_db.CategoryTable(), 0); // another user's append lock
         ASSERT_TRUE(holder.holding());
         EXPECT_EQ(add(QStringLiteral("Texas"), CatType::State), -1);
     }
@@ -126,8 +128,9 @@ TEST_F(CategoriesTest, NewCustomerCollectionHoldsEveryFieldBlankAndSaves)
     RecColl coll;
     ASSERT_TRUE(m_db.NewCustomerRecColl(coll));
     const QStringList keys = coll.keys();
-    EXPECT_EQ(keys.mid(0, 4), (QStringList{QStringLiteral("_tablepath"), QStringLiteral("_tablename"),
-                                           QStringLiteral("_rowid"), QStringLiteral("_rectype")}));
+    EXPECT_EQ(keys.mid(0, 4),
+              (QStringList{QStringLiteral("_tablepath"), QStringLiteral("_tablename"), QStringLiteral("_rowid"),
+                           QStringLiteral("_rectype")}));
     EXPECT_EQ(keys.size(), 4 + 23);
     EXPECT_EQ(keys.mid(4, 2), (QStringList{QStringLiteral("custno"), QStringLiteral("firstname")}));
     EXPECT_EQ(keys.last(), QStringLiteral("contacts"));
@@ -145,7 +148,8 @@ TEST_F(CategoriesTest, ItemTextIsWrittenUnderItsRowLockAndNothingElseIsShown)
     RunError error;
     EXPECT_EQ(m_db.UpdateItemText(m_cat, kRowid, kDesc, id, QStringLiteral("New"), error), clsDB::ItemWrite::Written);
     EXPECT_EQ(m_db.GetCategoryDesc(id, m_cat), QStringLiteral("New"));
-    EXPECT_EQ(m_db.UpdateItemText(m_cat, kRowid, kDesc, 4711, QStringLiteral("Gone"), error), clsDB::ItemWrite::NotFound);
+    EXPECT_EQ(m_db.UpdateItemText(m_cat, kRowid, kDesc, 4711, QStringLiteral("Gone"), error),
+              clsDB::ItemWrite::NotFound);
 
     // The row found last is the one another user holds.
     ASSERT_EQ(m_db.GetCategoryDesc(id, m_cat), QStringLiteral("New"));

@@ -25,10 +25,10 @@ pid_t startWriter(const QString& folder, int rows, const ScriptedPrompts& prompt
         _exit(100);
     for (int i = 0; i < rows; ++i) {
         RecColl coll(db.CustomerTable(), -1, QStringLiteral("_customer"));
-        for (const char* field : {"custno", "firstname", "lastname", "company", "custcat", "salutation", "title",
-                                  "address1", "address2", "city", "state", "postalcode", "country", "workphone",
-                                  "homephone", "mobilphone", "faxphone", "emailname", "emailname2", "notes",
-                                  "contacts", "custom1", "custom2"})
+        for (const char* field :
+             {"custno",   "firstname", "lastname",   "company",    "custcat",  "salutation", "title",     "address1",
+              "address2", "city",      "state",      "postalcode", "country",  "workphone",  "homephone", "mobilphone",
+              "faxphone", "emailname", "emailname2", "notes",      "contacts", "custom1",    "custom2"})
             coll.add(QLatin1String(field), QStringLiteral("%1 %2").arg(getpid()).arg(i));
         if (!db.SaveRecord(coll, false)) {
             ++failed;
@@ -44,7 +44,7 @@ TEST_F(ConcurrentSaveTest, EightWritersGetDistinctIdentifiers)
     constexpr int kWriters = 8;
     constexpr int kRows = 500;
     const QString folder = m_folder.path();
-    m_db.endSession();   // the children open their own
+    m_db.endSession(); // the children open their own
     std::vector<pid_t> pids;
     for (int i = 0; i < kWriters; ++i)
         pids.push_back(startWriter(folder, kRows, m_prompts));

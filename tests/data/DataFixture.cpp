@@ -100,8 +100,7 @@ RecColl DataTest::newColl(const QString& path, const QString& rectype, int rowid
     return blankRow(path, rectype, rowid);
 }
 
-int DataTest::saveNew(const QString& path, const QString& rectype,
-                      const QList<std::pair<QString, QString>>& fields)
+int DataTest::saveNew(const QString& path, const QString& rectype, const QList<std::pair<QString, QString>>& fields)
 {
     return saveBlankRow(path, rectype, fields);
 }

@@ -1,6 +1,5 @@
 #include "DataFixture.h"
 
-
 namespace bmtest {
 namespace {
 
@@ -40,9 +39,10 @@ TEST_F(DeleteRecordTest, RowLockedElsewhereRefusesSaveAndDelete)
     EXPECT_EQ(attempts(), -1);
     EXPECT_FALSE(m_db.DeleteRecord(id, path));
     EXPECT_EQ(attempts(), -1);
-    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("RECORD LOCKED: Unable to update record!"),
-                                         QStringLiteral("RECORD LOCKED: Unable to Delete from ") + path
-                                             + QStringLiteral("(id=1001) !")}));
+    EXPECT_EQ(
+        shownTexts(),
+        (QStringList{QStringLiteral("RECORD LOCKED: Unable to update record!"),
+                     QStringLiteral("RECORD LOCKED: Unable to Delete from ") + path + QStringLiteral("(id=1001) !")}));
     EXPECT_EQ(read(path, id, QStringLiteral("_issue")).text(QStringLiteral("shortdesc")), QStringLiteral("old"));
     EXPECT_EQ(m_db.CBEngine()->openCount(), 0u);
 }
@@ -66,7 +66,8 @@ TEST_F(DeleteRecordTest, DeleteAllStopsOnceAtARowThatStaysLocked)
     LockHolder other(path, 2);
     ASSERT_TRUE(other.holding());
     EXPECT_FALSE(m_db.DeleteAllRecords(7, path, QStringLiteral("issueid")));
-    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("RECORD LOCKED: Unable to Delete from ") + path + QStringLiteral("(id=7) !")});
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral("RECORD LOCKED: Unable to Delete from ") + path + QStringLiteral("(id=7) !")});
     EXPECT_EQ(attempts(), -1);
     EXPECT_EQ(m_db.GetRecCount(path, QStringLiteral("issueid")), 2);
 }
@@ -80,7 +81,8 @@ TEST_F(DeleteRecordTest, CanDeleteItemByTagOrByScan)
 
     // bcciactions has no tag named action: a scan that skips deleted rows.
     const QString actions = m_db.IssuesActionsTable();
-    const int a = saveNew(actions, QStringLiteral("_issueaction"), {{QStringLiteral("action"), QStringLiteral("1010")}});
+    const int a = saveNew(actions, QStringLiteral("_issueaction"),
+                          {{QStringLiteral("action"), QStringLiteral("1010")}});
     EXPECT_FALSE(m_db.CanDeleteItem(1010, actions, QStringLiteral("action")));
     ASSERT_TRUE(m_db.DeleteRecord(a, actions));
     EXPECT_TRUE(m_db.CanDeleteItem(1010, actions, QStringLiteral("action")));

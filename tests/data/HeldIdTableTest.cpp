@@ -30,8 +30,8 @@ protected:
     static long rowOf(DATA4* ids, const char* name)
     {
         for (int rc = d4top(ids); rc == 0; rc = d4skip(ids, 1))
-            if (QString::fromLatin1(f4ptr(d4field(ids, "tblname")), f4len_v(d4field(ids, "tblname"))).trimmed() ==
-                QLatin1String(name))
+            if (QString::fromLatin1(f4ptr(d4field(ids, "tblname")), f4len_v(d4field(ids, "tblname"))).trimmed()
+                == QLatin1String(name))
                 return d4recNo(ids);
         return 0;
     }

@@ -18,10 +18,14 @@ TEST_F(LoginStateTest, VerifyLoginMatchesTheWholeLoginAndThePasswordInAnyCase)
         bool accepted;
     };
     const Case cases[] = {
-        {QStringLiteral("admin"), QStringLiteral("VORNE"), true},  {QStringLiteral("ADMIN"), QStringLiteral("vorne"), true},
-        {QStringLiteral("Admin"), QStringLiteral("VoRnE"), true},  {QStringLiteral("admin"), QStringLiteral("vorn"), false},
-        {QStringLiteral("adm"), QStringLiteral("vorne"), false},   {QStringLiteral("bobby"), QStringLiteral("BOBBY"), true},
-        {QStringLiteral("bob"), QStringLiteral("bobby"), false},   {QStringLiteral("bob"), QStringLiteral("bob"), false},
+        {QStringLiteral("admin"), QStringLiteral("VORNE"), true},
+        {QStringLiteral("ADMIN"), QStringLiteral("vorne"), true},
+        {QStringLiteral("Admin"), QStringLiteral("VoRnE"), true},
+        {QStringLiteral("admin"), QStringLiteral("vorn"), false},
+        {QStringLiteral("adm"), QStringLiteral("vorne"), false},
+        {QStringLiteral("bobby"), QStringLiteral("BOBBY"), true},
+        {QStringLiteral("bob"), QStringLiteral("bobby"), false},
+        {QStringLiteral("bob"), QStringLiteral("bob"), false},
         {QStringLiteral("carol"), QStringLiteral("carol"), false}, // inactive
         {QStringLiteral("nobody"), QStringLiteral("nobody"), false},
     };
@@ -121,19 +125,21 @@ TEST_F(LoginStateTest, UserServices)
 
 TEST_F(LoginStateTest, UserTypeTexts)
 {
-    const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("1"), QStringLiteral("administrator")}, {QStringLiteral("1x"), QStringLiteral("administrator")},
-        {QStringLiteral("0"), QStringLiteral("user")},          {QString(), QStringLiteral("user")},
-        {QStringLiteral(" 1"), QStringLiteral("user")}};
+    const std::pair<QString, QString> cases[] = {{QStringLiteral("1"), QStringLiteral("administrator")},
+                                                 {QStringLiteral("1x"), QStringLiteral("administrator")},
+                                                 {QStringLiteral("0"), QStringLiteral("user")},
+                                                 {QString(), QStringLiteral("user")},
+                                                 {QStringLiteral(" 1"), QStringLiteral("user")}};
     for (const auto& [code, text] : cases)
         EXPECT_EQ(m_db.GetUserTypeStr(code), text) << code.toStdString();
 }
 
 TEST_F(LoginStateTest, UserRowsShowNamesWithTheLoginInLoginOrder)
 {
-    const int ann = addUser({QStringLiteral("ann"), true, QStringLiteral("0"), QString(), QStringLiteral("Ann"),
-                             QStringLiteral("Smith")});
-    const int bea = addUser({QStringLiteral("bea"), true, QStringLiteral("0"), QString(), QString(), QStringLiteral("Smith")});
+    const int ann = addUser(
+        {QStringLiteral("ann"), true, QStringLiteral("0"), QString(), QStringLiteral("Ann"), QStringLiteral("Smith")});
+    const int bea = addUser(
+        {QStringLiteral("bea"), true, QStringLiteral("0"), QString(), QString(), QStringLiteral("Smith")});
     const int cy = addUser({QStringLiteral("cy"), false});
     const auto all = m_db.userRows(false);
     ASSERT_TRUE(all);

@@ -36,13 +36,13 @@ TEST_F(NamesTest, CustomerDisplayNamesForEachCombination)
     const QString acme = QStringLiteral("Acme");
     struct Case {
         QString first, last, company;
-        QString byCompany;   // CUSTOMERNAME_DISPLAY not "1"
-        QString byPerson;    // CUSTOMERNAME_DISPLAY "1"
+        QString byCompany; // CUSTOMERNAME_DISPLAY not "1"
+        QString byPerson;  // CUSTOMERNAME_DISPLAY "1"
     };
     const Case cases[] = {
         {john, smith, acme, QStringLiteral("Acme (Smith, John)"), QStringLiteral("Smith, John")},
         {john, smith, QString(), QStringLiteral("Smith, John"), QStringLiteral("Smith, John")},
-        {QString(), QString(), acme, acme, acme},   // a company alone keeps its name
+        {QString(), QString(), acme, acme, acme}, // a company alone keeps its name
         {john, QString(), QString(), john, john},
         {QString(), smith, acme, QStringLiteral("Acme (Smith)"), smith},
         {QString(), QString(), QString(), QString(), QString()},
@@ -51,7 +51,8 @@ TEST_F(NamesTest, CustomerDisplayNamesForEachCombination)
     for (const Case& c : cases)
         ids.append(customer({f("firstname", c.first), f("lastname", c.last), f("company", c.company)}));
     for (const bool byPerson : {false, true}) {
-        ASSERT_TRUE(m_db.SetParamValue(QStringLiteral("CUSTOMERNAME_DISPLAY"), byPerson ? QStringLiteral("1") : QStringLiteral("0")));
+        ASSERT_TRUE(m_db.SetParamValue(QStringLiteral("CUSTOMERNAME_DISPLAY"),
+                                       byPerson ? QStringLiteral("1") : QStringLiteral("0")));
         for (qsizetype i = 0; i < ids.size(); ++i)
             EXPECT_EQ(m_db.GetCustomername(ids[i]), byPerson ? cases[i].byPerson : cases[i].byCompany)
                 << i << (byPerson ? " by person" : " by company");
@@ -109,13 +110,14 @@ TEST_F(NamesTest, CustomerDetailLeavesEmptyPartsOut)
               QStringLiteral("John Smith, Acme, 1 Main St, Dayton, Ohio, 45402, USA, 555-1, 555-9"));
     EXPECT_EQ(m_db.GetCustomerDetail(person, nullptr, cats), QStringLiteral("Ann Lee, 555-2"));
     EXPECT_EQ(m_db.GetCustomerDetail(0), QString());
-    EXPECT_EQ(d4top(cats), 0);   // the caller's table stays open
+    EXPECT_EQ(d4top(cats), 0); // the caller's table stays open
     d4close(cats);
 }
 
 TEST_F(NamesTest, CustomerEmailAndCallerHandles)
 {
-    const int id = customer({f("emailname", QStringLiteral("  ann@example.com ")), f("emailname2", QStringLiteral("b@x"))});
+    const int id = customer(
+        {f("emailname", QStringLiteral("  ann@example.com ")), f("emailname2", QStringLiteral("b@x"))});
     DATA4* custs = m_db.OpenTable(m_db.CustomerTable());
     ASSERT_NE(custs, nullptr);
     EXPECT_EQ(m_db.GetCustomerEmail(id, custs), QStringLiteral("ann@example.com"));
@@ -132,7 +134,7 @@ TEST_F(NamesTest, LoginIdentifierNeedsTheWholeLogin)
     const int gone = addUser({QStringLiteral("gone"), false});
     EXPECT_EQ(m_db.GetLoginID(QStringLiteral("BOBBY")), bobby);
     EXPECT_EQ(m_db.GetLoginID(QStringLiteral("bob")), 0);
-    EXPECT_EQ(m_db.GetLoginID(QStringLiteral("gone")), gone);   // inactive users too
+    EXPECT_EQ(m_db.GetLoginID(QStringLiteral("gone")), gone); // inactive users too
     EXPECT_EQ(m_db.GetLoginID(QString()), 0);
     const int bob = addUser({QStringLiteral("bob")});
     EXPECT_EQ(m_db.GetLoginID(QStringLiteral("bob")), bob);
@@ -151,12 +153,11 @@ TEST_F(NamesTest, CustomersWithTheSameNumber)
         qint32 own;
         qint32 expected;
     };
-    const Case cases[] = {{QStringLiteral("A1"), -1, 2},   {QStringLiteral("A1"), a, 1},
-                          {QStringLiteral(" A1 "), a, 1},  {QStringLiteral("a1"), -1, 1},
-                          {QStringLiteral("A"), -1, 0},    {QString(), -1, 0},
-                          {QStringLiteral("   "), -1, 0},  {QStringLiteral("B7"), -1, 0},
-                          {QStringLiteral("Maß-1"), -1, 1}, {QStringLiteral("Maß-1"), mass, 0},
-                          {QStringLiteral("MASS-1"), -1, 0}};
+    const Case cases[] = {
+        {QStringLiteral("A1"), -1, 2},      {QStringLiteral("A1"), a, 1},     {QStringLiteral(" A1 "), a, 1},
+        {QStringLiteral("a1"), -1, 1},      {QStringLiteral("A"), -1, 0},     {QString(), -1, 0},
+        {QStringLiteral("   "), -1, 0},     {QStringLiteral("B7"), -1, 0},    {QStringLiteral("Maß-1"), -1, 1},
+        {QStringLiteral("Maß-1"), mass, 0}, {QStringLiteral("MASS-1"), -1, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(lookup.CustomersWithCustomerNumber(c.number, c.own), c.expected)
             << "'" << c.number.toStdString() << "' " << c.own;

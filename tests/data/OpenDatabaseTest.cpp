@@ -45,8 +45,8 @@ const QString kCreateOrOpen = QStringLiteral(
 QString missingFilesText(const QString& folder, const QString& list, const QString& attachPath)
 {
     return QStringLiteral("OPEN FAILED!\r\n\r\nThe following data files are missing from the directory '") + folder
-        + QStringLiteral("':\r\n\r\n") + list + QStringLiteral("\r\n") + kCreateOrOpen
-        + QStringLiteral("\r\n\r\n") + backupAdvice(attachPath);
+        + QStringLiteral("':\r\n\r\n") + list + QStringLiteral("\r\n") + kCreateOrOpen + QStringLiteral("\r\n\r\n")
+        + backupAdvice(attachPath);
 }
 
 class OpenDatabaseTest : public LoginTest {
@@ -86,7 +86,7 @@ TEST_F(OpenDatabaseTest, NewFolderGetsEveryFileAndOpensWithTheAttachmentsFolder)
     ASSERT_EQ(names.size(), 28);
     for (const QString& name : names)
         EXPECT_TRUE(exists(fresh.path(), name)) << name.toStdString();
-    EXPECT_FALSE(exists(fresh.path(), QStringLiteral("bccattach")));   // not opened yet
+    EXPECT_FALSE(exists(fresh.path(), QStringLiteral("bccattach"))); // not opened yet
 
     m_windows.tryLogin(QStringLiteral("admin"), QStringLiteral("VORNE"));
     ASSERT_TRUE(m_db.OpenDB(fresh.path()));
@@ -251,7 +251,7 @@ TEST_F(OpenDatabaseTest, AUsersTableThatCantBeReadEndsTheLoginAfterOneMessage)
     };
     for (const auto& c : cases) {
         if (c.needsNonRoot && ::geteuid() == 0)
-            continue;   // permissions don't hold back the superuser
+            continue; // permissions don't hold back the superuser
         m_db.CloseDB();
         m_prompts.clear();
         TempFolder folder;
@@ -263,8 +263,9 @@ TEST_F(OpenDatabaseTest, AUsersTableThatCantBeReadEndsTheLoginAfterOneMessage)
         EXPECT_FALSE(m_db.OpenDB(folder.path())) << c.name;
         EXPECT_EQ(m_windows.offers().size(), offers) << c.name;
         ASSERT_EQ(shownTexts().size(), 1) << c.name;
-        EXPECT_EQ(shownTexts().first(), QStringLiteral("Unable to open: ") + folder.file(QStringLiteral("bccuser.dbf"))
-                                            + QStringLiteral("\r\n\r\n") + c.reason);
+        EXPECT_EQ(shownTexts().first(),
+                  QStringLiteral("Unable to open: ") + folder.file(QStringLiteral("bccuser.dbf"))
+                      + QStringLiteral("\r\n\r\n") + c.reason);
         EXPECT_FALSE(m_db.IsOpen());
         EXPECT_EQ(m_db.CBEngine(), nullptr);
         QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -277,7 +278,7 @@ TEST_F(OpenDatabaseTest, AFailedOpenNamesTheFileThatFailedAndWhy)
 {
     const struct {
         QString file;
-        QByteArray contents;   // null: the file is removed
+        QByteArray contents; // null: the file is removed
         QString table;
         QString reason;
     } cases[] = {
@@ -298,7 +299,8 @@ TEST_F(OpenDatabaseTest, AFailedOpenNamesTheFileThatFailedAndWhy)
         }
         EXPECT_EQ(m_db.OpenTable(c.table), nullptr) << c.file.toStdString();
         ASSERT_EQ(shownTexts().size(), 1);
-        EXPECT_EQ(shownTexts().first(), QStringLiteral("Unable to open: ") + path + QStringLiteral("\r\n\r\n") + c.reason)
+        EXPECT_EQ(shownTexts().first(),
+                  QStringLiteral("Unable to open: ") + path + QStringLiteral("\r\n\r\n") + c.reason)
             << shownTexts().first().toStdString();
     }
 }
@@ -309,8 +311,9 @@ TEST_F(OpenDatabaseTest, MissingRequiredFileStopsTheOpeningBeforeAnythingIsClose
     const int unloadsBefore = m_windows.unloads();
     TempFolder broken;
     ASSERT_TRUE(makeDatabase(broken.path()));
-    removeFiles(broken.path(), {QStringLiteral("bcccust.cdx"), QStringLiteral("bcciactions.dbf"),
-                                QStringLiteral("bcciactions.cdx"), QStringLiteral("bcciactions.fpt")});
+    removeFiles(broken.path(),
+                {QStringLiteral("bcccust.cdx"), QStringLiteral("bcciactions.dbf"), QStringLiteral("bcciactions.cdx"),
+                 QStringLiteral("bcciactions.fpt")});
 
     EXPECT_FALSE(m_db.OpenDB(broken.path()));
     ASSERT_EQ(messageWindows().size(), 1);
@@ -318,7 +321,7 @@ TEST_F(OpenDatabaseTest, MissingRequiredFileStopsTheOpeningBeforeAnythingIsClose
     EXPECT_EQ(shown.text, missingFilesText(broken.path(), QStringLiteral("bcccust.cdx\r\n"), m_db.AttachPath()));
     EXPECT_TRUE(shown.text.startsWith(QStringLiteral("OPEN FAILED!")));
     EXPECT_EQ(shown.style, 2);
-    EXPECT_FALSE(exists(broken.path(), QStringLiteral("bcciactions.dbf")));   // nothing copied
+    EXPECT_FALSE(exists(broken.path(), QStringLiteral("bcciactions.dbf"))); // nothing copied
     // The database open before stays open, windows and login included.
     EXPECT_TRUE(m_db.IsOpen());
     EXPECT_EQ(m_db.DBPath(), m_folder.path());
@@ -370,11 +373,12 @@ TEST_F(OpenDatabaseTest, EmptyLastFolderOpensNothingAndAMissingOneSaysSo)
     EXPECT_FALSE(m_db.OpenDBOnCommandLine(gone));
     ASSERT_EQ(messageWindows().size(), 2);
     for (const ShownPrompt& p : messageWindows()) {
-        EXPECT_EQ(p.text, QStringLiteral("OPEN FAILED!\r\n\r\nDirectory '") + gone
-                              + QStringLiteral("' does not exist OR is NOT accessible at this time. If this directory "
-                                               "is located on another computer on the network, please verify that "
-                                               "computer is up and running.\r\n\r\n")
-                              + kCreateOrOpen);
+        EXPECT_EQ(p.text,
+                  QStringLiteral("OPEN FAILED!\r\n\r\nDirectory '") + gone
+                      + QStringLiteral("' does not exist OR is NOT accessible at this time. If this directory "
+                                       "is located on another computer on the network, please verify that "
+                                       "computer is up and running.\r\n\r\n")
+                      + kCreateOrOpen);
         EXPECT_EQ(p.style, 2);
     }
     EXPECT_FALSE(m_db.IsOpen());
@@ -383,7 +387,7 @@ TEST_F(OpenDatabaseTest, EmptyLastFolderOpensNothingAndAMissingOneSaysSo)
 TEST_F(OpenDatabaseTest, CancelledLoginClosesTheDatabaseAndKeepsTheLastFolder)
 {
     m_db.SetLastDBDir(QStringLiteral("/elsewhere"));
-    EXPECT_FALSE(m_db.OpenDB(m_folder.path()));   // no try scripted: Cancel
+    EXPECT_FALSE(m_db.OpenDB(m_folder.path())); // no try scripted: Cancel
     EXPECT_EQ(m_windows.offers().size(), 1);
     EXPECT_FALSE(m_db.IsOpen());
     EXPECT_TRUE(m_db.DBPath().isEmpty());
@@ -391,7 +395,7 @@ TEST_F(OpenDatabaseTest, CancelledLoginClosesTheDatabaseAndKeepsTheLastFolder)
     EXPECT_TRUE(m_db.LoginName().isEmpty());
     EXPECT_EQ(m_db.CBEngine(), nullptr);
     EXPECT_EQ(m_db.GetLastDBDir(), QStringLiteral("/elsewhere"));
-    EXPECT_GE(m_windows.unloads(), 2);   // before the login and in the closing
+    EXPECT_GE(m_windows.unloads(), 2); // before the login and in the closing
 }
 
 TEST_F(OpenDatabaseTest, ClosingUnloadsWindowsEvenWithNoDatabaseOpen)

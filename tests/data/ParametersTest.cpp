@@ -23,11 +23,11 @@ TEST_F(ParametersTest, KeysMatchInAnyCaseAndValuesReadTrimmed)
 
 TEST_F(ParametersTest, OnlyExactlyOneTurnsTheSwitchesOn)
 {
-    EXPECT_FALSE(IsIssueTemplatesEnabled());   // no row
+    EXPECT_FALSE(IsIssueTemplatesEnabled()); // no row
     EXPECT_EQ(CustomerNameDisplayFlag(), 0);
-    const std::pair<QString, bool> cases[] = {{QStringLiteral("1"), true},  {QStringLiteral("0"), false},
-                                              {QString(), false},           {QStringLiteral("11"), false},
-                                              {QStringLiteral("yes"), false}, {QStringLiteral("  1"), true}};
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("1"), true},   {QStringLiteral("0"), false},   {QString(), false},
+        {QStringLiteral("11"), false}, {QStringLiteral("yes"), false}, {QStringLiteral("  1"), true}};
     for (const auto& [value, on] : cases) {
         ASSERT_TRUE(m_db.SetParamValue(QStringLiteral("CUSTOMERNAME_DISPLAY"), value));
         ASSERT_TRUE(m_db.SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), value));
@@ -47,7 +47,7 @@ TEST_F(ParametersTest, LabelOfAFieldNeverTouchesALongerKey)
     ASSERT_TRUE(m_db.SetParamValue(first, QStringLiteral("E-mail")));
     EXPECT_EQ(m_db.GetParamValue(first), QStringLiteral("E-mail"));
     EXPECT_EQ(m_db.GetParamValue(second), QStringLiteral("Other E-mail"));
-    ASSERT_TRUE(m_db.SetParamValue(first, QString()));   // back to the built-in label
+    ASSERT_TRUE(m_db.SetParamValue(first, QString())); // back to the built-in label
     EXPECT_EQ(m_db.GetParamValue(first), QString());
     EXPECT_EQ(m_db.GetParamValue(second), QStringLiteral("Other E-mail"));
     EXPECT_EQ(rows(), 2);

@@ -1,6 +1,5 @@
 #include "LoginFixture.h"
 
-
 namespace bmtest {
 namespace {
 
@@ -9,7 +8,7 @@ protected:
     // Which of the seven checks pass, in the order of their positions.
     std::array<bool, 7> checks()
     {
-        return {m_db.Perm_Customers(), m_db.Perm_PS(),         m_db.Perm_Issues(),  m_db.Perm_Reports(),
+        return {m_db.Perm_Customers(),        m_db.Perm_PS(),       m_db.Perm_Issues(), m_db.Perm_Reports(),
                 m_db.Perm_ReportsMailEmail(), m_db.Perm_ListMgmt(), m_db.Perm_DBAdmin()};
     }
 };
@@ -38,10 +37,11 @@ TEST_F(PermissionsTest, DefaultUserIsRefusedMailListsAndAdministrationByName)
     ASSERT_EQ(m_prompts.shown().size(), 3);
     for (const ShownPrompt& p : m_prompts.shown()) {
         EXPECT_EQ(p.kind, ShownPrompt::Kind::MessageWindow);
-        EXPECT_EQ(p.text, QStringLiteral("Sorry, you are not permitted to perform this action. Please ask your system "
-                                         "administrator to grant this permission to your login 'Clerk'. After your "
-                                         "system administrator has granted you the permission, you will need to close "
-                                         "down and then re-open Brindlemark."));
+        EXPECT_EQ(p.text,
+                  QStringLiteral("Sorry, you are not permitted to perform this action. Please ask your system "
+                                 "administrator to grant this permission to your login 'Clerk'. After your "
+                                 "system administrator has granted you the permission, you will need to close "
+                                 "down and then re-open Brindlemark."));
         EXPECT_EQ(p.style, 4);
     }
     EXPECT_TRUE(m_prompts.last().text.contains(QStringLiteral("your login 'Clerk'")));

@@ -15,7 +15,9 @@ TEST_F(ReadRecordTest, MissingRowIsReportedUnlessQuiet)
             RecColl coll(m_db.CustomerTable(), rowid, QStringLiteral("_customer"));
             EXPECT_FALSE(m_db.ReadRecord(coll, quiet));
             EXPECT_EQ(coll.count(), 4);
-            const QStringList expected = quiet ? QStringList() : QStringList{QStringLiteral("Unable to read row_id %1 from table ").arg(rowid) + m_db.CustomerTable()};
+            const QStringList expected = quiet
+                ? QStringList()
+                : QStringList{QStringLiteral("Unable to read row_id %1 from table ").arg(rowid) + m_db.CustomerTable()};
             EXPECT_EQ(shownTexts(), expected);
         }
     }
@@ -24,7 +26,8 @@ TEST_F(ReadRecordTest, MissingRowIsReportedUnlessQuiet)
 TEST_F(ReadRecordTest, CustomerReadsNumbersAndTrimmedTextsInOrder)
 {
     const int id = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
-                           {{QStringLiteral("lastname"), QStringLiteral("  Ames ")}, {QStringLiteral("custcat"), QStringLiteral("1004")},
+                           {{QStringLiteral("lastname"), QStringLiteral("  Ames ")},
+                            {QStringLiteral("custcat"), QStringLiteral("1004")},
                             {QStringLiteral("notes"), QStringLiteral(" one\r\ntwo ")}});
     RecColl coll(m_db.CustomerTable(), id, QStringLiteral("_customer"));
     ASSERT_TRUE(m_db.ReadRecord(coll, false));
@@ -43,8 +46,8 @@ TEST_F(ReadRecordTest, CustomerReadsNumbersAndTrimmedTextsInOrder)
 TEST_F(ReadRecordTest, TypesWithoutReaderFindTheRowButAddNothing)
 {
     const int id = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"), {});
-    for (const QString& rectype : {QStringLiteral("_Customer"), QStringLiteral("_newcustomer"), QStringLiteral("_setpwd"),
-                                   QStringLiteral("_issueaction")}) {
+    for (const QString& rectype : {QStringLiteral("_Customer"), QStringLiteral("_newcustomer"),
+                                   QStringLiteral("_setpwd"), QStringLiteral("_issueaction")}) {
         RecColl coll(m_db.CustomerTable(), id, rectype);
         EXPECT_FALSE(m_db.ReadRecord(coll, false)) << rectype.toStdString();
         EXPECT_EQ(coll.count(), 4);
@@ -54,7 +57,8 @@ TEST_F(ReadRecordTest, TypesWithoutReaderFindTheRowButAddNothing)
 
 TEST_F(ReadRecordTest, SecondReadIntoTheSameCollectionFailsAndKeepsTheFirst)
 {
-    const int id = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"), {{QStringLiteral("title"), QStringLiteral("Monthly")}});
+    const int id = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"),
+                           {{QStringLiteral("title"), QStringLiteral("Monthly")}});
     RecColl coll(m_db.ReportTable(), id, QStringLiteral("_rptdef"));
     ASSERT_TRUE(m_db.ReadRecord(coll, false));
     EXPECT_FALSE(m_db.ReadRecord(coll, false));
@@ -102,7 +106,7 @@ TEST_F(ReadRecordTest, CallersHandleStaysOpenAndUnchanged)
     DATA4* handle = m_db.OpenTable(path);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(m_db.RecordExists(2, id, path, QStringLiteral("rowid"), QStringLiteral("rowid"), handle), id);
-    EXPECT_EQ(d4recNo(handle), 1);   // still open, on the row found
+    EXPECT_EQ(d4recNo(handle), 1); // still open, on the row found
     EXPECT_TRUE(m_db.RecordExistsNoTag(2, id, QStringLiteral("rowid"), path, handle));
     EXPECT_EQ(m_db.CBEngine()->openCount(), 1u);
     d4close(handle);

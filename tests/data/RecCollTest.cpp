@@ -15,8 +15,8 @@ TEST(RecCollTest, KeysMatchWithoutRegardToLetterCase)
         {u"custname", u"CUSTNAME"},
         {u"Straße", u"STRAßE"},
         {u"Äpfel", u"äPFEL"},
-        {u"k-factor", u"\u212A-FACTOR"},           // the Kelvin sign folds to k
-        {u"\U00010400name", u"\U00010428NAME"},     // a letter outside the basic plane
+        {u"k-factor", u"\u212A-FACTOR"},        // the Kelvin sign folds to k
+        {u"\U00010400name", u"\U00010428NAME"}, // a letter outside the basic plane
     };
     for (const Case& k : cases) {
         const QString stored = QString::fromUtf16(k.stored);
@@ -46,13 +46,15 @@ TEST(RecCollTest, RemovingAKeyKeepsTheOthersAndTheirOrder)
         ASSERT_TRUE(c.add(QString::fromLatin1(k), QString::fromLatin1(k).toUpper()));
     ASSERT_TRUE(c.remove(QStringLiteral("b")));
     EXPECT_FALSE(c.remove(QStringLiteral("B")));
-    EXPECT_EQ(c.keys(), QStringList({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("D"), QStringLiteral("e")}));
+    EXPECT_EQ(c.keys(),
+              QStringList({QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("D"), QStringLiteral("e")}));
     for (const char* k : {"A", "C", "d", "E"})
         EXPECT_EQ(c.text(QString::fromLatin1(k)), QString::fromLatin1(k).toUpper()) << k;
     c.set(QStringLiteral("E"), QStringLiteral("changed"));
     c.set(QStringLiteral("F"), QStringLiteral("new"));
     ASSERT_TRUE(c.remove(QStringLiteral("A")));
-    EXPECT_EQ(c.keys(), QStringList({QStringLiteral("c"), QStringLiteral("D"), QStringLiteral("e"), QStringLiteral("F")}));
+    EXPECT_EQ(c.keys(),
+              QStringList({QStringLiteral("c"), QStringLiteral("D"), QStringLiteral("e"), QStringLiteral("F")}));
     EXPECT_EQ(c.text(QStringLiteral("e")), QStringLiteral("changed"));
     EXPECT_EQ(c.text(QStringLiteral("f")), QStringLiteral("new"));
     EXPECT_EQ(c.count(), 4);

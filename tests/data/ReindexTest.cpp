@@ -180,7 +180,7 @@ TEST_F(ReindexTest, AnIndexThatCannotBeReadIsReplacedFromTheTemplate)
     ASSERT_TRUE(reindex(Schema::Table::User, 31));
     const ToolRun run = check(f.Table);
     EXPECT_EQ(run.exitCode, 0) << run.all().toStdString();
-    EXPECT_EQ(m_db.GetLoginID(QStringLiteral("admin")), 1000);   // found through tag login
+    EXPECT_EQ(m_db.GetLoginID(QStringLiteral("admin")), 1000); // found through tag login
     EXPECT_TRUE(shownTexts().isEmpty());
 }
 

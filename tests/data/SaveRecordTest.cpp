@@ -40,7 +40,8 @@ TEST_F(SaveRecordTest, ADamagedIndexFailsTheSaveWithItsNameAndTheRemedy)
     EXPECT_FALSE(m_db.SaveRecord(coll, false));
     const QString shown = shownTexts().join(QLatin1Char('|'));
     EXPECT_TRUE(shown.contains(m_folder.file(QStringLiteral("bcccust.cdx")))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("is damaged; re-index it with Database Maintenance"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("is damaged; re-index it with Database Maintenance")))
+        << shown.toStdString();
 }
 
 TEST_F(SaveRecordTest, AnyRowidBelowOneAppendsAndReturnsTheNewIdentifier)
@@ -93,19 +94,23 @@ TEST_F(SaveRecordTest, NumbersDatesAndTimesAreStoredByKind)
 {
     struct Case {
         QString text;
-        QVariant custcat;   // read back as a whole number
+        QVariant custcat; // read back as a whole number
     };
-    const int id = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"), {{QStringLiteral("custcat"), QStringLiteral("7")}});
-    const Case cases[] = {{QStringLiteral("12"), 12}, {QStringLiteral("abc"), 12}, {QString(), 12}, {QStringLiteral("-1"), -1}};
+    const int id = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
+                           {{QStringLiteral("custcat"), QStringLiteral("7")}});
+    const Case cases[] = {
+        {QStringLiteral("12"), 12}, {QStringLiteral("abc"), 12}, {QString(), 12}, {QStringLiteral("-1"), -1}};
     for (const Case& c : cases) {
         RecColl coll = newColl(m_db.CustomerTable(), QStringLiteral("_customer"), id);
         coll.set(QStringLiteral("custcat"), c.text);
         ASSERT_TRUE(m_db.SaveRecord(coll, false));
-        EXPECT_EQ(read(m_db.CustomerTable(), id, QStringLiteral("_customer")).value(QStringLiteral("custcat")), c.custcat)
+        EXPECT_EQ(read(m_db.CustomerTable(), id, QStringLiteral("_customer")).value(QStringLiteral("custcat")),
+                  c.custcat)
             << c.text.toStdString();
     }
     // A new row given no number keeps the field blank, which reads as 0.
-    const int blank = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"), {{QStringLiteral("state"), QStringLiteral("x")}});
+    const int blank = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
+                              {{QStringLiteral("state"), QStringLiteral("x")}});
     EXPECT_EQ(read(m_db.CustomerTable(), blank, QStringLiteral("_customer")).value(QStringLiteral("state")), 0);
 }
 
@@ -120,13 +125,15 @@ TEST_F(SaveRecordTest, ANumberThatDoesNotFitItsFieldWritesNothing)
         QString number;
     };
     const Case cases[] = {
-        {m_db.IssuesActionsTable(), QStringLiteral("_issueaction"), QStringLiteral("duration"), QStringLiteral("99999999999")},
+        {m_db.IssuesActionsTable(), QStringLiteral("_issueaction"), QStringLiteral("duration"),
+         QStringLiteral("99999999999")},
         {m_db.Customers2PSTable(), QStringLiteral("_ps"), QStringLiteral("contdur"), QStringLiteral("123456789012")},
         {m_db.CustomerTable(), QStringLiteral("_customer"), QStringLiteral("country"), QStringLiteral("-12345678901")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rectype.toStdString());
-        const QString text = c.rectype == QLatin1String("_issueaction") ? QStringLiteral("desc") : QStringLiteral("custom1");
+        const QString text = c.rectype == QLatin1String("_issueaction") ? QStringLiteral("desc")
+                                                                        : QStringLiteral("custom1");
         const int id = saveNew(c.path, c.rectype, {{text, QStringLiteral("before")}, {c.field, QStringLiteral("7")}});
         ASSERT_GE(id, 1000);
         const int rows = m_db.GetRecCountFast(c.path, QStringLiteral("rowid"));
@@ -175,7 +182,7 @@ TEST_F(SaveRecordTest, LongMemoIsWrittenAndReadWhole)
     for (int i = 0; memo.size() < 40000; ++i)
         memo += QStringLiteral("line %1 äöü\r\n").arg(i);
     memo.truncate(39999);
-    memo += QLatin1Char('.');   // reading trims blanks at the ends
+    memo += QLatin1Char('.'); // reading trims blanks at the ends
     const int id = saveNew(m_db.IssuesTable(), QStringLiteral("_issue"), {{QStringLiteral("desc"), memo}});
     ASSERT_GE(id, 1000);
     const QString back = read(m_db.IssuesTable(), id, QStringLiteral("_issue")).text(QStringLiteral("desc"));
@@ -186,7 +193,8 @@ TEST_F(SaveRecordTest, LongMemoIsWrittenAndReadWhole)
 
 TEST_F(SaveRecordTest, StampIsWrittenByEverySaveButMarksAndActions)
 {
-    const int rep = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"), {{QStringLiteral("title"), QStringLiteral("A")}});
+    const int rep = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"),
+                            {{QStringLiteral("title"), QStringLiteral("A")}});
     RecColl stamp = read(m_db.ReportTable(), rep, QStringLiteral("_lastedit"));
     EXPECT_EQ(stamp.value(QStringLiteral("lastmodby")), 1000);
     EXPECT_EQ(stamp.text(QStringLiteral("lastmoddt")), QStringLiteral("20240315"));
@@ -206,7 +214,8 @@ TEST_F(SaveRecordTest, StampIsWrittenByEverySaveButMarksAndActions)
     // Every part of date and time keeps its leading zeros, also when the
     // row is saved again.
     Clock::setFixed(QDateTime(QDate(987, 1, 2), QTime(0, 7, 5)));
-    const int early = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"), {{QStringLiteral("title"), QStringLiteral("B")}});
+    const int early = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"),
+                              {{QStringLiteral("title"), QStringLiteral("B")}});
     EXPECT_EQ(read(m_db.ReportTable(), early, QStringLiteral("_lastedit")).text(QStringLiteral("lastmoddt")),
               QStringLiteral("09870102"));
     Clock::setFixed(QDateTime(QDate(2025, 11, 30), QTime(23, 59, 58)));
@@ -232,8 +241,10 @@ TEST_F(SaveRecordTest, LockInfoSetsOrClearsTheMark)
         QString station;
     };
     const QString desk = QStringLiteral("DESK1");
-    const Case cases[] = {{QStringLiteral("S"), 1000, desk}, {QStringLiteral("C"), 0, QString()},
-                          {QStringLiteral("c"), 1000, desk}, {QStringLiteral("C"), 0, QString()}};
+    const Case cases[] = {{QStringLiteral("S"), 1000, desk},
+                          {QStringLiteral("C"), 0, QString()},
+                          {QStringLiteral("c"), 1000, desk},
+                          {QStringLiteral("C"), 0, QString()}};
     for (const Case& c : cases) {
         RecColl coll(m_db.CustomerTable(), id, QStringLiteral("_lockinfo"));
         coll.add(QStringLiteral("editoper"), c.oper);

@@ -38,13 +38,17 @@ TEST(SchemaTest, EveryTagLeavesOutDeletedRows)
 // Each record type names fields of its table that can hold its kind.
 TEST(SchemaTest, RecordTypeFieldsExistWithFittingTypes)
 {
-    const std::pair<const char*, Schema::Table> types[] = {
-        {"_customer", Schema::Table::Cust},       {"_newcustomer", Schema::Table::Cust},
-        {"_ps", Schema::Table::CustPs},           {"_issue", Schema::Table::Issues},
-        {"_issueaction", Schema::Table::IActions}, {"_issuetemplate", Schema::Table::ITempl},
-        {"_userinfo", Schema::Table::User},       {"_setpwd", Schema::Table::User},
-        {"_rptdef", Schema::Table::Rep},          {"_lastedit", Schema::Table::Rep},
-        {"_lockinfo", Schema::Table::Rep}};
+    const std::pair<const char*, Schema::Table> types[] = {{"_customer", Schema::Table::Cust},
+                                                           {"_newcustomer", Schema::Table::Cust},
+                                                           {"_ps", Schema::Table::CustPs},
+                                                           {"_issue", Schema::Table::Issues},
+                                                           {"_issueaction", Schema::Table::IActions},
+                                                           {"_issuetemplate", Schema::Table::ITempl},
+                                                           {"_userinfo", Schema::Table::User},
+                                                           {"_setpwd", Schema::Table::User},
+                                                           {"_rptdef", Schema::Table::Rep},
+                                                           {"_lastedit", Schema::Table::Rep},
+                                                           {"_lockinfo", Schema::Table::Rep}};
     for (const auto& [name, table] : types) {
         const Schema::RecordType* rt = Schema::recordType(QLatin1String(name));
         ASSERT_NE(rt, nullptr) << name;
@@ -52,10 +56,10 @@ TEST(SchemaTest, RecordTypeFieldsExistWithFittingTypes)
             for (const Schema::KindField& f : list) {
                 const Schema::FieldDef* def = Schema::table(table).field(QLatin1String(f.name));
                 ASSERT_NE(def, nullptr) << name << "." << f.name;
-                const char expected = f.kind == Schema::fkMemo ? 'M'
-                    : f.kind == Schema::fkDate                  ? 'D'
+                const char expected = f.kind == Schema::fkMemo                 ? 'M'
+                    : f.kind == Schema::fkDate                                 ? 'D'
                     : f.kind == Schema::fkWhole || f.kind == Schema::fkDecimal ? 'N'
-                                                                : 'C';
+                                                                               : 'C';
                 EXPECT_EQ(def->type, expected) << name << "." << f.name;
             }
         }
@@ -88,7 +92,8 @@ TEST(SchemaTest, CatalogueMatchesTheTables)
             }
         }
         if (col.labelled) {
-            EXPECT_TRUE(ShippedData::customname(col).startsWith(Schema::dataFileName(col.table).toUpper() + QLatin1Char('_')));
+            EXPECT_TRUE(
+                ShippedData::customname(col).startsWith(Schema::dataFileName(col.table).toUpper() + QLatin1Char('_')));
         }
     }
 }
@@ -102,8 +107,9 @@ TEST(RecCollTest, KeysAreUniqueWithoutRegardToCase)
     EXPECT_EQ(coll.text(QStringLiteral("CITY")), QStringLiteral("Oslo"));
     EXPECT_FALSE(coll.value(QStringLiteral("town")).isValid());
     EXPECT_TRUE(coll.remove(QStringLiteral("_ROWID")));
-    EXPECT_EQ(coll.keys(), (QStringList{QStringLiteral("_tablepath"), QStringLiteral("_tablename"),
-                                        QStringLiteral("_rectype"), QStringLiteral("City")}));
+    EXPECT_EQ(coll.keys(),
+              (QStringList{QStringLiteral("_tablepath"), QStringLiteral("_tablename"), QStringLiteral("_rectype"),
+                           QStringLiteral("City")}));
 }
 
 } // namespace
@@ -150,8 +156,9 @@ TEST_F(ShippedFilesTest, CatalogueRowsKeepTheirIdentifiers)
         const char* purpose;
         const char* datatype;
     };
-    const Case cases[] = {{1, "rowid", "C", "D", "I"},   {8, "custcat", "C", "D", "L"}, {23, "", "C", "D", "X"},
-                          {54, "", "C", "F", "P"},       {102, "custid", "I", "D", "C"}, {108, "assignedto", "I", "D", "U"},
+    const Case cases[] = {{1, "rowid", "C", "D", "I"},    {8, "custcat", "C", "D", "L"},
+                          {23, "", "C", "D", "X"},        {54, "", "C", "F", "P"},
+                          {102, "custid", "I", "D", "C"}, {108, "assignedto", "I", "D", "U"},
                           {152, "status", "I", "F", "L"}, {112, "submitdt", "I", "D", "D"}};
     for (const Case& c : cases) {
         ASSERT_EQ(m_db.RecordExists(2, c.rowid, m_db.ReportColumnsTable(), QStringLiteral("rowid"),
@@ -167,7 +174,8 @@ TEST_F(ShippedFilesTest, CatalogueRowsKeepTheirIdentifiers)
         EXPECT_EQ(text("datatype"), QLatin1String(c.datatype)) << c.rowid;
     }
     FIELD4* custom = d4field(cat, "customname");
-    ASSERT_EQ(m_db.RecordExists(2, 21, m_db.ReportColumnsTable(), QStringLiteral("rowid"), QStringLiteral("rowid"), cat), 21);
+    ASSERT_EQ(
+        m_db.RecordExists(2, 21, m_db.ReportColumnsTable(), QStringLiteral("rowid"), QStringLiteral("rowid"), cat), 21);
     EXPECT_EQ(QString::fromLatin1(f4ptr(custom), f4len_v(custom)).trimmed(), QStringLiteral("BCCCUST.DBF_CUSTOM1"));
     d4close(cat);
 }

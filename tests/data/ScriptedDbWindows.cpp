@@ -6,10 +6,7 @@ namespace bmtest {
 
 ScriptedDbWindows::ScriptedDbWindows() : m_previous(DbWindows::install(this)) {}
 
-ScriptedDbWindows::~ScriptedDbWindows()
-{
-    DbWindows::install(m_previous);
-}
+ScriptedDbWindows::~ScriptedDbWindows() { DbWindows::install(m_previous); }
 
 ScriptedDbWindows& ScriptedDbWindows::tryLogin(const QString& login, const QString& password)
 {

@@ -1,6 +1,6 @@
+#include "data/TableWalk.h"
 #include "DataFixture.h"
 #include "data/HeldTable.h"
-#include "data/TableWalk.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ TEST_F(TableWalkTest, AFailedWalkVisitsNoRowAndTellsWhyAfterItsLoop)
         });
         EXPECT_EQ(walk.status().number, c.error);
         EXPECT_EQ(walk.ok(), c.error == 0);
-        const QStringList expected =
-            c.error ? QStringList() : QStringList{QStringLiteral("Adams"), QStringLiteral("Baker")};
+        const QStringList expected = c.error ? QStringList()
+                                             : QStringList{QStringLiteral("Adams"), QStringLiteral("Baker")};
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(walk.check(0), c.error ? TableWalk::kEnded : 0);
     }

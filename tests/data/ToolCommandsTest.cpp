@@ -10,10 +10,7 @@ namespace {
 
 using bmtest::ToolRun;
 
-ToolRun bmtool(const QStringList& args)
-{
-    return bmtest::runBmtool(args);
-}
+ToolRun bmtool(const QStringList& args) { return bmtest::runBmtool(args); }
 
 QByteArray contents(const QString& path)
 {
@@ -57,8 +54,9 @@ TEST_F(ToolCommandsTest, SeedFillsReproduciblyFromTheSeed)
     const QStringList seeds{QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("8")};
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(bmtool({QStringLiteral("mkdb"), folders[i]}).exitCode, 0);
-        const ToolRun seed = bmtool({QStringLiteral("seed"), folders[i], QStringLiteral("--customers"), QStringLiteral("20"),
-                                 QStringLiteral("--issues"), QStringLiteral("50"), QStringLiteral("--seed"), seeds[i]});
+        const ToolRun seed = bmtool({QStringLiteral("seed"), folders[i], QStringLiteral("--customers"),
+                                     QStringLiteral("20"), QStringLiteral("--issues"), QStringLiteral("50"),
+                                     QStringLiteral("--seed"), seeds[i]});
         ASSERT_EQ(seed.exitCode, 0) << seed.all().toStdString();
     }
     for (const char* name : {"bcccust.dbf", "bcccust.fpt", "bccissues.dbf", "bcciactions.dbf", "bcccat.dbf"}) {
@@ -70,9 +68,10 @@ TEST_F(ToolCommandsTest, SeedFillsReproduciblyFromTheSeed)
     EXPECT_NE(contents(QDir(folders[0]).filePath(QStringLiteral("bcccust.dbf"))).mid(4),
               contents(QDir(folders[2]).filePath(QStringLiteral("bcccust.dbf"))).mid(4));
     for (const char* table : {"bcccust.dbf", "bcccust_ps.dbf", "bccissues.dbf", "bcciactions.dbf", "bccuser.dbf"})
-        EXPECT_EQ(bmtool({QStringLiteral("check"), QDir(folders[0]).filePath(QLatin1String(table))}).exitCode, 0) << table;
+        EXPECT_EQ(bmtool({QStringLiteral("check"), QDir(folders[0]).filePath(QLatin1String(table))}).exitCode, 0)
+            << table;
     const ToolRun count = bmtool({QStringLiteral("dump"), QDir(folders[0]).filePath(QStringLiteral("bccissues.dbf")),
-                              QStringLiteral("--count")});
+                                  QStringLiteral("--count")});
     EXPECT_EQ(count.out.trimmed(), QStringLiteral("50"));
 }
 
@@ -80,13 +79,13 @@ TEST_F(ToolCommandsTest, SeedRefusesWrongArguments)
 {
     const QString db = m_temp.file(QStringLiteral("db"));
     ASSERT_EQ(bmtool({QStringLiteral("mkdb"), db}).exitCode, 0);
-    const QList<QStringList> wrong{{QStringLiteral("seed"), db},
-                                   {QStringLiteral("seed"), db, QStringLiteral("--customers"), QStringLiteral("x"),
-                                    QStringLiteral("--issues"), QStringLiteral("1")},
-                                   {QStringLiteral("seed"), db, QStringLiteral("--customers"), QStringLiteral("-1"),
-                                    QStringLiteral("--issues"), QStringLiteral("1")},
-                                   {QStringLiteral("seed"), db, QStringLiteral("--customers"), QStringLiteral("1"),
-                                    QStringLiteral("--issues")}};
+    const QList<QStringList> wrong{
+        {QStringLiteral("seed"), db},
+        {QStringLiteral("seed"), db, QStringLiteral("--customers"), QStringLiteral("x"), QStringLiteral("--issues"),
+         QStringLiteral("1")},
+        {QStringLiteral("seed"), db, QStringLiteral("--customers"), QStringLiteral("-1"), QStringLiteral("--issues"),
+         QStringLiteral("1")},
+        {QStringLiteral("seed"), db, QStringLiteral("--customers"), QStringLiteral("1"), QStringLiteral("--issues")}};
     for (const QStringList& args : wrong)
         EXPECT_EQ(bmtool(args).exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(bmtool({QStringLiteral("seed"), m_temp.file(QStringLiteral("none")), QStringLiteral("--customers"),

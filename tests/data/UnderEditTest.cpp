@@ -14,7 +14,8 @@ protected:
         if (IsSkipped())
             return;
         m_other = addUser({QStringLiteral("olga")});
-        m_cust = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"), {{QStringLiteral("company"), QStringLiteral("Acme")}});
+        m_cust = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
+                         {{QStringLiteral("company"), QStringLiteral("Acme")}});
         ASSERT_GE(m_cust, 1000);
     }
     RecColl mark() { return read(m_db.CustomerTable(), m_cust, QStringLiteral("_lockinfo")); }
@@ -88,7 +89,7 @@ TEST_F(UnderEditTest, ClearingAnotherUsersMarkOrAFreeRowWritesNothing)
         return file.readAll();
     };
     QByteArray before = tableBytes();
-    EXPECT_FALSE(setMark(m_cust, true));   // free row
+    EXPECT_FALSE(setMark(m_cust, true)); // free row
     EXPECT_EQ(tableBytes(), before);
     markAsOther();
     before = tableBytes();
@@ -114,8 +115,9 @@ TEST_F(UnderEditTest, RowsNotYetStoredOrGone)
     EXPECT_TRUE(m_prompts.shown().isEmpty());
     EXPECT_FALSE(m_db.CheckIfRecExists(m_db.CustomerTable(), QStringLiteral("bcccust.dbf"), m_cust, false));
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.last().text,
-              QStringLiteral("Record cannot be accessed or no longer exists. It may have been deleted by another user."));
+    EXPECT_EQ(
+        m_prompts.last().text,
+        QStringLiteral("Record cannot be accessed or no longer exists. It may have been deleted by another user."));
     EXPECT_EQ(m_prompts.last().style, 3);
 }
 

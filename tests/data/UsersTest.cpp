@@ -8,8 +8,10 @@ protected:
     int newUser(const QString& login)
     {
         return saveNew(m_db.UserTable(), QStringLiteral("_userinfo"),
-                       {{QStringLiteral("login"), login}, {QStringLiteral("password"), QStringLiteral("ignored")},
-                        {QStringLiteral("useractive"), QStringLiteral("T")}, {QStringLiteral("usertype"), QStringLiteral("0")}});
+                       {{QStringLiteral("login"), login},
+                        {QStringLiteral("password"), QStringLiteral("ignored")},
+                        {QStringLiteral("useractive"), QStringLiteral("T")},
+                        {QStringLiteral("usertype"), QStringLiteral("0")}});
     }
     QString storedPassword(int id)
     {
@@ -32,7 +34,7 @@ TEST_F(UsersTest, ShippedAdministratorReadsBack)
 TEST_F(UsersTest, NewUserGetsTheLoginAsPasswordAndSavesNeverChangeIt)
 {
     const int id = newUser(QStringLiteral("Carol"));
-    EXPECT_EQ(storedPassword(id), QStringLiteral("6361726F6C"));   // "carol"
+    EXPECT_EQ(storedPassword(id), QStringLiteral("6361726F6C")); // "carol"
 
     RecColl edit = read(m_db.UserTable(), id, QStringLiteral("_userinfo"));
     edit.set(QStringLiteral("login"), QStringLiteral("carola"));
@@ -110,7 +112,7 @@ TEST_F(UsersTest, LoginUniquenessIgnoresCaseAndTheEditedRow)
         QString login;
         bool unique;
     };
-    const Case cases[] = {{-1, QStringLiteral("BOB"), false},   {bob, QStringLiteral("Bob"), true},
+    const Case cases[] = {{-1, QStringLiteral("BOB"), false},    {bob, QStringLiteral("Bob"), true},
                           {bobby, QStringLiteral("bob"), false}, {bob, QStringLiteral("bobby"), false},
                           {-1, QStringLiteral("bo"), true},      {-1, QStringLiteral("carl"), true}};
     // ACTIVEUSER keys the login too, under a name of its own.

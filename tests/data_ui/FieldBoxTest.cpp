@@ -93,7 +93,7 @@ TEST(FieldBox, ASingleLineBoxKeepsToItsWidthAndToTheCodePageAndTellsAfterTheKey)
     const struct {
         QString typed;
         QString shown;
-        QString told;   // the refused character named, "" when none
+        QString told; // the refused character named, "" when none
     } cases[] = {
         {QStringLiteral("12345678901234567890"), QStringLiteral("123456789012345"), QString()},
         {QStringLiteral("\u20ac 5 \u00e9\u00df\u0160"), QStringLiteral("\u20ac 5 \u00e9\u00df\u0160"), QString()},
@@ -148,20 +148,24 @@ TEST(FieldBox, AMultiLineBoxCountsEachLineBreakAsTheTwoCharactersItIsStoredAs)
     const QString a119(119, QLatin1Char('a'));
     const struct {
         const char* what;
-        QString before;     // set by the program, the caret at its end unless `at` is given
+        QString before; // set by the program, the caret at its end unless `at` is given
         int at;
-        QString typed;      // typed key by key
-        QString pasted;     // then pasted at the caret
+        QString typed;  // typed key by key
+        QString pasted; // then pasted at the caret
         QString shown;
     } cases[] = {
         {"a break that fits exactly", a118, -1, QStringLiteral("\nb"), QString(), a118 + QLatin1Char('\n')},
         {"a break one short of room", a119, -1, QStringLiteral("\nbc"), QString(), a119 + QLatin1Char('b')},
-        {"a paste keeps what fits", QStringLiteral("ab"), -1, QString(), QString(QStringLiteral("line\r\n")).repeated(30),
+        {"a paste keeps what fits", QStringLiteral("ab"), -1, QString(),
+         QString(QStringLiteral("line\r\n")).repeated(30),
          QStringLiteral("ab") + QString(QStringLiteral("line\n")).repeated(19) + QStringLiteral("line")},
         {"a paste in the middle keeps the tail", QString(100, QLatin1Char('t')), 10, QString(),
-         QString(30, QLatin1Char('p')), QString(10, QLatin1Char('t')) + QString(20, QLatin1Char('p')) + QString(90, QLatin1Char('t'))},
-        {"a stored text at the width stays whole", QString(58, QLatin1Char('s')) + QStringLiteral("\r\n") + QString(60, QLatin1Char('s')),
-         -1, QStringLiteral("s"), QString(), QString(58, QLatin1Char('s')) + QLatin1Char('\n') + QString(60, QLatin1Char('s'))},
+         QString(30, QLatin1Char('p')),
+         QString(10, QLatin1Char('t')) + QString(20, QLatin1Char('p')) + QString(90, QLatin1Char('t'))},
+        {"a stored text at the width stays whole",
+         QString(58, QLatin1Char('s')) + QStringLiteral("\r\n") + QString(60, QLatin1Char('s')), -1,
+         QStringLiteral("s"), QString(),
+         QString(58, QLatin1Char('s')) + QLatin1Char('\n') + QString(60, QLatin1Char('s'))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,7 +215,8 @@ TEST(FieldBox, AMultiLineBoxLeavesOutForeignCharactersAndUndoesAPasteAsOneStep)
     selection.setPosition(60, QTextCursor::KeepAnchor);
     box->setTextCursor(selection);
     paste(*box, QStringLiteral("wxyz"));
-    EXPECT_EQ(box->toPlainText(), QString(57, QLatin1Char('s')) + QStringLiteral("wxyz") + QString(59, QLatin1Char('s')));
+    EXPECT_EQ(box->toPlainText(),
+              QString(57, QLatin1Char('s')) + QStringLiteral("wxyz") + QString(59, QLatin1Char('s')));
 
     // Enter in a full box is used up, so that it cannot reach a default button.
     box->setPlainText(QString(120, QLatin1Char('f')));
@@ -237,8 +242,7 @@ TEST(FieldBox, ARealMessageBoxAboutARefusedCharacterLeavesAnInPlaceEditorsListWh
     QTreeWidget list;
     list.setColumnCount(1);
     list.setItemDelegate(new ListRenameDelegate(
-        &list,
-        [](QTreeWidgetItem*, QString& edited) { return ListRenameDelegate::tidyName(edited, 40); },
+        &list, [](QTreeWidgetItem*, QString& edited) { return ListRenameDelegate::tidyName(edited, 40); },
         [](QLineEdit* box) { FieldBox::fit(box, Table::Cat, "desc", 40); }));
     auto* item = new QTreeWidgetItem(&list, {QStringLiteral("Alpha")});
     ListRenameDelegate::makeEditable(item);

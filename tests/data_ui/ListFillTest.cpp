@@ -16,8 +16,8 @@ class ListFillTest : public DataUiTest {
 protected:
     void loadPriorities(QComboBox* cbo, bool clear, bool blank, qint32 select)
     {
-        DBUI().LoadCbo(cbo, m_db.CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
-                       CatType::IssuePriority, clear, blank, select);
+        DBUI().LoadCbo(cbo, m_db.CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                       QStringLiteral("type"), CatType::IssuePriority, clear, blank, select);
     }
     void loadStatuses(QTreeWidget* lv, bool clear)
     {
@@ -38,16 +38,17 @@ TEST_F(ListFillTest, ComboGetsTheBlankEntryFirstThenTheItemsInTextOrder)
     QComboBox cbo;
     QAbstractItemModelTester tester(cbo.model());
     loadPriorities(&cbo, true, true, 451);
-    EXPECT_EQ(texts(cbo), (QStringList{QString(), QStringLiteral("High"), QStringLiteral("Low"), QStringLiteral("Normal"),
-                                       QStringLiteral("Urgent")}));
+    EXPECT_EQ(texts(cbo),
+              (QStringList{QString(), QStringLiteral("High"), QStringLiteral("Low"), QStringLiteral("Normal"),
+                           QStringLiteral("Urgent")}));
     EXPECT_EQ(cbo.itemData(0).toInt(), -1);
     EXPECT_EQ(cbo.itemData(1).toInt(), 452);
     EXPECT_EQ(cbo.currentData().toInt(), 451);
 
     cbo.setCurrentIndex(2);
-    loadPriorities(&cbo, true, false, 999);   // not in the list
+    loadPriorities(&cbo, true, false, 999); // not in the list
     EXPECT_EQ(cbo.count(), 4);
-    loadPriorities(&cbo, false, false, 0);    // appended
+    loadPriorities(&cbo, false, false, 0); // appended
     EXPECT_EQ(cbo.count(), 8);
 }
 

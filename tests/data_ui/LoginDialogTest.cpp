@@ -62,10 +62,11 @@ TEST_F(LoginDialogTest, AdministratorLogsInWithThePasswordInAnyCase)
             EXPECT_EQ(dialog->txtDir->text(), m_folder.path());
             EXPECT_EQ(dialog->txtLogin->text(), QStringLiteral("admin"));
             EXPECT_EQ(dialog->txtPassword->echoMode(), QLineEdit::Password);
-            EXPECT_EQ(dialog->lblMsg->text(), QStringLiteral("Unless they have been changed, the initial Login Name of a "
-                                                             "new database is ADMIN and its initial Password is VORNE."));
+            EXPECT_EQ(dialog->lblMsg->text(),
+                      QStringLiteral("Unless they have been changed, the initial Login Name of a "
+                                     "new database is ADMIN and its initial Password is VORNE."));
             QTest::keyClicks(dialog->txtPassword, password);
-            QTest::keyClick(dialog->txtPassword, Qt::Key_Return);   // OK is the default button
+            QTest::keyClick(dialog->txtPassword, Qt::Key_Return); // OK is the default button
         });
         ASSERT_TRUE(open()) << password.toStdString();
         EXPECT_TRUE(m_db.IsAdminUser());

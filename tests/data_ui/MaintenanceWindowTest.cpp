@@ -108,11 +108,11 @@ TEST_F(MaintenanceWindowTest, ListsTheTenDataFilesUnderTheWarningAndStaysLoaded)
                                static_cast<QWidget*>(w.lblProgress)})
             EXPECT_EQ(shown->font().family(), QStringLiteral("Verdana"));
         ASSERT_EQ(w.lstDataFiles->count(), 10);
-        const QStringList names{QStringLiteral("bcccat.dbf"),   QStringLiteral("bcccust.dbf"),
+        const QStringList names{QStringLiteral("bcccat.dbf"),     QStringLiteral("bcccust.dbf"),
                                 QStringLiteral("bcccust_ps.dbf"), QStringLiteral("bccid.dbf"),
-                                QStringLiteral("bccissues.dbf"), QStringLiteral("bcciactions.dbf"),
-                                QStringLiteral("bccitempl.dbf"), QStringLiteral("bccuser.dbf"),
-                                QStringLiteral("bccrep.dbf"),    QStringLiteral("bccparam.dbf")};
+                                QStringLiteral("bccissues.dbf"),  QStringLiteral("bcciactions.dbf"),
+                                QStringLiteral("bccitempl.dbf"),  QStringLiteral("bccuser.dbf"),
+                                QStringLiteral("bccrep.dbf"),     QStringLiteral("bccparam.dbf")};
         for (int i = 0; i < names.size(); ++i)
             EXPECT_EQ(w.lstDataFiles->item(i)->text(), QDir(m_folder.path()).filePath(names[i]));
         w.show();
@@ -202,14 +202,15 @@ TEST_F(MaintenanceWindowTest, YesRebuildsTheIndexAndKeepsEachOldOneBesideIt)
             if (!before.contains(name))
                 added.append(name);
         ASSERT_EQ(added.size(), 1);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(index) + QStringLiteral("\\d+$"))
-                        .match(added.first())
-                        .hasMatch())
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(index) + QStringLiteral("\\d+$"))
+                .match(added.first())
+                .hasMatch())
             << added.first().toStdString();
         EXPECT_EQ(after.value(added.first()), before.value(index));
         const ToolRun check = runBmtool({QStringLiteral("check"), path});
         EXPECT_EQ(check.exitCode, 0) << check.all().toStdString();
-        QThread::msleep(2);   // the next backup gets another number
+        QThread::msleep(2); // the next backup gets another number
     }
     EXPECT_EQ(backups().size(), 2);
 }

@@ -18,7 +18,8 @@ protected:
         if (IsSkipped())
             return;
         const int olga = addUser(QStringLiteral("olga"));
-        m_cust = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"), {{QStringLiteral("company"), QStringLiteral("Acme")}});
+        m_cust = saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
+                         {{QStringLiteral("company"), QStringLiteral("Acme")}});
         // Olga on OFFICE2 has the customer under edit.
         ProgramEnv::setComputerName(QStringLiteral("OFFICE2"));
         ASSERT_TRUE(m_db.startSession(m_folder.path(), olga, QStringLiteral("olga")));
@@ -35,8 +36,9 @@ TEST_F(UnderEditDialogTest, NamesTheUserAndMachineAndEditingAnywayGoesOn)
 {
     whenModal<frmUnderEditMsg>([](frmUnderEditMsg* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Record Currently Under Edit"));
-        EXPECT_EQ(dialog->lblMsg->text(), QStringLiteral("The record you are trying to edit is currently being edited by user 'olga' from "
-                                                       "machine 'OFFICE2'\n\nWhat would you like to do?"));
+        EXPECT_EQ(dialog->lblMsg->text(),
+                  QStringLiteral("The record you are trying to edit is currently being edited by user 'olga' from "
+                                 "machine 'OFFICE2'\n\nWhat would you like to do?"));
         EXPECT_EQ(dialog->OKButton->text(), QStringLiteral("Edi&t the record anyway"));
         EXPECT_EQ(dialog->CancelButton->text(), QStringLiteral("I will try &later "));
         QTest::mouseClick(dialog->OKButton, Qt::LeftButton);

@@ -47,7 +47,9 @@ const Base& base()
                 (void)t->deleteRecord();
             (void)t->append();
         }
-        if (!xbase::Index::create(*t, {{"NAME", "UPPER(name)", ".NOT.DELETED()"}, {"NUM", "num", ""}, {"DAY", "day", "", true}}).isOk())
+        if (!xbase::Index::create(
+                 *t, {{"NAME", "UPPER(name)", ".NOT.DELETED()"}, {"NUM", "num", ""}, {"DAY", "day", "", true}})
+                 .isOk())
             std::abort();
         (void)engine.closeTable(t);
         std::unique_ptr<xbase::File> f;

@@ -1,8 +1,8 @@
 #include "DataFixture.h"
 #include "ImportTestSupport.h"
 
-#include "import/ImportFileReader.h"
 #include "common/ScriptedPrompts.h"
+#include "import/ImportFileReader.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"
 
@@ -10,10 +10,10 @@
 
 namespace {
 
-using bmtest::TempFolder;
-using bmtest::writeImportFile;
 using bmtest::s;
+using bmtest::TempFolder;
 using bmtest::texts;
+using bmtest::writeImportFile;
 
 ImportColDefs columnsOf(const QString& key)
 {
@@ -48,10 +48,10 @@ TEST(ImportColumns, CustomerAndListTargetsHaveTheirColumns)
 {
     const ImportColDefs customers = columnsOf(QStringLiteral("MAIN_NEWCUSTOMER"));
     EXPECT_EQ(customers.names(),
-              (texts({"CUSTOMERNUMBER", "SALUTATION", "FIRSTNAME", "LASTNAME", "COMPANY", "TITLE", "ADDRESSLINE1",
-                           "ADDRESSLINE2", "CITY", "STATE", "POSTALCODE", "COUNTRY", "CUSTOM1", "CUSTOM2", "WORKPHONE",
-                           "HOMEPHONE", "MOBILEPHONE", "FAXPHONE", "EMAILDEFAULT", "EMAILALTERNATE", "CATEGORY",
-                           "NOTES"})));
+              (texts({"CUSTOMERNUMBER", "SALUTATION",     "FIRSTNAME", "LASTNAME",  "COMPANY",     "TITLE",
+                      "ADDRESSLINE1",   "ADDRESSLINE2",   "CITY",      "STATE",     "POSTALCODE",  "COUNTRY",
+                      "CUSTOM1",        "CUSTOM2",        "WORKPHONE", "HOMEPHONE", "MOBILEPHONE", "FAXPHONE",
+                      "EMAILDEFAULT",   "EMAILALTERNATE", "CATEGORY",  "NOTES"})));
     QStringList required;
     for (const clsImportColDef& def : customers) {
         if (def.Required)
@@ -103,8 +103,8 @@ TEST(ImportChecks, AnEmptyFileHasNoHeadingRow)
     QStringList headings;
     QString errors;
     EXPECT_FALSE(clsImportData().ValidateCols(path, columnsOf(QStringLiteral("1")), headings, errors));
-    EXPECT_EQ(errors, QStringLiteral("Unable to read column headers from row 1 of file ") + path
-                          + QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(errors,
+              QStringLiteral("Unable to read column headers from row 1 of file ") + path + QStringLiteral("\r\n\r\n"));
 }
 
 TEST(ImportChecks, DataRowsGiveTheirExactTexts)
@@ -124,7 +124,8 @@ TEST(ImportChecks, DataRowsGiveTheirExactTexts)
         {"MAIN_NEWCUSTOMER", "LASTNAME,COMPANY,CITY\r\n,,\r\n", true, ""},
         {"4", "DESCRIPTION\r\n\"\"\r\n", false, "Row 2: A value must be entered for column DESCRIPTION.\r\n"},
         {"4", "DESCRIPTION\r\n\"   \"\r\n", false, "Row 2: A value must be entered for column DESCRIPTION.\r\n"},
-        {"4", "DESCRIPTION\r\n   \r\n\r\n\"\"\r\n", false, "Row 4: A value must be entered for column DESCRIPTION.\r\n"},
+        {"4", "DESCRIPTION\r\n   \r\n\r\n\"\"\r\n", false,
+         "Row 4: A value must be entered for column DESCRIPTION.\r\n"},
         {"4", "DESCRIPTION\r\n\"Spain, north\"\r\n", true, ""},
     };
     for (const auto& c : cases) {
@@ -149,7 +150,8 @@ TEST(ImportChecks, QuotedLineBreaksKeepOneRecordOnOneRow)
         const char* errors;
     } cases[] = {
         {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"line one\nline two\"\nDoe,,\n", true, 2, ""},
-        {"LASTNAME,COMPANY,NOTES\r\nSmith, \"Acme, Inc\" ,\"one, \"\"two\"\"\r\n\r\nthree\"\r\nDoe,Acme,x,y\r\n", false, 2,
+        {"LASTNAME,COMPANY,NOTES\r\nSmith, \"Acme, Inc\" ,\"one, \"\"two\"\"\r\n\r\nthree\"\r\nDoe,Acme,x,y\r\n", false,
+         2,
          "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
          "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
         {"LASTNAME,COMPANY\r\nSmith,5\" pipe\r\nDoe,Acme,x\r\n", false, 2,
@@ -171,7 +173,8 @@ TEST(ImportChecks, QuotedLineBreaksKeepOneRecordOnOneRow)
         // A note of two line breaks between good rows: the fault after it is
         // on the fifth row a spreadsheet shows, the file's seventh line.
         {"LASTNAME,COMPANY,NOTES\r\nAdams,Acme,plain\r\nBaker,,\"one\r\ntwo\r\nthree\"\r\nClark,,x\r\n"
-         "Doe,Acme,x,y\r\nEvans,Acme,x\r\n", false, 5,
+         "Doe,Acme,x,y\r\nEvans,Acme,x\r\n",
+         false, 5,
          "Row 5: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
          "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
     };
@@ -212,11 +215,13 @@ TEST(ImportChecks, AFileInAnEncodingThatCannotBeReadIsNamed)
         const QString path = writeImportFile(folder, QStringLiteral("in.csv"), c.content);
         QStringList headings;
         QString errors;
-        EXPECT_FALSE(clsImportData().ValidateCols(path, columnsOf(QStringLiteral("MAIN_NEWCUSTOMER")), headings, errors))
+        EXPECT_FALSE(
+            clsImportData().ValidateCols(path, columnsOf(QStringLiteral("MAIN_NEWCUSTOMER")), headings, errors))
             << c.what;
-        EXPECT_EQ(errors, QStringLiteral("The file ") + path + QString::fromUtf8(c.what)
-                              + QStringLiteral(" Save it as comma-separated text in UTF-8 or Windows-1252 and choose "
-                                               "it again.\r\n\r\n"));
+        EXPECT_EQ(errors,
+                  QStringLiteral("The file ") + path + QString::fromUtf8(c.what)
+                      + QStringLiteral(" Save it as comma-separated text in UTF-8 or Windows-1252 and choose "
+                                       "it again.\r\n\r\n"));
     }
 }
 
@@ -230,13 +235,14 @@ TEST(ImportChecks, ACharacterTheTablesCannotHoldIsRefused)
     const CheckResult r = check(QStringLiteral("MAIN_NEWCUSTOMER"),
                                 "FIRSTNAME,LASTNAME,COMPANY,NOTES\r\n"
                                 "\xC5\x81ukasz,Nowak,,\r\n"
-                                "Ren\xC3\xA9,M\xC3\xBCller,\xE2\x82\xAC Stra\xC3\x9F" "e,\"ok\r\nfine \xF0\x9F\x98\x80\"\r\n"
+                                "Ren\xC3\xA9,M\xC3\xBCller,\xE2\x82\xAC Stra\xC3\x9F"
+                                "e,\"ok\r\nfine \xF0\x9F\x98\x80\"\r\n"
                                 "Zo\xC3\xAB,\xC5\x93uvre,Caf\xC3\xA9,\r\n");
     ASSERT_TRUE(r.colsOk);
     EXPECT_FALSE(r.rowsOk);
-    EXPECT_EQ(r.errors, s("Row 2: The value [Łukasz] entered for column FIRSTNAME: The character 'Ł") + notStored
-                            + s("Row 3: The value [ok\r\nfine 😀] entered for column NOTES: The character '😀")
-                            + notStored);
+    EXPECT_EQ(r.errors,
+              s("Row 2: The value [Łukasz] entered for column FIRSTNAME: The character 'Ł") + notStored
+                  + s("Row 3: The value [ok\r\nfine 😀] entered for column NOTES: The character '😀") + notStored);
 }
 
 // A value longer than its field would be stored cut short: it is refused,
@@ -248,19 +254,22 @@ TEST(ImportChecks, AValueLongerThanItsFieldIsRefused)
     const QString last40(40, u'L'), last41(41, u'L'), state60(60, u'S'), state61(61, u'S');
     const QString notes(5000, u'n');
     const QString customers = s("LASTNAME,COMPANY,STATE,NOTES\r\n") + last40 + s(",,") + state60 + s(",") + notes
-                              + s("\r\n") + last41 + s(",,") + state61 + s(",\r\n");
+        + s("\r\n") + last41 + s(",,") + state61 + s(",\r\n");
     const CheckResult r = check(QStringLiteral("MAIN_NEWCUSTOMER"), customers.toUtf8());
     ASSERT_TRUE(r.colsOk);
     EXPECT_FALSE(r.rowsOk);
-    EXPECT_EQ(r.errors, s("Row 3: The value [") + last41
-                            + s("] entered for column LASTNAME must be at most 40 characters long.\r\n"
-                                "Row 3: The value [")
-                            + state61 + s("] entered for column STATE must be at most 60 characters long.\r\n"));
+    EXPECT_EQ(r.errors,
+              s("Row 3: The value [") + last41
+                  + s("] entered for column LASTNAME must be at most 40 characters long.\r\n"
+                      "Row 3: The value [")
+                  + state61 + s("] entered for column STATE must be at most 60 characters long.\r\n"));
 
-    const CheckResult list = check(QStringLiteral("3"), (s("DESCRIPTION\r\n") + state60 + s("\r\n") + state61).toUtf8());
+    const CheckResult list = check(QStringLiteral("3"),
+                                   (s("DESCRIPTION\r\n") + state60 + s("\r\n") + state61).toUtf8());
     EXPECT_FALSE(list.rowsOk);
     EXPECT_EQ(list.errors,
-              s("Row 3: The value [") + state61 + s("] entered for column DESCRIPTION must be at most 60 characters long.\r\n"));
+              s("Row 3: The value [") + state61
+                  + s("] entered for column DESCRIPTION must be at most 60 characters long.\r\n"));
 }
 
 TEST(ImportChecks, EmptyLinesAreSkippedButCounted)
@@ -298,7 +307,8 @@ TEST(ImportChecks, FieldsAreReadAsSpreadsheetsWriteThem)
     } cases[] = {
         {" Smith , \"Acme, Inc\" ,\"say \"\"hi\"\"\",,", {"Smith", "Acme, Inc", "say \"hi\"", "", ""}},
         {"\"He said \"\"hi\"\"\r\nthen left\",x", {"He said \"hi\"\r\nthen left", "x"}},
-        {"\"R\u00fcckruf erbeten, \"\"dringend\"\",\r\nbis Freitag\"", {"R\u00fcckruf erbeten, \"dringend\",\r\nbis Freitag"}},
+        {"\"R\u00fcckruf erbeten, \"\"dringend\"\",\r\nbis Freitag\"",
+         {"R\u00fcckruf erbeten, \"dringend\",\r\nbis Freitag"}},
         {"\"first\r\n\"\"second\"\" line\",y", {"first\r\n\"second\" line", "y"}},
         {"\"ends with \"\"\r\n\"\"\"", {"ends with \"\r\n\""}},
         {"5\" tall,6\" wide", {"5\" tall", "6\" wide"}},
@@ -330,10 +340,11 @@ TEST(ImportChecks, ValueChecksOfTheTypeCodes)
     EXPECT_EQ(errors, QString());
     EXPECT_FALSE(checker.ValidateARow(4, QStringLiteral("x,y,someday"), defs, headings, errors));
     EXPECT_FALSE(checker.ValidateARow(5, QStringLiteral("11"), defs, headings, errors));
-    EXPECT_EQ(errors, QStringLiteral("Row 4: The value [x] entered for column QTY must be numeric.\r\n"
-                                     "Row 4: The value [y] entered for column ACTIVE must be either 'Y' or 'N'.\r\n"
-                                     "Row 4: The value [someday] entered for column SINCE must be a valid date.\r\n"
-                                     "Row 5: The value [11] entered for column QTY must be between 1 and 10.\r\n"));
+    EXPECT_EQ(errors,
+              QStringLiteral("Row 4: The value [x] entered for column QTY must be numeric.\r\n"
+                             "Row 4: The value [y] entered for column ACTIVE must be either 'Y' or 'N'.\r\n"
+                             "Row 4: The value [someday] entered for column SINCE must be a valid date.\r\n"
+                             "Row 5: The value [11] entered for column QTY must be between 1 and 10.\r\n"));
     EXPECT_EQ(checker.FmtRowNum(17), QStringLiteral("Row 17"));
 }
 

@@ -89,15 +89,15 @@ TEST(ImportFile, PreviewShowsRelevantColumnsWithDataLineNumbers)
                                    "   \r\n"
                                    "Bo,1,2,3,4\r\n"
                                    "\"Carl \"\"C\"\"\",777\r\n"
-                                   "\xfe" "Dora,\xfe,,\xfe\r\n");
+                                   "\xfe"
+                                   "Dora,\xfe,,\xfe\r\n");
     QTableView grid;
     const QStringList headings = headingsOf(QStringLiteral("Name,Phone,Fax,City"));
     EXPECT_TRUE(ImportLoadPreviewGrid(&grid, path, kDefined, headings, 6));
-    EXPECT_EQ(gridText(grid), (QStringList{QStringLiteral("Row|Name|Phone|City"),
-                                           QStringLiteral("1|Anna|555-1234|Berlin, Mitte"),
-                                           QStringLiteral("4|||"),
-                                           QStringLiteral("5|Carl \"C\"|777|"),
-                                           QStringLiteral("6|\u00feDora|\u00fe|\u00fe")}));
+    EXPECT_EQ(gridText(grid),
+              (QStringList{QStringLiteral("Row|Name|Phone|City"), QStringLiteral("1|Anna|555-1234|Berlin, Mitte"),
+                           QStringLiteral("4|||"), QStringLiteral("5|Carl \"C\"|777|"),
+                           QStringLiteral("6|\u00feDora|\u00fe|\u00fe")}));
     EXPECT_EQ(grid.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_EQ(prompts.unscripted(), 0);
     EXPECT_FALSE(prompts.waitCursor());

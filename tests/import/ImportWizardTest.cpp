@@ -113,7 +113,8 @@ protected:
     QStringList listTexts(int type)
     {
         QStringList out;
-        if (const auto rows = m_db.listRows(m_db.CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), type))
+        if (const auto rows = m_db.listRows(m_db.CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                                            type))
             for (const DbListRow& row : *rows)
                 out.append(row.text);
         out.sort();
@@ -136,13 +137,13 @@ TEST_F(ImportWizardTest, TheFileStepRefusesBlanksAMissingFileAndAFailingFile)
 {
     m_wizard->cmdNext->click();
     ASSERT_EQ(m_wizard->step(), 1);
-    EXPECT_EQ(m_wizard->lblFile->text(),
-              s("Please enter or browse to the file that contains data for 'Customers' :"));
+    EXPECT_EQ(m_wizard->lblFile->text(), s("Please enter or browse to the file that contains data for 'Customers' :"));
 
     const QString missing = m_files.file(QStringLiteral("nowhere.csv"));
     const QString failing = file("bad.csv", "LASTNAME,PHONE\r\nSmith,555\r\n");
-    const QString unclosed = file("unclosed.csv", "LASTNAME,COMPANY,NOTES\r\nSmith,Acme,\"one\r\ntwo\"\r\n"
-                                                  "Doe,,\"line one\nline two\n");
+    const QString unclosed = file("unclosed.csv",
+                                  "LASTNAME,COMPANY,NOTES\r\nSmith,Acme,\"one\r\ntwo\"\r\n"
+                                  "Doe,,\"line one\nline two\n");
     const QString polish = file("polish.csv", "FIRSTNAME,LASTNAME,COMPANY\r\nAnna,Smith,\r\n\xC5\x81ukasz,Nowak,\r\n");
     const QString utf16 = file("utf16.csv", QByteArray("\xFF\xFEL\0A\0S\0T\0N\0A\0M\0E\0\r\0\n\0", 22));
     const struct {
@@ -151,20 +152,23 @@ TEST_F(ImportWizardTest, TheFileStepRefusesBlanksAMissingFileAndAFailingFile)
     } cases[] = {
         {s("    "), s("Please enter the name of the data file to import.")},
         {missing, s("'") + missing + s("' does not exist!")},
-        {failing, s("IMPORT FAILED FROM FILE ") + failing
-                      + s("!\r\n\r\nRequired column 'COMPANY' is missing from the first row.\r\n\r\n"
-                          "Unrecognized column 'PHONE' found on the first row.\r\n\r\n")},
-        {unclosed, s("IMPORT FAILED FROM FILE ") + unclosed
-                       + s("!\r\n\r\nRow 3: A value that begins with a double quote on this row is never closed: "
-                           "the file ends before its closing double quote.\r\n\r\n")},
-        {polish, s("IMPORT FAILED FROM FILE ") + polish
-                     + s("!\r\n\r\nRow 3: The value [Łukasz] entered for column FIRSTNAME: The character 'Ł' can't "
-                         "be stored! The database can only hold the letters, digits and signs of Western European "
-                         "languages.\r\n")},
-        {utf16, s("IMPORT FAILED FROM FILE ") + utf16
-                    + s("!\r\n\r\nThe file ") + utf16
-                    + s(" is written in UTF-16, which cannot be read. Save it as comma-separated text in UTF-8 or "
-                        "Windows-1252 and choose it again.\r\n\r\n")},
+        {failing,
+         s("IMPORT FAILED FROM FILE ") + failing
+             + s("!\r\n\r\nRequired column 'COMPANY' is missing from the first row.\r\n\r\n"
+                 "Unrecognized column 'PHONE' found on the first row.\r\n\r\n")},
+        {unclosed,
+         s("IMPORT FAILED FROM FILE ") + unclosed
+             + s("!\r\n\r\nRow 3: A value that begins with a double quote on this row is never closed: "
+                 "the file ends before its closing double quote.\r\n\r\n")},
+        {polish,
+         s("IMPORT FAILED FROM FILE ") + polish
+             + s("!\r\n\r\nRow 3: The value [Łukasz] entered for column FIRSTNAME: The character 'Ł' can't "
+                 "be stored! The database can only hold the letters, digits and signs of Western European "
+                 "languages.\r\n")},
+        {utf16,
+         s("IMPORT FAILED FROM FILE ") + utf16 + s("!\r\n\r\nThe file ") + utf16
+             + s(" is written in UTF-16, which cannot be read. Save it as comma-separated text in UTF-8 or "
+                 "Windows-1252 and choose it again.\r\n\r\n")},
     };
     for (const auto& c : cases) {
         m_prompts.clear();
@@ -254,11 +258,12 @@ TEST_F(ImportWizardTest, EnterOnFormatHelpShowsTheHelpAsAClickDoes)
 
 TEST_F(ImportWizardTest, ThreeCustomerLinesImportWithTheirStampsAndTheWizardFinishes)
 {
-    const QString path = file("customers.csv", "FIRSTNAME, lastname ,COMPANY,CITY\r\n"
-                                               "John,Smith,JS Company,Springfield\r\n"
-                                               "\r\n"
-                                               "Jane,Doe,,\r\n"
-                                               ",,,Nowhere\r\n");
+    const QString path = file("customers.csv",
+                              "FIRSTNAME, lastname ,COMPANY,CITY\r\n"
+                              "John,Smith,JS Company,Springfield\r\n"
+                              "\r\n"
+                              "Jane,Doe,,\r\n"
+                              ",,,Nowhere\r\n");
     chooseFile(kCustomersRow, path);
     ASSERT_EQ(m_wizard->step(), 2);
     EXPECT_EQ(m_wizard->cmdNext->text(), s("Import Now"));
@@ -292,9 +297,10 @@ TEST_F(ImportWizardTest, ThreeCustomerLinesImportWithTheirStampsAndTheWizardFini
 
 TEST_F(ImportWizardTest, RepeatedListTextsShareOneCategory)
 {
-    const QString path = file("states.csv", "LASTNAME,COMPANY,STATE,COUNTRY,CATEGORY\r\n"
-                                            "Smith,,Ohio,,Retail\r\n"
-                                            "Doe,,OHIO,Canada,\r\n");
+    const QString path = file("states.csv",
+                              "LASTNAME,COMPANY,STATE,COUNTRY,CATEGORY\r\n"
+                              "Smith,,Ohio,,Retail\r\n"
+                              "Doe,,OHIO,Canada,\r\n");
     importFile(kCustomersRow, path);
     EXPECT_EQ(lastBox().text, s("Imported 2 Records!"));
     EXPECT_EQ(listTexts(CatType::State), texts({"Ohio"}));
@@ -330,8 +336,9 @@ TEST_F(ImportWizardTest, AListFileTwiceAddsNothingTwiceACustomerFileTwiceAddsEve
 
 TEST_F(ImportWizardTest, StoredValuesAreUnquotedAsThePreviewShowsThem)
 {
-    const QString path = file("quotes.csv", "LASTNAME,COMPANY,NOTES\r\n"
-                                            "\"say \"\"hi\"\"\",\"Acme, Inc\",\"\"\r\n");
+    const QString path = file("quotes.csv",
+                              "LASTNAME,COMPANY,NOTES\r\n"
+                              "\"say \"\"hi\"\"\",\"Acme, Inc\",\"\"\r\n");
     chooseFile(kCustomersRow, path);
     ASSERT_EQ(m_wizard->step(), 2);
     const QAbstractItemModel* preview = m_wizard->grdPreview->model();
@@ -350,10 +357,11 @@ TEST_F(ImportWizardTest, StoredValuesAreUnquotedAsThePreviewShowsThem)
 // record one row.
 TEST_F(ImportWizardTest, QuotedLineBreaksStayInTheirCustomersNotes)
 {
-    const QString path = file("notes.csv", "LASTNAME,COMPANY,NOTES\r\n"
-                                           "Smith,Acme,\"line one\r\nline two\"\r\n"
-                                           "Doe,,\"first\nsecond\n\nfourth, \"\"quoted\"\"\"\n"
-                                           "Jones,\"Big, Small\",plain\r\n");
+    const QString path = file("notes.csv",
+                              "LASTNAME,COMPANY,NOTES\r\n"
+                              "Smith,Acme,\"line one\r\nline two\"\r\n"
+                              "Doe,,\"first\nsecond\n\nfourth, \"\"quoted\"\"\"\n"
+                              "Jones,\"Big, Small\",plain\r\n");
     chooseFile(kCustomersRow, path);
     ASSERT_EQ(m_wizard->step(), 2) << shownTexts().join(u'\n').toStdString();
     const QAbstractItemModel* preview = m_wizard->grdPreview->model();
@@ -426,8 +434,8 @@ TEST_F(ImportWizardTest, PreviewAndRunReadEveryCombinationOfQuotesAndLineBreaksA
         {"Smith,\"He said \"\"hi\"\"\nthen left\",Acme", "Smith", "He said \"hi\"\r\nthen left", "Acme"},
         {"Meyer,\"R\u00fcckruf erbeten, \"\"dringend\"\",\nbis Freitag\",", "Meyer",
          "R\u00fcckruf erbeten, \"dringend\",\r\nbis Freitag", ""},
-        {"Doe,\"first\n\"\"second\"\" line\n\nfourth\",\"Big, Small\"", "Doe",
-         "first\r\n\"second\" line\r\n\r\nfourth", "Big, Small"},
+        {"Doe,\"first\n\"\"second\"\" line\n\nfourth\",\"Big, Small\"", "Doe", "first\r\n\"second\" line\r\n\r\nfourth",
+         "Big, Small"},
         {"Lee,\"ends with \"\"\n\"\"\",Z", "Lee", "ends with \"\r\n\"", "Z"},
         {"Kim,5\" tall,6\" wide", "Kim", "5\" tall", "6\" wide"},
         {"\"\"\"Bud\"\"\", \"\" ,x", "\"Bud\"", "", "x"},
@@ -455,10 +463,10 @@ TEST_F(ImportWizardTest, PreviewAndRunReadEveryCombinationOfQuotesAndLineBreaksA
                                    preview->index(i, 3).data().toString()}),
                       expected)
                 << c.record << " / " << lineEnd;
-            EXPECT_EQ((QStringList{stored.at(i).text(QStringLiteral("lastname")),
-                                   stored.at(i).text(QStringLiteral("notes")),
-                                   stored.at(i).text(QStringLiteral("company"))}),
-                      expected)
+            EXPECT_EQ(
+                (QStringList{stored.at(i).text(QStringLiteral("lastname")), stored.at(i).text(QStringLiteral("notes")),
+                             stored.at(i).text(QStringLiteral("company"))}),
+                expected)
                 << c.record << " / " << lineEnd;
         }
     }
@@ -468,7 +476,10 @@ TEST_F(ImportWizardTest, UmlautsOfUtf8AndWindows1252FilesAreStoredAlike)
 {
     importFile(kCustomersRow, file("utf8.csv", "\xEF\xBB\xBFLASTNAME,COMPANY\r\nM\xC3\xBCller,\r\n"));
     m_wizard = std::make_unique<frmDataImport>();
-    importFile(kCustomersRow, file("ansi.csv", "LASTNAME,COMPANY\nM\xFCller,Stra\xDF" "e\n"));
+    importFile(kCustomersRow,
+               file("ansi.csv",
+                    "LASTNAME,COMPANY\nM\xFCller,Stra\xDF"
+                    "e\n"));
     EXPECT_EQ(customerField("lastname"), texts({"Müller", "Müller"}));
     EXPECT_EQ(customerField("company"), texts({"", "Straße"}));
 
@@ -546,10 +557,11 @@ TEST_F(ImportWizardTest, TargetsAndTheirFormatHelp)
         captions.append(m_wizard->grdImport->item(row, 0)->text());
         EXPECT_EQ(m_wizard->grdImport->item(row, 1)->text(), s("Format Help"));
     }
-    EXPECT_EQ(captions, texts({"Customers", "Lookup List: Customer Category", "Lookup List: Products & Services",
-                               "Lookup List: Contract Types", "Lookup List: Contract Durations", "Lookup List: State",
-                               "Lookup List: Country", "Lookup List: Issue Statuses", "Lookup List: Issue Actions",
-                               "Lookup List: Issue Priorities", "Lookup List: Issue Category"}));
+    EXPECT_EQ(captions,
+              texts({"Customers", "Lookup List: Customer Category", "Lookup List: Products & Services",
+                     "Lookup List: Contract Types", "Lookup List: Contract Durations", "Lookup List: State",
+                     "Lookup List: Country", "Lookup List: Issue Statuses", "Lookup List: Issue Actions",
+                     "Lookup List: Issue Priorities", "Lookup List: Issue Category"}));
     EXPECT_EQ(m_wizard->windowTitle(), s("Import Data Wizard"));
     EXPECT_EQ(m_wizard->Label1->text(),
               s("This wizard will guide you through importing data into ") + Product::name()
@@ -690,8 +702,9 @@ TEST_F(ImportWizardTest, ThePreviewWindowShowsTheFileAndTellsWhetherToGoOn)
         EXPECT_EQ(m_prompts.last().title, s("Preview Data"));
     }
     frmImportPreview preview;
-    EXPECT_EQ(preview.Label1->text(), s("You are about to import the following data. Press Continue to proceed or "
-                                        "press Cancel to quit..."));
+    EXPECT_EQ(preview.Label1->text(),
+              s("You are about to import the following data. Press Continue to proceed or "
+                "press Cancel to quit..."));
     EXPECT_EQ(preview.cmdContinue->text(), s("C&ontinue"));
     EXPECT_EQ(preview.cmdCancel->text(), s("Cancel"));
     ASSERT_TRUE(preview.Init(path, defs, headings, 3));

@@ -26,8 +26,12 @@ TEST_F(FieldWidthTest, EveryBoxOfTheIssueWindowsAndDialogsTakesItsFieldsWidth)
     frmIssue* issue = openIssue(-1, m_cust, true);
     ASSERT_NE(issue, nullptr);
     EXPECT_EQ(bmtest::typingBoxWidths(issue),
-              (Widths{{"txtShortDesc", 80}, {"txtCust1", 60}, {"txtCust2", 60}, {"txtDateSubmit", 18},
-                      {"txtDateResponse", 18}, {"txtDateResolution", 18}}));
+              (Widths{{"txtShortDesc", 80},
+                      {"txtCust1", 60},
+                      {"txtCust2", 60},
+                      {"txtDateSubmit", 18},
+                      {"txtDateResponse", 18},
+                      {"txtDateResolution", 18}}));
 
     const qint32 templateId = addNamedTemplate(QStringLiteral("Gold plan"));
     m_main.ShowIssueTemplate(templateId, true);

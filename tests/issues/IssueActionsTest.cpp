@@ -25,8 +25,8 @@
 
 namespace {
 
-const QString kRecordGone
-    = QStringLiteral("Record cannot be accessed or no longer exists. It may have been deleted by another user.");
+const QString kRecordGone = QStringLiteral(
+    "Record cannot be accessed or no longer exists. It may have been deleted by another user.");
 
 class ActionsTest : public IssueFixture {
 protected:
@@ -192,7 +192,8 @@ TEST_F(ActionsTest, NewActionDefaultsAndValidation)
         QString faults;
     };
     const Case cases[] = {
-        {QStringLiteral("3/15/2024"), QStringLiteral("0.00"), false, QStringLiteral("  - ACTION must be selected.\r\n\r\n")},
+        {QStringLiteral("3/15/2024"), QStringLiteral("0.00"), false,
+         QStringLiteral("  - ACTION must be selected.\r\n\r\n")},
         {QStringLiteral(" "), QStringLiteral("1"), true, QStringLiteral("  - DATE must be entered.\r\n\r\n")},
         {QStringLiteral("31/31/2020"), QStringLiteral("abc"), false,
          QStringLiteral("  - DATE entered is not a valid date.\r\n\r\n  - ACTION must be selected.\r\n\r\n"
@@ -221,7 +222,7 @@ TEST_F(ActionsTest, ADurationTheFieldCannotHoldIsRefusedBeforeTheSave)
     const qint32 action = addAction(m_issue, QStringLiteral("2"));
     struct Case {
         QString duration;
-        QString fault;   // empty: saved
+        QString fault; // empty: saved
         double stored;
     };
     const QString range = QStringLiteral("  - DURATION must be between -99,999,999.99 and 999,999,999.99.");
@@ -249,8 +250,9 @@ TEST_F(ActionsTest, ADurationTheFieldCannotHoldIsRefusedBeforeTheSave)
             EXPECT_TRUE(windowTexts().isEmpty());
         } else {
             EXPECT_FALSE(dialog.Saved);
-            EXPECT_EQ(windowTexts(), QStringList{QStringLiteral("Please correct the following data entry fields:\r\n\r\n")
-                                                 + c.fault + QStringLiteral("\r\n\r\n")});
+            EXPECT_EQ(windowTexts(),
+                      QStringList{QStringLiteral("Please correct the following data entry fields:\r\n\r\n") + c.fault
+                                  + QStringLiteral("\r\n\r\n")});
         }
         EXPECT_DOUBLE_EQ(storedDuration(action), c.stored);
     }
@@ -485,8 +487,9 @@ TEST_F(ActionsTest, SavesRefusedWhenTheIssueOrTheActionIsGone)
     ASSERT_TRUE(DB().DeleteRecord(m_issue, DB().IssuesTable()));
     added.OKButton->click();
     EXPECT_FALSE(added.Saved);
-    EXPECT_EQ(windowTexts(), QStringList{QStringLiteral("The Issue record to which this Action record belongs to no "
-                                                        "longer exists or is inaccessible.")});
+    EXPECT_EQ(windowTexts(),
+              QStringList{QStringLiteral("The Issue record to which this Action record belongs to no "
+                                         "longer exists or is inaccessible.")});
     EXPECT_EQ(actionCount(m_issue), 0);
 }
 

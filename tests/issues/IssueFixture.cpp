@@ -52,8 +52,8 @@ qint32 IssueFixture::addAction(qint32 issueId, const QString& duration, qint32 p
 qint32 IssueFixture::addTemplate(const QList<std::pair<QString, QVariant>>& fields)
 {
     RecColl coll(DB().IssuesTemplatesTable(), -1, QStringLiteral("_issuetemplate"));
-    for (const char* name : {"psid", "shortdesc", "custom1", "custom2", "assignedto", "priority", "status",
-                             "issuecat", "desc", "resolution"})
+    for (const char* name : {"psid", "shortdesc", "custom1", "custom2", "assignedto", "priority", "status", "issuecat",
+                             "desc", "resolution"})
         coll.add(QString::fromLatin1(name), QString());
     for (const auto& [name, value] : fields)
         coll.set(name, value);
@@ -115,7 +115,7 @@ QString IssueFixture::rowMark(const QString& path, qint32 id)
     if (!DB().ReadRecord(coll, true))
         return QStringLiteral("?");
     return coll.text(QStringLiteral("underedit")).trimmed() + QLatin1Char('|')
-           + coll.text(QStringLiteral("edtstation")).trimmed();
+        + coll.text(QStringLiteral("edtstation")).trimmed();
 }
 
 QWidget* IssueFixture::nextAmong(const QList<QWidget*>& chain, QWidget* from)

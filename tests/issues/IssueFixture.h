@@ -16,8 +16,8 @@ protected:
     frmIssue* openIssue(qint32 issueId, qint32 custId, bool editMode, qint32 templateId = -1);
     // A stored issue of the customer with this product/service.
     qint32 addStoredIssue(const QString& shortDesc, qint32 assignedTo = 1000);
-    qint32 addAction(qint32 issueId, const QString& duration, qint32 perfby = 1000,
-                     const QString& notes = QString(), qint32 action = -1);
+    qint32 addAction(qint32 issueId, const QString& duration, qint32 perfby = 1000, const QString& notes = QString(),
+                     qint32 action = -1);
     qint32 addTemplate(const QList<std::pair<QString, QVariant>>& fields);
     // A template as the template list makes it (only its identifier and
     // name), then, when fields are given, saved with them.

@@ -19,7 +19,7 @@ TEST(IssueListFillTest, RowsLeftUnseenReachTheViewInBatchesWithTheEventLoopServe
     lv.setModel(&model);
     IssueListFill fill(&lv, &model);
     QList<int> batches;
-    bool served = true;   // the event loop turned since the last batch
+    bool served = true; // the event loop turned since the last batch
     QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
         EXPECT_TRUE(served) << "batch " << batches.size() + 1 << " came before the event loop was served";
         batches.append(last - first + 1);
@@ -38,7 +38,7 @@ TEST(IssueListFillTest, RowsLeftUnseenReachTheViewInBatchesWithTheEventLoopServe
     EXPECT_TRUE(served);
     EXPECT_EQ(batches, (QList<int>{IssueListModel::kBatchRows, IssueListModel::kBatchRows, 10}));
     ASSERT_EQ(model.rowCount(), rows);
-    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("10"));   // in their sorted order
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("10")); // in their sorted order
     EXPECT_EQ(model.index(rows - 1, 0).data().toString(), QStringLiteral("99999"));
 }
 

@@ -49,20 +49,23 @@ TEST(IssueListModelTest, RowsShowAfterFlushAndSortByTextWithEqualRowsInOrder)
     EXPECT_FALSE(model.index(1, 1).data(IssueListModel::kKeyRole).isValid());
 
     model.sort(0, Qt::AscendingOrder);
-    EXPECT_EQ(column(model, 0), (QStringList{QStringLiteral("10000"), QStringLiteral("1001"), QStringLiteral("123"),
-                                             QStringLiteral("9999")}));
+    EXPECT_EQ(
+        column(model, 0),
+        (QStringList{QStringLiteral("10000"), QStringLiteral("1001"), QStringLiteral("123"), QStringLiteral("9999")}));
     model.sort(0, Qt::DescendingOrder);
     EXPECT_EQ(column(model, 0).first(), QStringLiteral("9999"));
-    model.sort(1, Qt::AscendingOrder);   // "Alpha" and "ALPHA" are equal: they keep their order
-    EXPECT_EQ(column(model, 0), (QStringList{QStringLiteral("123"), QStringLiteral("10000"), QStringLiteral("9999"),
-                                             QStringLiteral("1001")}));
+    model.sort(1, Qt::AscendingOrder); // "Alpha" and "ALPHA" are equal: they keep their order
+    EXPECT_EQ(
+        column(model, 0),
+        (QStringList{QStringLiteral("123"), QStringLiteral("10000"), QStringLiteral("9999"), QStringLiteral("1001")}));
     model.sort(2, Qt::AscendingOrder);
-    EXPECT_EQ(column(model, 2).mid(0, 3), (QStringList{QStringLiteral("one"), QStringLiteral("three"), QStringLiteral("Two")}));
+    EXPECT_EQ(column(model, 2).mid(0, 3),
+              (QStringList{QStringLiteral("one"), QStringLiteral("three"), QStringLiteral("Two")}));
     EXPECT_EQ(model.index(3, 2).data().toString().size(), 300);
 
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
-    model.addRow(5, {}, u"x");   // missing shared cells read as ""
+    model.addRow(5, {}, u"x"); // missing shared cells read as ""
     model.flush();
     EXPECT_EQ(model.index(0, 1).data().toString(), QString());
 }
@@ -85,8 +88,9 @@ TEST(IssueListModelTest, OwnTextsOfAnyLengthReadBackAsGivenEmptyOnesFirst)
     EXPECT_EQ(column(model, 1), texts);
     // Sorted as the texts compare ignoring case, equal ones in their order.
     QStringList sorted = texts;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
     model.sort(1, Qt::AscendingOrder);
     EXPECT_EQ(column(model, 1), sorted);
     EXPECT_EQ(column(model, 0).mid(0, 2), (QStringList{QStringLiteral("1"), QStringLiteral("7")}));
@@ -122,7 +126,7 @@ TEST(IssueListModelTest, IssueNumbersSortInTextOrderWhetherDenseSparseOrRepeated
         std::stable_sort(expected.begin(), expected.end());
         model.sort(0, Qt::AscendingOrder);
         EXPECT_EQ(column(model, 0), expected);
-        EXPECT_EQ(column(model, 1), expected);   // the rows move whole
+        EXPECT_EQ(column(model, 1), expected); // the rows move whole
         model.sort(0, Qt::DescendingOrder);
         std::reverse(expected.begin(), expected.end());
         EXPECT_EQ(column(model, 0), expected);
@@ -186,13 +190,13 @@ TEST(IssueListModelTest, AViewHearsOfAFillsRowsInBatchesAndOfUnseenRowsOnceSorte
         if (prepared)
             model.prepareSort(0, Qt::AscendingOrder);
         model.sort(0, Qt::AscendingOrder);
-        EXPECT_EQ(inserted.count(), 0);   // unseen until flushed
+        EXPECT_EQ(inserted.count(), 0); // unseen until flushed
         EXPECT_EQ(model.rowCount(), 0);
         model.flush();
         EXPECT_EQ(inserted.count(), 1);
         EXPECT_EQ(reordered.count(), 0);
         EXPECT_EQ(column(model, 0), expected);
-        EXPECT_EQ(column(model, 1), expected);   // the rows move whole
+        EXPECT_EQ(column(model, 1), expected); // the rows move whole
         EXPECT_EQ(model.index(0, 0).data(IssueListModel::kKeyRole).toString(), QStringLiteral("N1000"));
 
         // Rows seen already take their new order as one change.
@@ -229,7 +233,7 @@ TEST(IssueListModelTest, RowsHeldForASortReachTheViewOnlyInTheirSortedOrderInBou
     ASSERT_EQ(model.rowCount(), rows);
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("10"));
-    EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("10"));   // the rows move whole
+    EXPECT_EQ(model.index(1, 1).data().toString(), QStringLiteral("10")); // the rows move whole
     EXPECT_EQ(model.index(rows - 1, 0).data().toString(), QStringLiteral("9999"));
 
     // A fill stopped early is shown by a flush, held or not.

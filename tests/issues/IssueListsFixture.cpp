@@ -82,8 +82,9 @@ QSet<qint32> IssueListsFixture::idsWhere(const std::function<bool(const StoredIs
 
 void IssueListsFixture::seed(int customers, int issues, int closedPercent)
 {
-    QStringList args{QStringLiteral("seed"), DB().DBPath(), QStringLiteral("--customers"), QString::number(customers),
-                     QStringLiteral("--issues"), QString::number(issues)};
+    QStringList args{QStringLiteral("seed"),        DB().DBPath(),
+                     QStringLiteral("--customers"), QString::number(customers),
+                     QStringLiteral("--issues"),    QString::number(issues)};
     if (closedPercent >= 0)
         args << QStringLiteral("--closed-percent") << QString::number(closedPercent);
     const bmtest::ToolRun run = bmtest::runBmtool(args);

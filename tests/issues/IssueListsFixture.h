@@ -37,7 +37,11 @@ protected:
     void seed(int customers, int issues, int closedPercent = -1);
 
     static QList<qint32> listedIds(const IssueListModel* model);
-    static QSet<qint32> listedIdSet(const IssueListModel* model) { const QList<qint32> ids = listedIds(model); return QSet<qint32>(ids.begin(), ids.end()); }
+    static QSet<qint32> listedIdSet(const IssueListModel* model)
+    {
+        const QList<qint32> ids = listedIds(model);
+        return QSet<qint32>(ids.begin(), ids.end());
+    }
     // The texts of a row joined by "|".
     static QString rowText(const IssueListModel* model, int row);
     // The key of the selected row ("" when none).

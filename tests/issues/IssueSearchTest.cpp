@@ -39,8 +39,7 @@ protected:
     }
 
     // A result window opened the way the main window opens one.
-    frmIssueList* search(const QString& words, int type, bool shortDesc, bool desc, bool resolution,
-                         qint32 psid = -1)
+    frmIssueList* search(const QString& words, int type, bool shortDesc, bool desc, bool resolution, qint32 psid = -1)
     {
         auto* list = new frmIssueList;
         list->SetSearchFields(shortDesc, desc, resolution);
@@ -63,7 +62,7 @@ TEST_F(IssueSearchTest, WordsAreFoundAsTheSearchAsks)
         const char* words;
         int type;
         bool shortDesc, desc, resolution;
-        QList<qint32> expected;   // ids, by the fixture's names below
+        QList<qint32> expected; // ids, by the fixture's names below
         const char* what;
     } cases[] = {
         {"net", 1, true, false, false, {1}, "a word inside a longer word, any case"},
@@ -118,12 +117,12 @@ TEST_F(IssueSearchTest, MatcherAgreesWithTheEngineUpperCase)
         const char* text;
         bool matched;
     } cases[] = {
-        {"straße", 1, "STRAßE 5", true},      // ß stays ß
-        {"\xc3\xa9t\xc3\xa9", 1, "\xc3\x89T\xc3\x89", true},   // été finds ÉTÉ
-        {"a  b", 2, "a", false},              // the empty word is dropped, b is missing
+        {"straße", 1, "STRAßE 5", true},                     // ß stays ß
+        {"\xc3\xa9t\xc3\xa9", 1, "\xc3\x89T\xc3\x89", true}, // été finds ÉTÉ
+        {"a  b", 2, "a", false},                             // the empty word is dropped, b is missing
         {"a  b", 1, "", false},
-        {"\xe2\x82\xac", 1, "costs \xe2\x82\xac 5", true},        // the euro sign is a Windows-1252 character
-        {"\xe4\xb8\xad", 1, "?", false},      // a character no stored text can hold
+        {"\xe2\x82\xac", 1, "costs \xe2\x82\xac 5", true}, // the euro sign is a Windows-1252 character
+        {"\xe4\xb8\xad", 1, "?", false},                   // a character no stored text can hold
     };
     for (const auto& c : cases) {
         const IssueSearchCore::WordMatcher matcher(QString::fromUtf8(c.words), c.type);
@@ -136,7 +135,7 @@ TEST_F(IssueSearchTest, ResultWindowShowsCaptionCountAndRowsOfOneProductService)
     frmIssueList* list = search(QStringLiteral("  licence "), 1, false, false, false, m_software);
     EXPECT_EQ(HelpContext::of(list), 1220);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Issues (Search ='LICENCE') @10:30:00 AM"));
-    EXPECT_TRUE(list->SearchShortDesc);   // nothing ticked: the short description
+    EXPECT_TRUE(list->SearchShortDesc); // nothing ticked: the short description
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(rowText(list->model(), 0), QStringLiteral("Licence|Software|Open|Acme"));
     EXPECT_EQ(list->lblCust->text(), QStringLiteral("1 Issue(s)"));
@@ -158,8 +157,9 @@ TEST_F(IssueSearchTest, HeadingClicksFlipTheOrderWhicheverColumnAndRefreshKeepsT
         return texts;
     };
     emit list->lv->header()->sectionClicked(0);
-    EXPECT_EQ(firstColumn(), (QStringList{QStringLiteral("Slow screen"), QStringLiteral("printer jams"),
-                                          QStringLiteral("Network down"), QStringLiteral("Licence")}));
+    EXPECT_EQ(firstColumn(),
+              (QStringList{QStringLiteral("Slow screen"), QStringLiteral("printer jams"),
+                           QStringLiteral("Network down"), QStringLiteral("Licence")}));
     emit list->lv->header()->sectionClicked(0);
     EXPECT_EQ(firstColumn().first(), QStringLiteral("Licence"));
     selectIssue(list->lv, m_printer);
@@ -218,10 +218,7 @@ protected:
         });
         m_main.SearchIssues();
     }
-    QList<frmIssueList*> lists() const
-    {
-        return m_main.findChildren<frmIssueList*>();
-    }
+    QList<frmIssueList*> lists() const { return m_main.findChildren<frmIssueList*>(); }
 };
 
 TEST_F(SearchDialogTest, SearchOpensAResultWindowAndTheDialogComesBackAsLeft)
@@ -241,14 +238,15 @@ TEST_F(SearchDialogTest, SearchOpensAResultWindowAndTheDialogComesBackAsLeft)
     EXPECT_EQ(listedIds(list->model()), QList<qint32>{m_network});
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Issues (Search ='ROUTER  POWER') @10:30:00 AM"));
 
-    const QStringList names{QStringLiteral("LastIssueSearchStr"), QStringLiteral("LastIssueSearchType"),
+    const QStringList names{QStringLiteral("LastIssueSearchStr"),  QStringLiteral("LastIssueSearchType"),
                             QStringLiteral("LastIssueSearchPSID"), QStringLiteral("LastIssueSearchShortDesc"),
                             QStringLiteral("LastIssueSearchDesc"), QStringLiteral("LastIssueSearchResolution")};
     QStringList stored;
     for (const QString& name : names)
         stored.append(GetPrefString(name));
-    EXPECT_EQ(stored, (QStringList{QStringLiteral("router  Power"), QStringLiteral("2"), QString::number(m_hardware),
-                                   QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")}));
+    EXPECT_EQ(stored,
+              (QStringList{QStringLiteral("router  Power"), QStringLiteral("2"), QString::number(m_hardware),
+                           QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")}));
 
     // The next search starts as this one was left; Reset and Clear empty it.
     runSearch([this](frmSearchIssues* d) {
@@ -294,7 +292,7 @@ TEST_F(SearchDialogTest, DeletedProductServiceAndUnknownTypeFallBack)
     runSearch([](frmSearchIssues* d) {
         EXPECT_EQ(d->cboPS->currentText(), QStringLiteral("All Products/Services"));
         EXPECT_EQ(d->cboType->currentText(), QStringLiteral("ANY of these Words"));
-        d->OKButton->click();   // blank words, no box: everything
+        d->OKButton->click(); // blank words, no box: everything
     });
     ASSERT_EQ(lists().size(), 1);
     EXPECT_EQ(lists().first()->model()->rowCount(), 4);

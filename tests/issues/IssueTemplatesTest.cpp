@@ -1,12 +1,12 @@
-#include "IssueFixture.h"
 #include "DataFixture.h"
+#include "IssueFixture.h"
 
 #include "app/EditModeCtl.h"
+#include "app/WindowCreators.h"
 #include "common/Clock.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
-#include "app/WindowCreators.h"
 #include "customers/frmCustomer.h"
 #include "data/ParamFlags.h"
 #include "issues/frmEditIssueTemplates.h"
@@ -59,10 +59,7 @@ void select(QTreeWidget* lv, const QString& text)
 }
 
 // The in-place editor open on the list, or null.
-QLineEdit* renameBox(const QTreeWidget* lv)
-{
-    return qobject_cast<QLineEdit*>(lv->indexWidget(lv->currentIndex()));
-}
+QLineEdit* renameBox(const QTreeWidget* lv) { return qobject_cast<QLineEdit*>(lv->indexWidget(lv->currentIndex())); }
 
 class TemplatesTest : public IssueFixture {
 protected:
@@ -111,8 +108,8 @@ TEST_F(TemplatesTest, PickerOffersBlankIssueFirstAndOKWaitsForAChoice)
         EXPECT_EQ(objectTag(d), QStringLiteral("EDIT_ISSUETEMPLATES"));
         EXPECT_EQ(HelpContext::of(d), 1335);
         EXPECT_EQ(d->lv->headerItem()->text(0), QStringLiteral("Issue Templates"));
-        EXPECT_EQ(texts(d->lv), (QStringList{QStringLiteral("Blank Issue"), QStringLiteral("alpha"),
-                                             QStringLiteral("Zeta")}));
+        EXPECT_EQ(texts(d->lv),
+                  (QStringList{QStringLiteral("Blank Issue"), QStringLiteral("alpha"), QStringLiteral("Zeta")}));
         EXPECT_EQ(SysUI().lvItemKey(d->lv->topLevelItem(0)), QStringLiteral("N-1"));
         EXPECT_EQ(d->cmdRefresh->text(), QStringLiteral("R&efresh"));
         // Without a choice OK is off and does nothing.
@@ -156,8 +153,8 @@ TEST_F(TemplatesTest, PickerRefreshShowsTemplatesAddedMeanwhile)
         addNamedTemplate(QStringLiteral("Beta"));
         EXPECT_EQ(texts(d->lv).size(), 2);
         d->cmdRefresh->click();
-        EXPECT_EQ(texts(d->lv), (QStringList{QStringLiteral("Blank Issue"), QStringLiteral("Alpha"),
-                                             QStringLiteral("Beta")}));
+        EXPECT_EQ(texts(d->lv),
+                  (QStringList{QStringLiteral("Blank Issue"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
         EXPECT_FALSE(d->cmdOK->isEnabled());
         d->cmdCancel->click();
     });
@@ -245,8 +242,9 @@ TEST_F(TemplatesTest, NewAddsUntitledNamesCountedAfreshEachTimeTheListOpens)
         EXPECT_EQ(HelpContext::of(d), 1335);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Edit Issue Templates - 3/15/2024 @ 10:30:00 AM"));
         EXPECT_EQ(d->lv->headerItem()->text(0), QStringLiteral("Issue Templates"));
-        EXPECT_EQ(d->ckEnableIssueTemplate->text(),
-                  QStringLiteral("Enable Templates  - Prompt user to select an issue template when creating a new issue"));
+        EXPECT_EQ(
+            d->ckEnableIssueTemplate->text(),
+            QStringLiteral("Enable Templates  - Prompt user to select an issue template when creating a new issue"));
         EXPECT_FALSE(d->cmdEdit->isEnabled());
         for (int n = 1; n <= 3; ++n) {
             const QString name = QStringLiteral("Untitled %1").arg(n);
@@ -261,8 +259,8 @@ TEST_F(TemplatesTest, NewAddsUntitledNamesCountedAfreshEachTimeTheListOpens)
         }
         d->cmdClose->click();
     });
-    EXPECT_EQ(dumpedNames(), (QStringList{QStringLiteral("Untitled 1"), QStringLiteral("Untitled 2"),
-                                          QStringLiteral("Untitled 3")}));
+    EXPECT_EQ(dumpedNames(),
+              (QStringList{QStringLiteral("Untitled 1"), QStringLiteral("Untitled 2"), QStringLiteral("Untitled 3")}));
     // Only the identifier and the name are written: no stamp, no values.
     const QStringList first = dumpedRows(DB().IssuesTemplatesTable()).first();
     EXPECT_EQ(field(first, QStringLiteral("LASTMODBY")), QString());
@@ -439,8 +437,8 @@ TEST_F(TemplatesTest, PrintWritesTheCaptionAndEveryName)
     run.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(run.waitForFinished(30000));
     const QString text = QString::fromUtf8(run.readAllStandardOutput());
-    for (const char* expected : {"Edit Issue Templates - 3/15/2024 @ 10:30:00 AM", "Printer jam", "Licence renewal",
-                                 "Password reset"})
+    for (const char* expected :
+         {"Edit Issue Templates - 3/15/2024 @ 10:30:00 AM", "Printer jam", "Licence renewal", "Password reset"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }
 

@@ -67,8 +67,9 @@ TEST_F(MyIssuesTest, ListsTheIssuesOfTheChosenAssigneeNarrowedByStatus)
     for (int row = 0; row < listed.size(); ++row)
         EXPECT_EQ(w->model()->index(row, 3).data().toString(), DB().GetCustomername(customerOf.value(listed.at(row))))
             << "issue " << listed.at(row);
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("My Issues (Assigned to: ") + w->cboAssignedTo->currentText()
-                                    + QStringLiteral(", Status ='All') @10:30:00 AM"));
+    EXPECT_EQ(w->windowTitle(),
+              QStringLiteral("My Issues (Assigned to: ") + w->cboAssignedTo->currentText()
+                  + QStringLiteral(", Status ='All') @10:30:00 AM"));
 
     choose(w->cboStatus, 405);
     const QSet<qint32> closed = idsWhere([](const StoredIssue& i) { return i.assignedTo == 1000 && i.status == 405; });
@@ -118,7 +119,7 @@ TEST_F(MyIssuesTest, CombosAreWhiteAtTheirDefaultsAndLightRedAwayFromThem)
     EXPECT_EQ(w->cboStatus->itemText(0), QStringLiteral("All"));
     EXPECT_EQ(back(w->cboAssignedTo), kWhite);
     EXPECT_EQ(back(w->cboStatus), kWhite);
-    EXPECT_FALSE(w->cmdProperties->isEnabled());   // nothing listed
+    EXPECT_FALSE(w->cmdProperties->isEnabled()); // nothing listed
 
     choose(w->cboStatus, 400);
     EXPECT_EQ(back(w->cboStatus), kLightRed);
@@ -221,7 +222,8 @@ TEST_F(MyIssuesTest, SubmitSortsByTheStoredDateAndEachReloadStartsAscendingAgain
         return texts;
     };
     w->lv->header()->sectionClicked(2);
-    EXPECT_EQ(column(2), (QStringList{QStringLiteral("12/31/2009"), QStringLiteral("1/1/2010"), QStringLiteral("2/1/2010")}));
+    EXPECT_EQ(column(2),
+              (QStringList{QStringLiteral("12/31/2009"), QStringLiteral("1/1/2010"), QStringLiteral("2/1/2010")}));
     w->lv->header()->sectionClicked(2);
     EXPECT_EQ(column(4), (QStringList{QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
     w->lv->header()->sectionClicked(4);

@@ -76,7 +76,10 @@ protected:
         d4close(t);
         return recno;
     }
-    static QSet<qint32> remaining() { return idsWhere([](const StoredIssue&) { return true; }); }
+    static QSet<qint32> remaining()
+    {
+        return idsWhere([](const StoredIssue&) { return true; });
+    }
     // Purge Now, answered Yes, while another user holds the row of `table`
     // with the identifier `id`; the message boxes shown.
     QStringList purgeWhileHeld(frmPurgeIssues* w, const QString& table, qint32 id)
@@ -153,9 +156,8 @@ TEST_F(PurgeIssuesTest, SeededPreviewMatchesTheTable)
     seed(30, 400, 80);
     frmPurgeIssues* w = preview(QStringLiteral("6/30/2023"), 405);
     ASSERT_TRUE(w);
-    const QSet<qint32> expected = idsWhere([](const StoredIssue& i) {
-        return i.status == 405 && i.submitdt.compare(QStringLiteral("20230630")) <= 0;
-    });
+    const QSet<qint32> expected = idsWhere(
+        [](const StoredIssue& i) { return i.status == 405 && i.submitdt.compare(QStringLiteral("20230630")) <= 0; });
     ASSERT_GT(expected.size(), 100);
     EXPECT_EQ(listedIdSet(w->model()), expected);
     expectInTextOrder(w->model());
@@ -169,8 +171,9 @@ TEST_F(PurgeIssuesTest, StepsCheckTheCriteriaAndPreviousNeverGoesBelowTheFirst)
     EXPECT_EQ(w->step(), 0);
     EXPECT_FALSE(w->cmdPrevious->isEnabled());
     EXPECT_FALSE(w->frm[0]->isHidden());
-    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblAdvice"))->text().contains(QStringLiteral(
-        "backup your Brindlemark database now")));
+    EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("lblAdvice"))
+                    ->text()
+                    .contains(QStringLiteral("backup your Brindlemark database now")));
     w->cmdPrevious_Click();
     EXPECT_EQ(w->step(), 0);
     w->cmdNext->click();
@@ -189,9 +192,10 @@ TEST_F(PurgeIssuesTest, StepsCheckTheCriteriaAndPreviousNeverGoesBelowTheFirst)
          QStringLiteral("  - Issue Submit Date must be entered.\r\n  - Issue Status Criteria must be selected.\r\n")},
         {"  ", true, QStringLiteral("  - Issue Submit Date must be entered.\r\n")},
         {"31/31/2020", false,
-         QStringLiteral("  - Issue Submit Date is not a valid date.\r\n  - Issue Status Criteria must be selected.\r\n")},
+         QStringLiteral(
+             "  - Issue Submit Date is not a valid date.\r\n  - Issue Status Criteria must be selected.\r\n")},
         {"12/31/2020", false, QStringLiteral("  - Issue Status Criteria must be selected.\r\n")},
-        {"10:30", true, QStringLiteral("  - Issue Submit Date is not a valid date.\r\n")},   // a time, no date
+        {"10:30", true, QStringLiteral("  - Issue Submit Date is not a valid date.\r\n")}, // a time, no date
     };
     for (const auto& c : cases) {
         m_prompts.clear();
@@ -208,7 +212,7 @@ TEST_F(PurgeIssuesTest, StepsCheckTheCriteriaAndPreviousNeverGoesBelowTheFirst)
     EXPECT_EQ(w->step(), 2);
     EXPECT_EQ(w->lblNumIssues->text(), QStringLiteral("0 issue(s)"));
     m_prompts.clear();
-    w->cmdNext->click();   // Purge Now with nothing listed
+    w->cmdNext->click(); // Purge Now with nothing listed
     EXPECT_EQ(boxTexts(),
               QStringList{QStringLiteral("Currently, there are no issues to purge/delete that meet your criteria.")});
     EXPECT_EQ(w->step(), 2);
@@ -237,7 +241,8 @@ TEST_F(PurgeIssuesTest, PurgeNowDeletesTheRowsTheirActionsAndFoldersAfterYes)
     m_prompts.button(MsgAnswer::No);
     w->cmdNext->click();
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.last().text, QStringLiteral("Are you sure you want to PERMANENTLY DELETE the displayed issues?"));
+    EXPECT_EQ(m_prompts.last().text,
+              QStringLiteral("Are you sure you want to PERMANENTLY DELETE the displayed issues?"));
     EXPECT_EQ(m_prompts.last().title, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(m_prompts.last().style, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2);
     EXPECT_EQ(remaining().size(), 3);
@@ -275,8 +280,9 @@ TEST_F(PurgeIssuesTest, AnIssueLockedByAnotherUserKeepsItsRowActionsAndFolderAnd
     const QStringList boxes = purgeWhileHeld(w, DB().IssuesTable(), locked);
     ASSERT_GE(boxes.size(), 2);
     EXPECT_TRUE(boxes.at(boxes.size() - 2).startsWith(QStringLiteral("RECORD LOCKED: Unable to Delete from ")));
-    EXPECT_EQ(boxes.last(), QStringLiteral("2 issues have been deleted!\r\n\r\nNot deleted (locked by another user): %1")
-                                .arg(locked));
+    EXPECT_EQ(
+        boxes.last(),
+        QStringLiteral("2 issues have been deleted!\r\n\r\nNot deleted (locked by another user): %1").arg(locked));
     EXPECT_EQ(remaining(), QSet<qint32>{locked});
     EXPECT_EQ(actionCount(locked), 1);
     EXPECT_TRUE(hasFolder(locked));
@@ -300,8 +306,9 @@ TEST_F(PurgeIssuesTest, AnIssueWithAnActionLockedByAnotherUserStaysWholeAndIsNam
     // Another user holds the middle action of the second issue.
     const QStringList boxes = purgeWhileHeld(w, DB().IssuesActionsTable(), heldActions.at(4));
     ASSERT_GE(boxes.size(), 2);
-    EXPECT_EQ(boxes.at(boxes.size() - 2), QStringLiteral("RECORD LOCKED: Unable to Delete from ")
-                                              + DB().IssuesActionsTable() + QStringLiteral("(id=%1) !").arg(held));
+    EXPECT_EQ(boxes.at(boxes.size() - 2),
+              QStringLiteral("RECORD LOCKED: Unable to Delete from ") + DB().IssuesActionsTable()
+                  + QStringLiteral("(id=%1) !").arg(held));
     EXPECT_EQ(boxes.last(),
               QStringLiteral("1 issues have been deleted!\r\n\r\nNot deleted (locked by another user): %1").arg(held));
     EXPECT_EQ(remaining(), QSet<qint32>{held});
@@ -320,7 +327,8 @@ TEST_F(PurgeIssuesTest, APreviewCancelledPartWayPurgesExactlyItsRows)
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* wait = qobject_cast<frmProgress*>(top);
             if (wait && wait->isVisible() && !wait->cmdCancel->isHidden()) {
-                EXPECT_EQ(wait->lblMsg->text(), QStringLiteral("Displaying issues that meet the criteria. Please wait..."));
+                EXPECT_EQ(wait->lblMsg->text(),
+                          QStringLiteral("Displaying issues that meet the criteria. Please wait..."));
                 wait->cmdCancel->click();
                 cancelled = true;
                 return true;

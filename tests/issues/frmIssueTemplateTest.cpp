@@ -1,5 +1,5 @@
-#include "IssueFixture.h"
 #include "DataFixture.h"
+#include "IssueFixture.h"
 
 #include "app/EditModeCtl.h"
 #include "app/RecordFrame.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-const QString kRecordGone
-    = QStringLiteral("Record cannot be accessed or no longer exists. It may have been deleted by another user.");
+const QString kRecordGone = QStringLiteral(
+    "Record cannot be accessed or no longer exists. It may have been deleted by another user.");
 
 class TemplateWindowTest : public IssueFixture {
 protected:
@@ -95,10 +95,11 @@ TEST_F(TemplateWindowTest, OpensOnlyForAStoredTemplateInViewModeWithItsValues)
     EXPECT_EQ(w->txtResolution->toPlainText(), QStringLiteral("Open the tray."));
     EXPECT_EQ(templateMark(id), QStringLiteral("0|"));
     // Tab follows the layout: down the fields, then into the button bar.
-    const QList<QWidget*> chain = {w->TabCtl->tabBar(), w->cboPS, w->cmdCatPS, w->txtShortDesc, w->cboAssignedTo,
-                                   w->cboPriority, w->cmdCatPriority, w->cboStatus, w->cmdCatStatus, w->txtCust1,
-                                   w->cmdCust1Cat, w->txtCust2, w->cmdCust2Cat, w->cboIssueCategory,
-                                   w->cmdCatIssueCategory, w->lblEdit, w->cmdPrint};
+    const QList<QWidget*> chain = {
+        w->TabCtl->tabBar(), w->cboPS,          w->cmdCatPS,    w->txtShortDesc,     w->cboAssignedTo,
+        w->cboPriority,      w->cmdCatPriority, w->cboStatus,   w->cmdCatStatus,     w->txtCust1,
+        w->cmdCust1Cat,      w->txtCust2,       w->cmdCust2Cat, w->cboIssueCategory, w->cmdCatIssueCategory,
+        w->lblEdit,          w->cmdPrint};
     for (int i = 0; i + 1 < chain.size(); ++i)
         EXPECT_EQ(nextAmong(chain, chain.at(i)), chain.at(i + 1)) << chain.at(i)->objectName().toStdString();
     // Brought forward, not opened twice.
@@ -260,16 +261,17 @@ TEST_F(TemplateWindowTest, FormContentIsTheTemplateAsText)
                                             "Custom 1:           Blue\r\n"
                                             "Custom 2:           \r\n\r\n"
                                             "Category:           Billing\r\n\r\n")
-                             + rule + QStringLiteral("\r\nDescription:\r\nLine one\r\nLine two\r\n\r\n") + rule
-                             + QStringLiteral("\r\n\r\nResolution:\r\nOpen the tray.\r\n\r\n") + rule
-                             + QStringLiteral("\r\n\r\n"
-                                              "Last Modified By:   admin\r\n"
-                                              "Last Modified On:   Friday, March 15, 2024\r\n"
-                                              "Last Modified At:   10:30:00 AM\r\n\r\n");
+        + rule + QStringLiteral("\r\nDescription:\r\nLine one\r\nLine two\r\n\r\n") + rule
+        + QStringLiteral("\r\n\r\nResolution:\r\nOpen the tray.\r\n\r\n") + rule
+        + QStringLiteral("\r\n\r\n"
+                         "Last Modified By:   admin\r\n"
+                         "Last Modified On:   Friday, March 15, 2024\r\n"
+                         "Last Modified At:   10:30:00 AM\r\n\r\n");
     EXPECT_EQ(w->FormContent(), expected);
 
     // Custom labels of the issue table: a long one is cut to 20 characters.
-    ASSERT_TRUE(DB().SetParamValue(QStringLiteral("BCCISSUES.DBF_CUSTOM1"), QStringLiteral("A label of 25 characters:")));
+    ASSERT_TRUE(
+        DB().SetParamValue(QStringLiteral("BCCISSUES.DBF_CUSTOM1"), QStringLiteral("A label of 25 characters:")));
     w->cmdRefresh->click();
     EXPECT_TRUE(w->FormContent().contains(QStringLiteral("\r\nA label of 25 characBlue\r\n")))
         << w->FormContent().toStdString();
@@ -283,8 +285,8 @@ TEST_F(TemplateWindowTest, FormContentIsTheTemplateAsText)
     };
     w->cmdEmail->click();
     RecordFrame::mailSender() = saved;
-    EXPECT_EQ(mailed, (QStringList{QString(), QStringLiteral("<<Verify Email Address and Enter Subject>>"),
-                                   w->FormContent()}));
+    EXPECT_EQ(mailed,
+              (QStringList{QString(), QStringLiteral("<<Verify Email Address and Enter Subject>>"), w->FormContent()}));
 }
 
 TEST_F(TemplateWindowTest, DeleteAsksWithTheWholeCaptionAndYesRemovesTheRow)

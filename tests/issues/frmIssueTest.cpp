@@ -1,5 +1,5 @@
-#include "IssueFixture.h"
 #include "DataFixture.h"
+#include "IssueFixture.h"
 
 #include "app/EditModeCtl.h"
 #include "app/RecordFrame.h"
@@ -41,10 +41,10 @@
 
 namespace {
 
-const QString kNoCustomer
-    = QStringLiteral("The Customer record to which this Issue record belongs no longer exists or is inaccessible.");
-const QString kRecordGone
-    = QStringLiteral("Record cannot be accessed or no longer exists. It may have been deleted by another user.");
+const QString kNoCustomer = QStringLiteral(
+    "The Customer record to which this Issue record belongs no longer exists or is inaccessible.");
+const QString kRecordGone = QStringLiteral(
+    "Record cannot be accessed or no longer exists. It may have been deleted by another user.");
 
 class IssueTest : public IssueFixture {
 protected:
@@ -119,12 +119,12 @@ TEST_F(IssueTest, TabGoesFromTheTabsDownTheFieldsToTheButtonBar)
 {
     frmIssue* w = openIssue(-1, m_cust, true);
     ASSERT_NE(w, nullptr);
-    const QList<QWidget*> chain = {w->TabCtl->tabBar(), w->cboPS, w->cmdCatPS, w->txtShortDesc, w->txtDateSubmit,
-                                   w->cmdCalendar0, w->txtDateResponse, w->cmdCalendar1, w->txtDateResolution,
-                                   w->cmdCalendar2, w->cboAssignedTo, w->cboPriority, w->cmdCatPriority,
-                                   w->cboStatus, w->cmdCatStatus, w->cboIssueCategory, w->cmdCatIssueCategory,
-                                   w->txtCust1, w->cmdCust1Cat, w->txtCust2, w->cmdCust2Cat, w->lblEdit,
-                                   w->cmdPrint};
+    const QList<QWidget*> chain = {w->TabCtl->tabBar(),    w->cboPS,        w->cmdCatPS,        w->txtShortDesc,
+                                   w->txtDateSubmit,       w->cmdCalendar0, w->txtDateResponse, w->cmdCalendar1,
+                                   w->txtDateResolution,   w->cmdCalendar2, w->cboAssignedTo,   w->cboPriority,
+                                   w->cmdCatPriority,      w->cboStatus,    w->cmdCatStatus,    w->cboIssueCategory,
+                                   w->cmdCatIssueCategory, w->txtCust1,     w->cmdCust1Cat,     w->txtCust2,
+                                   w->cmdCust2Cat,         w->lblEdit,      w->cmdPrint};
     for (int i = 0; i + 1 < chain.size(); ++i)
         EXPECT_EQ(nextAmong(chain, chain.at(i)), chain.at(i + 1)) << chain.at(i)->objectName().toStdString();
     discard(w);
@@ -412,8 +412,9 @@ TEST_F(IssueTest, DeleteRemovesActionsRowAndFiles)
         EXPECT_EQ(actionCount(id), 2);
     }
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.shown().at(0).text, QStringLiteral("Are you sure you want to *DELETE*  '") + caption
-                                                + QStringLiteral("' and all of its attachments (if any)?"));
+    EXPECT_EQ(m_prompts.shown().at(0).text,
+              QStringLiteral("Are you sure you want to *DELETE*  '") + caption
+                  + QStringLiteral("' and all of its attachments (if any)?"));
     EXPECT_EQ(m_prompts.shown().at(0).title, QStringLiteral("DELETE Confirmation"));
     EXPECT_EQ(m_prompts.shown().at(0).style, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton3);
 
@@ -436,7 +437,7 @@ TEST_F(IssueTest, DeleteWithALockedIssueOrActionRowKeepsTheIssueWhole)
 {
     struct Case {
         QString table;
-        long record;   // the issue's row, or its second action's
+        long record; // the issue's row, or its second action's
     };
     const Case cases[] = {{DB().IssuesTable(), 1}, {DB().IssuesActionsTable(), 4}};
     code4lockDelay(DB().CBEngine(), 5);
@@ -458,8 +459,9 @@ TEST_F(IssueTest, DeleteWithALockedIssueOrActionRowKeepsTheIssueWhole)
             w->cmdDelete->click();
         }
         ASSERT_EQ(m_prompts.shown().size(), 2);
-        EXPECT_EQ(m_prompts.shown().at(1).text, QStringLiteral("RECORD LOCKED: Unable to Delete from ") + c.table
-                                                    + QStringLiteral("(id=") + QString::number(id) + QStringLiteral(") !"));
+        EXPECT_EQ(m_prompts.shown().at(1).text,
+                  QStringLiteral("RECORD LOCKED: Unable to Delete from ") + c.table + QStringLiteral("(id=")
+                      + QString::number(id) + QStringLiteral(") !"));
         EXPECT_TRUE(w->EM->InEditMode());
         EXPECT_TRUE(DB().CheckIfRecExists(DB().IssuesTable(), QStringLiteral("bccissues.dbf"), id, true));
         EXPECT_EQ(actionCount(id), 2);
@@ -524,9 +526,11 @@ TEST_F(IssueTest, AnApplyAfterTheFolderWasBrieflyUnreachableSaves)
         {"table gone", moved(issues, issues + QStringLiteral(".x")), moved(issues + QStringLiteral(".x"), issues)},
         {"index gone", moved(index, index + QStringLiteral(".x")), moved(index + QStringLiteral(".x"), index)},
         {"memo gone", moved(memo, memo + QStringLiteral(".x")), moved(memo + QStringLiteral(".x"), memo)},
-        {"folder copied back", moved(folder, away), [=] {
+        {"folder copied back", moved(folder, away),
+         [=] {
              std::error_code ec;
-             std::filesystem::copy(away.toStdString(), folder.toStdString(), std::filesystem::copy_options::recursive, ec);
+             std::filesystem::copy(away.toStdString(), folder.toStdString(), std::filesystem::copy_options::recursive,
+                                   ec);
              return !ec && QDir(away).removeRecursively();
          }},
         {"folder gone while the row is written", droppedAtOpen(2), backIfAway},
@@ -679,7 +683,8 @@ TEST_F(IssueTest, CalendarAndListButtonsKeepWhatWasThere)
 
 TEST_F(IssueTest, UnsavedIssueTextAndLongCustomLabels)
 {
-    ASSERT_TRUE(DB().SetParamValue(QStringLiteral("BCCISSUES.DBF_CUSTOM1"), QStringLiteral("A label of 25 characters:")));
+    ASSERT_TRUE(
+        DB().SetParamValue(QStringLiteral("BCCISSUES.DBF_CUSTOM1"), QStringLiteral("A label of 25 characters:")));
     frmIssue* w = newValidIssue();
     const QString text = w->FormContent();
     EXPECT_TRUE(text.startsWith(QStringLiteral("ISSUE DETAILS ()\r\n\r\nCustomer Name:      Acme\r\n")))

@@ -90,8 +90,8 @@ protected:
         std::sort(rows.begin(), rows.end());
         QStringList lines{headings};
         for (int i = 0; i < rows.size(); ++i)
-            lines.append(QString::number(i + 1) + QLatin1Char(',') + QString::number(rows[i].first)
-                         + QLatin1Char(',') + rows[i].second);
+            lines.append(QString::number(i + 1) + QLatin1Char(',') + QString::number(rows[i].first) + QLatin1Char(',')
+                         + rows[i].second);
         return lines;
     }
 
@@ -115,12 +115,13 @@ TEST_F(ReportCommandTest, ACategoryCriterionGivesTheRowsADumpPredictsVisitingOnl
     QList<DumpRecord> customers = dump("bcccust.dbf");
     const int category = commonValue(customers, "CUSTCAT");
     // Customer ID, Last Name; criterion Category = the most common one.
-    const int id = storeReport(QStringLiteral("C"), QStringLiteral("0\n1~5\n51\n=\n") + QString::number(category)
-                                                        + QStringLiteral("\n1\n1"));
+    const int id = storeReport(
+        QStringLiteral("C"), QStringLiteral("0\n1~5\n51\n=\n") + QString::number(category) + QStringLiteral("\n1\n1"));
     QList<std::pair<int, QString>> rows;
     for (const DumpRecord& r : customers)
         if (!r.deleted && r.number("CUSTCAT") == category)
-            rows.append({r.number("ROWID"), QLatin1Char('"') + r.fields.value(QStringLiteral("LASTNAME")) + QLatin1Char('"')});
+            rows.append(
+                {r.number("ROWID"), QLatin1Char('"') + r.fields.value(QStringLiteral("LASTNAME")) + QLatin1Char('"')});
     ASSERT_GE(rows.size(), 2);
     ASSERT_LT(rows.size(), customers.size());
     const QString headings = QStringLiteral("\"Row\",\"Customer ID\",\"Last Name\"");
@@ -128,8 +129,9 @@ TEST_F(ReportCommandTest, ACategoryCriterionGivesTheRowsADumpPredictsVisitingOnl
     ToolRun run;
     EXPECT_EQ(report(id, &run), expected(headings, rows));
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, QString::number(rows.size()) + QStringLiteral(" rows\nrecords read: ")
-                           + QString::number(rows.size()) + QStringLiteral("\nindex tag: custcat\n"));
+    EXPECT_EQ(run.out,
+              QString::number(rows.size()) + QStringLiteral(" rows\nrecords read: ") + QString::number(rows.size())
+                  + QStringLiteral("\nindex tag: custcat\n"));
 
     // A deleted customer is gone from the report.
     {
@@ -155,8 +157,9 @@ TEST_F(ReportCommandTest, ACategoryCriterionGivesTheRowsADumpPredictsVisitingOnl
     ASSERT_EQ(i4create(t, tags.data()), 0);
     d4initUndo(engine);
     EXPECT_EQ(report(id, &run), expected(headings, rows));
-    EXPECT_EQ(run.out, QString::number(rows.size()) + QStringLiteral(" rows\nrecords read: ")
-                           + QString::number(customers.size() - 1) + QStringLiteral("\nindex tag: lastname\n"));
+    EXPECT_EQ(run.out,
+              QString::number(rows.size()) + QStringLiteral(" rows\nrecords read: ")
+                  + QString::number(customers.size() - 1) + QStringLiteral("\nindex tag: lastname\n"));
 }
 
 TEST_F(ReportCommandTest, IssueCriteriaOnStatusAndPrioritySeekTheFirst)
@@ -176,15 +179,15 @@ TEST_F(ReportCommandTest, IssueCriteriaOnStatusAndPrioritySeekTheFirst)
     };
     const Case cases[] = {
         {QStringLiteral("152"), QStringLiteral("="), QString::number(status), false, "status"},
-        {QStringLiteral("152~153"), QStringLiteral("=~="), QString::number(status) + QLatin1Char('~') + QString::number(priority),
-         true, "status"},
-        {QStringLiteral("153~152"), QStringLiteral("=~="), QString::number(priority) + QLatin1Char('~') + QString::number(status),
-         true, "priority"},
+        {QStringLiteral("152~153"), QStringLiteral("=~="),
+         QString::number(status) + QLatin1Char('~') + QString::number(priority), true, "status"},
+        {QStringLiteral("153~152"), QStringLiteral("=~="),
+         QString::number(priority) + QLatin1Char('~') + QString::number(status), true, "priority"},
     };
     for (const Case& c : cases) {
-        const int id = storeReport(QStringLiteral("I"), QStringLiteral("0\n101~110\n") + c.ids + QLatin1Char('\n')
-                                                            + c.opers + QLatin1Char('\n') + c.values
-                                                            + QStringLiteral("\n1\n1"));
+        const int id = storeReport(QStringLiteral("I"),
+                                   QStringLiteral("0\n101~110\n") + c.ids + QLatin1Char('\n') + c.opers
+                                       + QLatin1Char('\n') + c.values + QStringLiteral("\n1\n1"));
         QList<std::pair<int, QString>> rows;
         int soughtCount = 0;
         for (const DumpRecord& r : issues) {
@@ -199,9 +202,9 @@ TEST_F(ReportCommandTest, IssueCriteriaOnStatusAndPrioritySeekTheFirst)
         ASSERT_FALSE(rows.isEmpty());
         ToolRun run;
         EXPECT_EQ(report(id, &run), expected(headings, rows)) << c.ids.toStdString();
-        EXPECT_EQ(run.out, QString::number(rows.size()) + QStringLiteral(" rows\nrecords read: ")
-                               + QString::number(soughtCount) + QStringLiteral("\nindex tag: ") + QLatin1String(c.tag)
-                               + QLatin1Char('\n'));
+        EXPECT_EQ(run.out,
+                  QString::number(rows.size()) + QStringLiteral(" rows\nrecords read: ") + QString::number(soughtCount)
+                      + QStringLiteral("\nindex tag: ") + QLatin1String(c.tag) + QLatin1Char('\n'));
     }
 }
 
@@ -263,8 +266,10 @@ TEST_F(ReportCommandTest, WrongArgumentsAndReportsThatCannotRunFail)
     EXPECT_EQ(report(odd, &run), QStringList());
     EXPECT_EQ(run.err, QStringLiteral("bmtool report: Invalid report type!\n"));
     for (const QStringList& args : {QStringList{QStringLiteral("report"), m_db},
-                                    QStringList{QStringLiteral("report"), m_db, QStringLiteral("x"), QStringLiteral("--csv"), QStringLiteral("f")},
-                                    QStringList{QStringLiteral("report"), m_db, QStringLiteral("1000"), QStringLiteral("--tsv"), QStringLiteral("f")}})
+                                    QStringList{QStringLiteral("report"), m_db, QStringLiteral("x"),
+                                                QStringLiteral("--csv"), QStringLiteral("f")},
+                                    QStringList{QStringLiteral("report"), m_db, QStringLiteral("1000"),
+                                                QStringLiteral("--tsv"), QStringLiteral("f")}})
         EXPECT_EQ(runBmtool(args).exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
 }
 

@@ -61,10 +61,9 @@ int ReportTest::issue(int custId, int status, const QString& submitted, const QS
 
 int ReportTest::report(const QString& type, const QString& def, const QString& title)
 {
-    const int id = saveNew(m_db.ReportTable(), QStringLiteral("_rptdef"),
-                           {{QStringLiteral("title"), title},
-                            {QStringLiteral("type"), type},
-                            {QStringLiteral("def"), def}});
+    const int id = saveNew(
+        m_db.ReportTable(), QStringLiteral("_rptdef"),
+        {{QStringLiteral("title"), title}, {QStringLiteral("type"), type}, {QStringLiteral("def"), def}});
     EXPECT_GT(id, 0);
     return id;
 }

@@ -33,8 +33,9 @@ protected:
     // and the given criteria lines.
     int names(const QString& ids, const QString& opers, const QString& values)
     {
-        return report(QStringLiteral("C"), QStringLiteral("0\n5~4\n") + ids + QLatin1Char('\n') + opers
-                                                + QLatin1Char('\n') + values + QStringLiteral("\n1\n1"));
+        return report(QStringLiteral("C"),
+                      QStringLiteral("0\n5~4\n") + ids + QLatin1Char('\n') + opers + QLatin1Char('\n') + values
+                          + QStringLiteral("\n1\n1"));
     }
     QString id(int value) const { return QString::number(value); }
 
@@ -94,30 +95,34 @@ TEST_F(ReportRunTest, ProductCriteriaAskWhetherTheCustomerOwnsIt)
     owns(m_baker, m_support);
     owns(m_dunn, m_support);
     owns(m_dunn, m_hosting);
-    const int owning = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n54\n=\n") + id(m_support)
-                                                       + QStringLiteral("\n0\n1"));
-    EXPECT_EQ(run(owning), (QStringList{QStringLiteral("Last Name|Products/Services"),
-                                        QStringLiteral("Baker|Support"), QStringLiteral("Dunn|Support;Hosting")}));
+    const int owning = report(QStringLiteral("C"),
+                              QStringLiteral("0\n5~23\n54\n=\n") + id(m_support) + QStringLiteral("\n0\n1"));
+    EXPECT_EQ(run(owning),
+              (QStringList{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Baker|Support"),
+                           QStringLiteral("Dunn|Support;Hosting")}));
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("lastname"));
     const int notOwning = names(QStringLiteral("54"), QStringLiteral("#"), id(m_support));
-    EXPECT_EQ(run(notOwning), (QStringList{kHeadings, QStringLiteral("1|Adams|Bob"), QStringLiteral("2|Clark|Cy"),
-                                           QStringLiteral("3|Evans|Ed")}));
+    EXPECT_EQ(run(notOwning),
+              (QStringList{kHeadings, QStringLiteral("1|Adams|Bob"), QStringLiteral("2|Clark|Cy"),
+                           QStringLiteral("3|Evans|Ed")}));
 }
 
 TEST_F(ReportRunTest, ProductTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
 {
     owns(m_dunn, m_support);
-    owns(m_dunn, 99999);  // no such category: an empty piece
+    owns(m_dunn, 99999); // no such category: an empty piece
     owns(m_dunn, m_hosting);
     owns(m_adams, m_hosting);
     const int all = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n\n\n\n0\n1"));
-    EXPECT_EQ(run(all), (QStringList{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Adams|Hosting"),
-                                     QStringLiteral("Baker|"), QStringLiteral("Clark|"),
-                                     QStringLiteral("Dunn|Support;;Hosting"), QStringLiteral("Evans|")}));
-    const int silver = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n51\n=\n") + id(m_silver)
-                                                       + QStringLiteral("\n0\n1"));
-    EXPECT_EQ(run(silver), (QStringList{QStringLiteral("Last Name|Products/Services"),
-                                        QStringLiteral("Adams|Hosting"), QStringLiteral("Dunn|Support;;Hosting")}));
+    EXPECT_EQ(run(all),
+              (QStringList{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Adams|Hosting"),
+                           QStringLiteral("Baker|"), QStringLiteral("Clark|"), QStringLiteral("Dunn|Support;;Hosting"),
+                           QStringLiteral("Evans|")}));
+    const int silver = report(QStringLiteral("C"),
+                              QStringLiteral("0\n5~23\n51\n=\n") + id(m_silver) + QStringLiteral("\n0\n1"));
+    EXPECT_EQ(run(silver),
+              (QStringList{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Adams|Hosting"),
+                           QStringLiteral("Dunn|Support;;Hosting")}));
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("custcat"));
 }
 
@@ -126,30 +131,33 @@ TEST_F(ReportRunTest, ProductTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
 // deleted one, whether the walk seeks them or reads them all.
 TEST_F(ReportRunTest, ProductTextsLeaveDeletedLinksOutAndKeepTheirOrder)
 {
-    const int hostingOfDunn = saveNew(m_db.Customers2PSTable(), QStringLiteral("_ps"),
-                                      {{QStringLiteral("custid"), QString::number(m_dunn)},
-                                       {QStringLiteral("psid"), QString::number(m_hosting)}});
+    const int hostingOfDunn = saveNew(
+        m_db.Customers2PSTable(), QStringLiteral("_ps"),
+        {{QStringLiteral("custid"), QString::number(m_dunn)}, {QStringLiteral("psid"), QString::number(m_hosting)}});
     owns(m_adams, m_support);
     owns(m_dunn, m_support);
     owns(m_adams, m_hosting);
-    const int supportOfEvans = saveNew(m_db.Customers2PSTable(), QStringLiteral("_ps"),
-                                       {{QStringLiteral("custid"), QString::number(m_evans)},
-                                        {QStringLiteral("psid"), QString::number(m_support)}});
+    const int supportOfEvans = saveNew(
+        m_db.Customers2PSTable(), QStringLiteral("_ps"),
+        {{QStringLiteral("custid"), QString::number(m_evans)}, {QStringLiteral("psid"), QString::number(m_support)}});
     owns(m_dunn, m_hosting);
     ASSERT_TRUE(m_db.DeleteRecord(hostingOfDunn, m_db.Customers2PSTable()));
     ASSERT_TRUE(m_db.DeleteRecord(supportOfEvans, m_db.Customers2PSTable()));
-    const QStringList expected{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Adams|Support;Hosting"),
-                               QStringLiteral("Baker|"), QStringLiteral("Clark|"),
-                               QStringLiteral("Dunn|Support;Hosting"), QStringLiteral("Evans|")};
+    const QStringList expected{QStringLiteral("Last Name|Products/Services"),
+                               QStringLiteral("Adams|Support;Hosting"),
+                               QStringLiteral("Baker|"),
+                               QStringLiteral("Clark|"),
+                               QStringLiteral("Dunn|Support;Hosting"),
+                               QStringLiteral("Evans|")};
     const int all = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n\n\n\n0\n1"));
     EXPECT_EQ(run(all), expected);
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("lastname"));
     // Sought one customer at a time: the rows of the category's customers.
-    const int silver = report(QStringLiteral("C"), QStringLiteral("0\n5~23\n51\n=\n") + id(m_silver)
-                                                       + QStringLiteral("\n0\n1"));
-    EXPECT_EQ(run(silver), (QStringList{QStringLiteral("Last Name|Products/Services"),
-                                        QStringLiteral("Adams|Support;Hosting"),
-                                        QStringLiteral("Dunn|Support;Hosting")}));
+    const int silver = report(QStringLiteral("C"),
+                              QStringLiteral("0\n5~23\n51\n=\n") + id(m_silver) + QStringLiteral("\n0\n1"));
+    EXPECT_EQ(run(silver),
+              (QStringList{QStringLiteral("Last Name|Products/Services"), QStringLiteral("Adams|Support;Hosting"),
+                           QStringLiteral("Dunn|Support;Hosting")}));
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("custcat"));
 }
 
@@ -173,8 +181,9 @@ TEST_F(ReportRunTest, CustomerTextsAgreeWhetherTheWalkSeeksOrReadsThemAll)
     const int c = issue(99999, 400, QStringLiteral("2024-01-03"), QStringLiteral("c"));
     const int customers = report(QStringLiteral("I"), QStringLiteral("0\n101~102\n\n\n\n0\n0"));
     const QStringList sought{QStringLiteral("Issue ID|Customer"),
-                             id(a) + QStringLiteral("|Flo Fox, Fox & Co, 1 Elm St, Akron, Ohio, 44301, Texas, "
-                                                    "555-0101, 555-0199"),
+                             id(a)
+                                 + QStringLiteral("|Flo Fox, Fox & Co, 1 Elm St, Akron, Ohio, 44301, Texas, "
+                                                  "555-0101, 555-0199"),
                              id(b) + QStringLiteral("|Cy Clark, Texas"), id(c) + QLatin1Char('|')};
     EXPECT_EQ(run(customers), sought);
     // As many issues as customers, one of whose customers is deleted: the
@@ -240,18 +249,20 @@ TEST_F(ReportRunTest, IssueCellsFollowTheirDataTypes)
     // Issue ID, Customer, Short Description, Assigned To, Status, Date
     // Submitted, and a customer column that an issue report leaves empty.
     const int all = report(QStringLiteral("I"), QStringLiteral("0\n112~101~102~105~108~110~4\n\n\n\n0\n0"));
-    EXPECT_EQ(run(all),
-              (QStringList{
-                  QStringLiteral("Date Submitted|Issue ID|Customer|Short Description|Assigned To|Status|First Name"),
-                  QStringLiteral("|") + id(first) + QStringLiteral("|Cy Clark, Texas|Ünïcode ½|Administrator (admin)|Open|"),
-                  QStringLiteral("3/1/2024|") + id(second)
-                      + QStringLiteral("|Ann Baker, Ohio|Printer jam|Administrator (admin)|Closed|")}));
+    EXPECT_EQ(
+        run(all),
+        (QStringList{QStringLiteral("Date Submitted|Issue ID|Customer|Short Description|Assigned To|Status|First Name"),
+                     QStringLiteral("|") + id(first)
+                         + QStringLiteral("|Cy Clark, Texas|Ünïcode ½|Administrator (admin)|Open|"),
+                     QStringLiteral("3/1/2024|") + id(second)
+                         + QStringLiteral("|Ann Baker, Ohio|Printer jam|Administrator (admin)|Closed|")}));
     EXPECT_EQ(rowData(), (QList<int>{first, second}));
     EXPECT_EQ(m_run.grid().column(1).data, 101);
 
     const int onlyClosed = report(QStringLiteral("I"), QStringLiteral("0\n101~110\n152\n=\n405\n1\n0"));
-    EXPECT_EQ(run(onlyClosed), (QStringList{QStringLiteral("Row|Issue ID|Status"),
-                                            QStringLiteral("1|") + id(second) + QStringLiteral("|Closed")}));
+    EXPECT_EQ(run(onlyClosed),
+              (QStringList{QStringLiteral("Row|Issue ID|Status"),
+                           QStringLiteral("1|") + id(second) + QStringLiteral("|Closed")}));
     EXPECT_EQ(m_run.walkedTag(), QStringLiteral("status"));
     EXPECT_EQ(m_run.visitedCount(), 1);
     EXPECT_EQ(m_run.grid().column(0).data, -1000);
@@ -262,14 +273,16 @@ TEST_F(ReportRunTest, IssueCellsFollowTheirDataTypes)
 TEST_F(ReportRunTest, GroupingBlanksRepeatedFirstValuesAfterSortingAndNumbering)
 {
     const int grouped = report(QStringLiteral("C"), QStringLiteral("1\n8~5\n\n\n\n1\n1"));
-    EXPECT_EQ(run(grouped), (QStringList{QStringLiteral("Row|Category|Last Name"), QStringLiteral("1|Gold|Baker"),
-                                         QStringLiteral("2||Clark"), QStringLiteral("3||Evans"),
-                                         QStringLiteral("4|Silver|Adams"), QStringLiteral("5||Dunn")}));
+    EXPECT_EQ(run(grouped),
+              (QStringList{QStringLiteral("Row|Category|Last Name"), QStringLiteral("1|Gold|Baker"),
+                           QStringLiteral("2||Clark"), QStringLiteral("3||Evans"), QStringLiteral("4|Silver|Adams"),
+                           QStringLiteral("5||Dunn")}));
     EXPECT_EQ(rowData(), (QList<int>{m_baker, m_clark, m_evans, m_adams, m_dunn}));
     // One column alone is never grouped.
     const int single = report(QStringLiteral("C"), QStringLiteral("1\n8\n\n\n\n0\n1"));
-    EXPECT_EQ(run(single), (QStringList{QStringLiteral("Category"), QStringLiteral("Gold"), QStringLiteral("Gold"),
-                                        QStringLiteral("Gold"), QStringLiteral("Silver"), QStringLiteral("Silver")}));
+    EXPECT_EQ(run(single),
+              (QStringList{QStringLiteral("Category"), QStringLiteral("Gold"), QStringLiteral("Gold"),
+                           QStringLiteral("Gold"), QStringLiteral("Silver"), QStringLiteral("Silver")}));
 }
 
 TEST_F(ReportRunTest, ACancelledWalkKeepsItsRowsSortedAndNumbered)
@@ -311,8 +324,9 @@ TEST_F(ReportRunTest, RunsThatCannotBeMadeSaySo)
     EXPECT_FALSE(m_run.LoadData(4711));
     EXPECT_EQ(m_run.title(), QStringLiteral("[4711]"));
     EXPECT_EQ(m_run.reportType(), QString());
-    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral(
-                                "Record cannot be accessed or no longer exists. It may have been deleted by another user.")}));
+    EXPECT_EQ(shownTexts(),
+              (QStringList{QStringLiteral(
+                  "Record cannot be accessed or no longer exists. It may have been deleted by another user.")}));
     m_prompts.clear();
 
     EXPECT_EQ(run(report(QStringLiteral("C"), QStringLiteral("0\n\n\n\n\n1\n1"))), QStringList{QString()});
@@ -340,9 +354,9 @@ TEST_F(ReportRunTest, AColumnOfAnUnknownTableIsReportedOnceAndLeftEmpty)
     ASSERT_EQ(d4appendStartVB(t, 0), 0);
     ASSERT_EQ(d4blank(t), 0);
     f4assignLong(d4field(t, "rowid"), 999);
-    const std::pair<const char*, const char*> texts[] = {{"name", "Odd"},        {"rpttype", "C"},
-                                                         {"purpose", "D"},       {"fldname", "custom1"},
-                                                         {"tblname", "bccother.dbf"}, {"datatype", "S"}};
+    const std::pair<const char*, const char*> texts[] = {
+        {"name", "Odd"},  {"rpttype", "C"}, {"purpose", "D"}, {"fldname", "custom1"}, {"tblname", "bccother.dbf"},
+        {"datatype", "S"}};
     for (const auto& [field, text] : texts)
         f4assignNVB(d4field(t, field), text, int(strlen(text)));
     ASSERT_EQ(d4append(t), 0);
@@ -352,9 +366,10 @@ TEST_F(ReportRunTest, AColumnOfAnUnknownTableIsReportedOnceAndLeftEmpty)
 
     const QStringList rows = run(report(QStringLiteral("C"), QStringLiteral("0\n5~999~4\n\n\n\n0\n1")));
     qputenv("BM_PROGRAM_DIR", before);
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("Last Name|Odd|First Name"), QStringLiteral("Adams||Bob"),
-                                 QStringLiteral("Baker||Ann"), QStringLiteral("Clark||Cy"), QStringLiteral("Dunn||Di"),
-                                 QStringLiteral("Evans||Ed")}));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("Last Name|Odd|First Name"), QStringLiteral("Adams||Bob"),
+                           QStringLiteral("Baker||Ann"), QStringLiteral("Clark||Cy"), QStringLiteral("Dunn||Di"),
+                           QStringLiteral("Evans||Ed")}));
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Invalid table name found in the report column table!")});
 }
 
@@ -372,8 +387,8 @@ TEST(ReportGridTest, SortingComparesByTheColumnsType)
         const char* number;
         const char* date;
         const char* name;
-    } rows[] = {{1, "10", "12/31/2023", "beta"},  {2, "40000", "", "Alpha"}, {3, "9", "1/2/2024", "alpha"},
-                {4, "x", "1/15/2023", "Gamma"},   {5, "-3", "", "beta"},     {6, "32768", "2/1/2024", "ALPHA"}};
+    } rows[] = {{1, "10", "12/31/2023", "beta"}, {2, "40000", "", "Alpha"}, {3, "9", "1/2/2024", "alpha"},
+                {4, "x", "1/15/2023", "Gamma"},  {5, "-3", "", "beta"},     {6, "32768", "2/1/2024", "ALPHA"}};
     for (const auto& r : rows) {
         grid.addRow(r.id);
         for (const char* text : {r.number, r.date, r.name})
@@ -422,7 +437,10 @@ TEST(ReportGridTest, SortingComparesByTheColumnsType)
     // Texts that begin alike are ordered by what follows.
     grid.reset({{QStringLiteral("Name"), 3, QStringLiteral("S")}});
     id = 0;
-    for (const char* text : {"Smith, Zed", "smith, Adam", "SMITH", "Smit", "\xc3\x9c" "bel", "\xc3\xbc", "ab"}) {
+    for (const char* text : {"Smith, Zed", "smith, Adam", "SMITH", "Smit",
+                             "\xc3\x9c"
+                             "bel",
+                             "\xc3\xbc", "ab"}) {
         grid.addRow(++id);
         grid.addCell(QString::fromUtf8(text));
     }
@@ -452,7 +470,7 @@ TEST(ReportGridTest, ALongSortIsStableAcrossItsRunsAndMerges)
         grid.addCell(names.last());
     }
     struct Quiet final : Progress {
-        bool report(int) override { return false; }  // the sort goes on regardless
+        bool report(int) override { return false; } // the sort goes on regardless
         void setMessage(const QString&) override {}
     } progress;
     const auto shown = [&grid] {
@@ -470,9 +488,8 @@ TEST(ReportGridTest, ALongSortIsStableAcrossItsRunsAndMerges)
 
     // From the number order, so that ties show that the text sort is stable
     // over the present order.
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        return names.at(a).compare(names.at(b), Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return names.at(a).compare(names.at(b), Qt::CaseInsensitive) < 0; });
     grid.sortBy(1, &progress);
     EXPECT_EQ(shown(), expected);
 }
@@ -512,9 +529,8 @@ TEST(ReportGridTest, ATextSortRanksManyAndLongTextsAsTheyCompare)
     }
     std::vector<int> expected(size_t(shownTexts.size()));
     std::iota(expected.begin(), expected.end(), 0);
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        return shownTexts.at(a).compare(shownTexts.at(b), Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return shownTexts.at(a).compare(shownTexts.at(b), Qt::CaseInsensitive) < 0; });
     grid.sortBy(0);
     std::vector<int> shown;
     for (int r = 0; r < grid.rowCount(); ++r)
@@ -536,12 +552,14 @@ TEST(ReportGridTest, JoinedCellsHoldTheirPiecesWithTheSeparator)
         {"no pieces", {}, QString()},
         {"one piece", {QStringLiteral("Hosting")}, QStringLiteral("Hosting")},
         {"two pieces", {QStringLiteral("Support"), QStringLiteral("Hosting")}, QStringLiteral("Support;Hosting")},
-        {"an empty piece between", {QStringLiteral("Support"), QString(), QStringLiteral("Hosting")},
+        {"an empty piece between",
+         {QStringLiteral("Support"), QString(), QStringLiteral("Hosting")},
          QStringLiteral("Support;;Hosting")},
         {"one empty piece", {QString()}, QString()},
         {"two empty pieces", {QString(), QString()}, QStringLiteral(";")},
         {"too long, cut in a piece", {half, half, QStringLiteral("tail")}, half + u';' + half.left(longest / 2 - 1)},
-        {"too long, cut at a separator", {half, QString(longest / 2 - 1, u'k'), QStringLiteral("tail")},
+        {"too long, cut at a separator",
+         {half, QString(longest / 2 - 1, u'k'), QStringLiteral("tail")},
          half + u';' + QString(longest / 2 - 1, u'k')},
     };
     ReportGrid grid;
@@ -669,8 +687,9 @@ TEST(ReportGridTest, ARowAddedAfterTheSortShowsLastWithoutANumber)
     for (int r = 0; r < grid.rowCount(); ++r)
         shown.append(QString::number(grid.rowData(r)) + QLatin1Char('|') + grid.text(r, 0) + QLatin1Char('|')
                      + grid.text(r, 1));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("2|1|a"), QStringLiteral("1|2|b"), QStringLiteral("3|3|"),
-                                  QStringLiteral("4||a")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("2|1|a"), QStringLiteral("1|2|b"), QStringLiteral("3|3|"),
+                           QStringLiteral("4||a")}));
 }
 
 } // namespace

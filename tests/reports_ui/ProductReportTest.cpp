@@ -1,7 +1,7 @@
+#include "../common_ui/ReadBack.h"
 #include "AppFixture.h"
 #include "GridLines.h"
 #include "ReportTestRows.h"
-#include "../common_ui/ReadBack.h"
 
 #include "app/EditModeCtl.h"
 #include "app/ModalWindows.h"
@@ -104,9 +104,8 @@ protected:
             DB().MakeCustomFieldParamName(Schema::dataFileName(Schema::Table::CustPs), QLatin1String(field)), label));
     }
 
-    std::unique_ptr<frmProductReportDisplay> report(qint32 psId = -1, qint32 active = -1,
-                                                    const QString& custom1 = QString(),
-                                                    const QString& custom2 = QString())
+    std::unique_ptr<frmProductReportDisplay>
+    report(qint32 psId = -1, qint32 active = -1, const QString& custom1 = QString(), const QString& custom2 = QString())
     {
         auto w = std::make_unique<frmProductReportDisplay>();
         w->Init(psId, active, custom1, custom2);
@@ -155,12 +154,12 @@ TEST_F(ProductReportTest, WithoutFiltersListsEveryRowByProductNameNumberedWithIt
     const qint32 third = ps(m_baker, 4711, QStringLiteral("Orphan"));
     const auto w = report();
 
-    EXPECT_EQ(shown(*w), (QStringList{kBuiltInHeadings,
-                                      QStringLiteral("1||%1|Baker, Bob|Yes|||||||||Orphan").arg(m_baker),
-                                      QStringLiteral("2|alpha Support|%1|Baker, Bob|Yes|||||||||Desk").arg(m_baker),
-                                      QStringLiteral("3|Zeta Hosting|%1|Adams, Ann|Yes|1/5/2024|1/5/2025|red|blue|"
-                                                     "C-7|T-9|Annual|12 Months|Rack")
-                                          .arg(m_adams)}))
+    EXPECT_EQ(shown(*w),
+              (QStringList{kBuiltInHeadings, QStringLiteral("1||%1|Baker, Bob|Yes|||||||||Orphan").arg(m_baker),
+                           QStringLiteral("2|alpha Support|%1|Baker, Bob|Yes|||||||||Desk").arg(m_baker),
+                           QStringLiteral("3|Zeta Hosting|%1|Adams, Ann|Yes|1/5/2024|1/5/2025|red|blue|"
+                                          "C-7|T-9|Annual|12 Months|Rack")
+                               .arg(m_adams)}))
         << shown(*w).join(QLatin1Char('\n')).toStdString();
     const QAbstractItemModel* model = w->grd->model();
     EXPECT_EQ(model->index(0, 5).data(ReportGridModel::kDataRole).toInt(), third);
@@ -259,8 +258,8 @@ TEST_F(ProductReportTest, ATerminationDateBeforeTodayIsInactiveAndAnythingElseAc
     };
     for (const auto& c : cases) {
         const qint32 id = ps(m_adams, m_zeta, c.dateterm);
-        pokeField(DB().Customers2PSTable(), id, "dateterm", c.dateterm.isEmpty() ? QStringLiteral("        ")
-                                                                                 : c.dateterm);
+        pokeField(DB().Customers2PSTable(), id, "dateterm",
+                  c.dateterm.isEmpty() ? QStringLiteral("        ") : c.dateterm);
         EXPECT_EQ(PSReportRun::IsActive(c.dateterm, QDate(2024, 3, 15)), c.active) << c.dateterm.toStdString();
     }
     const auto w = report();
@@ -406,8 +405,9 @@ TEST_F(ProductReportTest, FindFromALaterRowOffersTheTopAndYesFindsRowOne)
         m_prompts.button(MsgAnswer::Yes);
         w->Find(QStringLiteral("uniq"), false, false, up);
         ASSERT_EQ(m_prompts.shown().size(), 1) << startColumn;
-        EXPECT_EQ(m_prompts.last().text, QStringLiteral("No more occurences of 'uniq' found! Would you like to "
-                                                        "search from the top of this view?"));
+        EXPECT_EQ(m_prompts.last().text,
+                  QStringLiteral("No more occurences of 'uniq' found! Would you like to "
+                                 "search from the top of this view?"));
         EXPECT_EQ(w->grd->currentIndex(), w->grd->model()->index(0, 13)) << startColumn;
     }
 
@@ -426,8 +426,7 @@ TEST_F(ProductReportTest, FindFromALaterRowOffersTheTopAndYesFindsRowOne)
 
     w->cmdFind->click();
     EXPECT_EQ(frmFind::instance().owner(), w.get());
-    EXPECT_EQ(frmFind::instance().windowTitle(),
-              QStringLiteral("Find in [Product/Service Report] @ 10:30:00 AM"));
+    EXPECT_EQ(frmFind::instance().windowTitle(), QStringLiteral("Find in [Product/Service Report] @ 10:30:00 AM"));
 }
 
 TEST_F(ProductReportTest, SaveAsWritesTheWholeGridAsTheGoldenFile)

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 #include "BoxWidths.h"
 
-#include "app/WindowCreators.h"
 #include "app/EditModeCtl.h"
+#include "app/WindowCreators.h"
 #include "app/frmMain.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
@@ -152,7 +152,8 @@ TEST_F(ReportDefTest, SaveStoresTheSevenLinesAndTheOpenListSelectsTheReport)
         EXPECT_FALSE(picker->OKPressed);
     };
     def->cmdDisplayCols_Click();
-    EXPECT_EQ(m_prompts.last().text, QStringLiteral("Please select one or more columns to display before pressing OK."));
+    EXPECT_EQ(m_prompts.last().text,
+              QStringLiteral("Please select one or more columns to display before pressing OK."));
     EXPECT_FALSE(offered.contains(def->lstColumns->item(0)->text()));
     EXPECT_FALSE(offered.contains(def->lstColumns->item(1)->text()));
     EXPECT_EQ(def->lstColumns->count(), 2);
@@ -264,16 +265,12 @@ TEST_F(ReportDefTest, ACriterionValueThatTheRunTakesIsShownAndKeptBySave)
         const char* value;
         bool kept;
     } cases[] = {
-        {"405.0", true},
-        {"+405", true},
-        {"405", true},
-        {"Closed", false},
-        {"4O5", false},
+        {"405.0", true}, {"+405", true}, {"405", true}, {"Closed", false}, {"4O5", false},
     };
     for (const auto& c : cases) {
         const QString value = QString::fromLatin1(c.value);
-        const qint32 id = storeReport(value, QStringLiteral("I"), QStringLiteral("0\n101\n152\n=\n") + value
-                                                                      + QStringLiteral("\n1\n0"));
+        const qint32 id = storeReport(value, QStringLiteral("I"),
+                                      QStringLiteral("0\n101\n152\n=\n") + value + QStringLiteral("\n1\n0"));
         frmReportDef* def = openDef(id, QString(), false);
         ASSERT_TRUE(def) << c.value;
         ASSERT_EQ(def->lstFilters->count(), c.kept ? 1 : 0) << c.value;
@@ -286,8 +283,9 @@ TEST_F(ReportDefTest, ACriterionValueThatTheRunTakesIsShownAndKeptBySave)
         ASSERT_TRUE(def->SaveData()) << c.value;
         const QStringList lines = storedDef(id).split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 7) << c.value;
-        EXPECT_EQ(lines.mid(2, 3), c.kept ? (QStringList{QStringLiteral("152"), QStringLiteral("="), value})
-                                          : (QStringList{QString(), QString(), QString()}))
+        EXPECT_EQ(lines.mid(2, 3),
+                  c.kept ? (QStringList{QStringLiteral("152"), QStringLiteral("="), value})
+                         : (QStringList{QString(), QString(), QString()}))
             << c.value;
     }
 }

@@ -1,11 +1,11 @@
+#include "../common_ui/ReadBack.h"
 #include "AppFixture.h"
 #include "GridLines.h"
-#include "ReportTestRows.h"
 #include "IdleForm.h"
-#include "../common_ui/ReadBack.h"
+#include "ReportTestRows.h"
 
-#include "app/WindowCreators.h"
 #include "app/EditModeCtl.h"
+#include "app/WindowCreators.h"
 #include "app/WindowInterfaces.h"
 #include "app/frmMain.h"
 #include "common/mdlRegistry.h"
@@ -25,8 +25,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QTest>
-#include <QTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,6 +32,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -121,7 +121,10 @@ protected:
     static QStringList shown(const frmReportDisplay* w) { return gridLines(w->grd->model()); }
 
     // Last Name, First Name; row numbers as asked.
-    qint32 names(bool rowNumbers = true) { return report(QStringLiteral("C"), QStringLiteral("0\n5~4\n\n\n\n%1\n0").arg(int(rowNumbers))); }
+    qint32 names(bool rowNumbers = true)
+    {
+        return report(QStringLiteral("C"), QStringLiteral("0\n5~4\n\n\n\n%1\n0").arg(int(rowNumbers)));
+    }
 
     frmMain m_main;
     qint32 m_gold = 0, m_silver = 0, m_ohio = 0, m_support = 0, m_hosting = 0;
@@ -134,8 +137,9 @@ TEST_F(ReportDisplayTest, OpensTaggedWithItsRowsCountedAndAnswersToItsIdOnly)
     const qint32 id = names();
     frmReportDisplay* w = show(id);
     ASSERT_TRUE(w);
-    EXPECT_EQ(shown(w), (QStringList{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Bob"),
-                                     QStringLiteral("2|Baker|Ann")}));
+    EXPECT_EQ(shown(w),
+              (QStringList{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Bob"),
+                           QStringLiteral("2|Baker|Ann")}));
     EXPECT_EQ(w->lblCount->text(), QStringLiteral("2 rows"));
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("Customers Report: Test @")));
     EXPECT_EQ(w->grd->model()->headerData(0, Qt::Horizontal, ReportGridModel::kDataRole).toInt(), -1000);
@@ -190,20 +194,23 @@ TEST_F(ReportDisplayTest, HeadingClicksSortUnlessGroupedAndRowRestoresTheFirstOr
     frmReportDisplay* w = show(names());
     ASSERT_TRUE(w);
     w->grd->horizontalHeader()->sectionClicked(2);
-    EXPECT_EQ(shown(w), (QStringList{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Amy"),
-                                     QStringLiteral("3|Clark|Moe"), QStringLiteral("2|Baker|Zed")}));
+    EXPECT_EQ(shown(w),
+              (QStringList{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Amy"),
+                           QStringLiteral("3|Clark|Moe"), QStringLiteral("2|Baker|Zed")}));
     EXPECT_EQ(w->grd->currentIndex().row(), 0);
     EXPECT_EQ(w->grd->currentIndex().column(), 2);
     w->grd->horizontalHeader()->sectionClicked(0);
-    EXPECT_EQ(shown(w).mid(1), (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("2|Baker|Zed"),
-                                            QStringLiteral("3|Clark|Moe")}));
+    EXPECT_EQ(
+        shown(w).mid(1),
+        (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("2|Baker|Zed"), QStringLiteral("3|Clark|Moe")}));
 
     // Category, Last Name, grouped.
     frmReportDisplay* grouped = show(report(QStringLiteral("C"), QStringLiteral("1\n8~5\n\n\n\n0\n0")));
     ASSERT_TRUE(grouped);
     const QStringList before = shown(grouped);
-    EXPECT_EQ(before, (QStringList{QStringLiteral("Category|Last Name"), QStringLiteral("Gold|Baker"),
-                                   QStringLiteral("|Clark"), QStringLiteral("Silver|Adams")}));
+    EXPECT_EQ(before,
+              (QStringList{QStringLiteral("Category|Last Name"), QStringLiteral("Gold|Baker"), QStringLiteral("|Clark"),
+                           QStringLiteral("Silver|Adams")}));
     m_prompts.clear();
     grouped->grd->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(shown(grouped), before);
@@ -240,8 +247,9 @@ TEST_F(ReportDisplayTest, RefreshAndHeadingClicksWhileARunGoesOnAreNotActedOn)
 
     // Once the run is over, both act again.
     w->grd->horizontalHeader()->sectionClicked(2);
-    EXPECT_EQ(shown(w).mid(1), (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("3|Clark|Moe"),
-                                            QStringLiteral("2|Baker|Zed")}));
+    EXPECT_EQ(
+        shown(w).mid(1),
+        (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("3|Clark|Moe"), QStringLiteral("2|Baker|Zed")}));
     w->cmdRefresh->click();
     EXPECT_EQ(shown(w), expected);
 }
@@ -271,15 +279,17 @@ TEST_F(ReportDisplayTest, HeadingClicksAndRefreshWhileAReSortGoesOnAreNotActedOn
     w->grd->horizontalHeader()->sectionClicked(2);
     meanwhile.stop();
     EXPECT_GE(served, 2);
-    EXPECT_EQ(shown(w), (QStringList{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Amy"),
-                                     QStringLiteral("3|Clark|Moe"), QStringLiteral("2|Baker|Zed")}));
+    EXPECT_EQ(shown(w),
+              (QStringList{QStringLiteral("Row|Last Name|First Name"), QStringLiteral("1|Adams|Amy"),
+                           QStringLiteral("3|Clark|Moe"), QStringLiteral("2|Baker|Zed")}));
     EXPECT_EQ(w->lblCount->text(), QStringLiteral("3 rows"));
     EXPECT_EQ(w->grd->currentIndex(), w->grd->model()->index(0, 2));
 
     // Once the sort is over, both act again.
     w->grd->horizontalHeader()->sectionClicked(1);
-    EXPECT_EQ(shown(w).mid(1), (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("2|Baker|Zed"),
-                                            QStringLiteral("3|Clark|Moe")}));
+    EXPECT_EQ(
+        shown(w).mid(1),
+        (QStringList{QStringLiteral("1|Adams|Amy"), QStringLiteral("2|Baker|Zed"), QStringLiteral("3|Clark|Moe")}));
     w->cmdRefresh->click();
     EXPECT_EQ(w->lblCount->text(), QStringLiteral("4 rows"));
 }
@@ -331,9 +341,10 @@ TEST_F(ReportDisplayTest, SaveAsWritesTheWholeGridWithHeadingsAndRowNumbers)
     w->cmdSaveAs->click();
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), std::string("\"Row\",\"Last Name\",\"First Name\",\"Category\"\r\n"
-                                         "1,\"Baker\",\"Ann\",\"Gold\"\r\n"
-                                         "2,\"O\"\"Hara\",\"Cy\",\"Silver\"\r\n"));
+    EXPECT_EQ(file.readAll().toStdString(),
+              std::string("\"Row\",\"Last Name\",\"First Name\",\"Category\"\r\n"
+                          "1,\"Baker\",\"Ann\",\"Gold\"\r\n"
+                          "2,\"O\"\"Hara\",\"Cy\",\"Silver\"\r\n"));
 }
 
 // A postal code keeps its leading zero and a name of digits stays a name:
@@ -355,10 +366,11 @@ TEST_F(ReportDisplayTest, SaveAsWritesTextsAsShownAndOnlyNumbersAsNumbers)
     w->cmdSaveAs->click();
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().toStdString(), QStringLiteral("\"Row\",\"Customer ID\",\"Last Name\",\"Postal Code\"\r\n"
-                                                           "1,%1,\"0042\",\"01761\"\r\n")
-                                                .arg(id)
-                                                .toStdString());
+    EXPECT_EQ(file.readAll().toStdString(),
+              QStringLiteral("\"Row\",\"Customer ID\",\"Last Name\",\"Postal Code\"\r\n"
+                             "1,%1,\"0042\",\"01761\"\r\n")
+                  .arg(id)
+                  .toStdString());
 }
 
 class MailMergeTest : public ReportDisplayTest {
@@ -385,11 +397,12 @@ protected:
 TEST_F(MailMergeTest, WritesOneRecordPerRowInGridOrderWithTheLookedUpTexts)
 {
     ASSERT_TRUE(m_window);
-    m_window->grd->horizontalHeader()->sectionClicked(2);  // First Name: Ann (Baker) before Bob (Adams)
+    m_window->grd->horizontalHeader()->sectionClicked(2); // First Name: Ann (Baker) before Bob (Adams)
     const QString target = m_temp.file(QStringLiteral("merge.dbf"));
     runMerge(target);
     EXPECT_EQ(m_prompts.last().text, target + QStringLiteral(" has been created!"));
-    EXPECT_TRUE(m_prompts.shown().first().text.endsWith(QStringLiteral("DATA SOURCE is 'FoxPro Files - Word via ODBC(*.dbf)'.")));
+    EXPECT_TRUE(m_prompts.shown().first().text.endsWith(
+        QStringLiteral("DATA SOURCE is 'FoxPro Files - Word via ODBC(*.dbf)'.")));
     // A name typed without an ending gets the one the filter names.
     const ShownPrompt dialog = m_prompts.shown().at(2);
     EXPECT_EQ(dialog.file.title, QStringLiteral("Create Mail Merge Data File"));
@@ -397,12 +410,14 @@ TEST_F(MailMergeTest, WritesOneRecordPerRowInGridOrderWithTheLookedUpTexts)
     EXPECT_EQ(dialog.file.defaultExt, QStringLiteral("dbf"));
 
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys, dbfread\n"
-                                 "for r in dbfread.DBF(sys.argv[1]):\n"
-                                 "    print('|'.join([r['LASTNAME'], r['FIRSTNAME'], r['STATE'], r['CUSTCAT'], r['PRODSERV']]))\n"),
-                  target});
+    python.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral(
+             "import sys, dbfread\n"
+             "for r in dbfread.DBF(sys.argv[1]):\n"
+             "    print('|'.join([r['LASTNAME'], r['FIRSTNAME'], r['STATE'], r['CUSTCAT'], r['PRODSERV']]))\n"),
+         target});
     ASSERT_TRUE(python.waitForFinished(30000));
     if (python.exitCode() != 0)
         GTEST_SKIP() << "python3-dbfread is not available: " << python.readAllStandardError().toStdString();
@@ -423,7 +438,7 @@ TEST_F(MailMergeTest, RefusesATableOfTheDatabaseOrTheTemplateAndLeavesThemAlone)
     }
     // The refusal does not depend on how the path is spelt.
     const QString roundabout = DB().CustomerTable().section(QLatin1Char('/'), 0, -2) + QStringLiteral("/./")
-                               + DB().CustomerTable().section(QLatin1Char('/'), -1);
+        + DB().CustomerTable().section(QLatin1Char('/'), -1);
     const QByteArray before = fileHash(DB().CustomerTable());
     runMerge(roundabout);
     EXPECT_EQ(fileHash(DB().CustomerTable()), before);
@@ -516,8 +531,9 @@ TEST_F(ReportDisplayTest, FindOffersTheTopAndThenFindsDataRowOne)
     m_prompts.button(MsgAnswer::Yes);
     w->Find(QStringLiteral("uniq"), false, false, up);
     ASSERT_EQ(m_prompts.shown().size(), 1);
-    EXPECT_EQ(m_prompts.last().text, QStringLiteral("No more occurences of 'uniq' found! Would you like to search "
-                                                    "from the top of this view?"));
+    EXPECT_EQ(m_prompts.last().text,
+              QStringLiteral("No more occurences of 'uniq' found! Would you like to search "
+                             "from the top of this view?"));
     EXPECT_EQ(w->grd->currentIndex().row(), 0);
     EXPECT_EQ(w->grd->currentIndex().column(), 2);
 
@@ -541,8 +557,8 @@ TEST_F(ReportDisplayTest, PrintTurnsThePageByTheFlagAndHeadsEveryPageWithTheTitl
         customer(QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("F"), m_gold);
     for (const bool landscape : {true, false}) {
         const QString title = landscape ? QStringLiteral("Wide Heading") : QStringLiteral("Tall Heading");
-        frmReportDisplay* w =
-            show(report(QStringLiteral("C"), QStringLiteral("0\n5~4\n\n\n\n1\n%1").arg(int(landscape)), title));
+        frmReportDisplay* w = show(
+            report(QStringLiteral("C"), QStringLiteral("0\n5~4\n\n\n\n1\n%1").arg(int(landscape)), title));
         ASSERT_TRUE(w);
         const QString pdf = m_temp.file(title + QStringLiteral(".pdf"));
         m_prompts.printer({QString(), pdf, 1});
@@ -582,14 +598,15 @@ TEST_F(ReportDisplayTest, ZoomInOpensTheRowsRecordInViewMode)
     // An issue report opens its issue through the issue window's entry.
     QStringList log;
     WindowCreators::set(WindowCreators::Kind::Issue, [&log](QWidget*) -> QWidget* { return new IssueStub(log); });
-    const qint32 issue = save(DB().IssuesTable(), QStringLiteral("_issue"),
-                              {{QStringLiteral("custid"), QString::number(adams)},
-                               {QStringLiteral("shortdesc"), QStringLiteral("Jam")}});
+    const qint32 issue = save(
+        DB().IssuesTable(), QStringLiteral("_issue"),
+        {{QStringLiteral("custid"), QString::number(adams)}, {QStringLiteral("shortdesc"), QStringLiteral("Jam")}});
     frmReportDisplay* issues = show(report(QStringLiteral("I"), QStringLiteral("0\n112~102\n\n\n\n0\n0")));
     ASSERT_TRUE(issues);
     issues->grd->doubleClicked(issues->grd->model()->index(0, 1));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("CustID -1"), QStringLiteral("TemplateID -1"),
-                                QStringLiteral("Init %1 0").arg(issue)}));
+    EXPECT_EQ(log,
+              (QStringList{QStringLiteral("CustID -1"), QStringLiteral("TemplateID -1"),
+                           QStringLiteral("Init %1 0").arg(issue)}));
 }
 
 } // namespace

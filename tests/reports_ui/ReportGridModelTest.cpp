@@ -1,5 +1,5 @@
-#include "reports/ReportGrid.h"
 #include "reports/ui/ReportGridModel.h"
+#include "reports/ReportGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

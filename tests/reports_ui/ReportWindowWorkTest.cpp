@@ -1,6 +1,6 @@
+#include "reports/ui/ReportWindowWork.h"
 #include "common/ui/FindTarget.h"
 #include "common/ui/frmFind.h"
-#include "reports/ui/ReportWindowWork.h"
 
 #include <gtest/gtest.h>
 

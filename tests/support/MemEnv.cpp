@@ -9,7 +9,9 @@ namespace {
 
 class MemFile final : public xbase::File {
 public:
-    MemFile(std::string path, std::shared_ptr<MemEnv::Bytes> bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {}
+    MemFile(std::string path, std::shared_ptr<MemEnv::Bytes> bytes) : m_path(std::move(path)), m_bytes(std::move(bytes))
+    {
+    }
 
     // No map: what only a map serves is not served, and nothing is read ahead.
     Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how) override

@@ -19,8 +19,7 @@ bool unreapedChild(qint64 pid)
 
 } // namespace
 
-StandInPrograms::StandInPrograms()
-    : m_oldPath(qgetenv("PATH"))
+StandInPrograms::StandInPrograms() : m_oldPath(qgetenv("PATH"))
 {
     qputenv("PATH", m_folder.path().toLocal8Bit() + ':' + m_oldPath);
 }

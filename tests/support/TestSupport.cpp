@@ -81,17 +81,15 @@ QString sharedFixturesDir()
     return QFileInfo(dir).isDir() ? QDir(dir).canonicalPath() : QString();
 }
 
-QString programDir()
-{
-    return qEnvironmentVariable("BM_PROGRAM_DIR");
-}
+QString programDir() { return qEnvironmentVariable("BM_PROGRAM_DIR"); }
 
 QString systemPython()
 {
     // Debian's Python modules belong to the system interpreter, whatever
     // python3 comes first on PATH.
     const QString python = QStringLiteral("/usr/bin/python3");
-    return QFileInfo(QStringLiteral("/usr/lib/python3/dist-packages/dbfread")).isDir() && QFileInfo(python).isExecutable()
+    return QFileInfo(QStringLiteral("/usr/lib/python3/dist-packages/dbfread")).isDir()
+            && QFileInfo(python).isExecutable()
         ? python
         : QString();
 }
@@ -123,14 +121,8 @@ std::string accessText(unsigned mode, unsigned group)
     return text;
 }
 
-unsigned handableGroup()
-{
-    return ::geteuid() == 0 ? 4711u : unsigned(::getegid());
-}
+unsigned handableGroup() { return ::geteuid() == 0 ? 4711u : unsigned(::getegid()); }
 
-TempFolder::TempFolder()
-{
-    EXPECT_TRUE(m_dir.isValid()) << "cannot create a temporary folder";
-}
+TempFolder::TempFolder() { EXPECT_TRUE(m_dir.isValid()) << "cannot create a temporary folder"; }
 
 } // namespace bmtest

@@ -65,8 +65,8 @@ private:
 } // namespace bmtest
 
 // Skips the current test when the shared fixtures are absent.
-#define BM_REQUIRE_FIXTURES()                                                    \
-    do {                                                                         \
-        if (bmtest::sharedFixturesDir().isEmpty())                               \
-            GTEST_SKIP() << "shared fixtures folder not present";                \
+#define BM_REQUIRE_FIXTURES()                                     \
+    do {                                                          \
+        if (bmtest::sharedFixturesDir().isEmpty())                \
+            GTEST_SKIP() << "shared fixtures folder not present"; \
     } while (0)

@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -102,8 +102,10 @@ bmtest::ToolRun runAs(const Account& who, const QStringList& args)
 
 QStringList seedArgs(const QString& folder, int seed, int customers, int issues)
 {
-    return {QStringLiteral("seed"), folder, QStringLiteral("--customers"), QString::number(customers),
-            QStringLiteral("--issues"), QString::number(issues), QStringLiteral("--seed"), QString::number(seed)};
+    return {QStringLiteral("seed"),        folder,
+            QStringLiteral("--customers"), QString::number(customers),
+            QStringLiteral("--issues"),    QString::number(issues),
+            QStringLiteral("--seed"),      QString::number(seed)};
 }
 
 // The bytes the tables of the folder hold together.
@@ -133,10 +135,12 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "switching to other accounts needs the superuser";
         if (reachableProgramFolder().isEmpty())
-            GTEST_SKIP() << "no folder that other accounts reach could be made for bmtool under " << QDir::tempPath().toStdString();
+            GTEST_SKIP() << "no folder that other accounts reach could be made for bmtool under "
+                         << QDir::tempPath().toStdString();
         const QString closed = closedOnTheWay(QFileInfo(m_dir.path()).path());
         if (!closed.isEmpty())
-            GTEST_SKIP() << "other accounts cannot reach the temporary folder: " << closed.toStdString() << " is closed to them";
+            GTEST_SKIP() << "other accounts cannot reach the temporary folder: " << closed.toStdString()
+                         << " is closed to them";
         const QByteArray base = QFile::encodeName(m_dir.path());
         const QByteArray folder = QFile::encodeName(m_folder);
         ASSERT_EQ(::chmod(base.constData(), 0755), 0);
@@ -201,11 +205,12 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
         const bmtest::ToolRun cora = runAs(kCora, args);
         EXPECT_EQ(cora.exitCode, 1) << cora.all().toStdString();
         EXPECT_TRUE(cora.out.isEmpty()) << cora.out.toStdString();
-        EXPECT_TRUE(cora.err.contains(table + QStringLiteral(".jnl: this journal holds a save to the table that was "
-                                                             "left unfinished; account 47101, its owner, or another "
-                                                             "account that may write the table must open the table "
-                                                             "(with the program, bmtool check or bmtool dump) to put "
-                                                             "it right")))
+        EXPECT_TRUE(cora.err.contains(table
+                                      + QStringLiteral(".jnl: this journal holds a save to the table that was "
+                                                       "left unfinished; account 47101, its owner, or another "
+                                                       "account that may write the table must open the table "
+                                                       "(with the program, bmtool check or bmtool dump) to put "
+                                                       "it right")))
             << cora.err.toStdString();
     }
     EXPECT_EQ(tableLeftHalfSaved(m_folder), table);

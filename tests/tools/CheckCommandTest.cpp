@@ -71,10 +71,11 @@ TEST_F(CheckCommand, ReportsEachMissingAndExtraKeyAndFails)
     const bmtest::ToolRun r = check({m_table});
     EXPECT_EQ(r.exitCode, 1);
     const QString cdx = m_dir.file(QStringLiteral("t.cdx"));
-    EXPECT_EQ(r.out, QStringLiteral("tag NAME: %1: record 3 extra, key 'NAME 2'\n"
-                                    "tag NAME: %1: record 3 missing, key 'ZEBRA'\n"
-                                    "2 problems\n")
-                         .arg(cdx));
+    EXPECT_EQ(r.out,
+              QStringLiteral("tag NAME: %1: record 3 extra, key 'NAME 2'\n"
+                             "tag NAME: %1: record 3 missing, key 'ZEBRA'\n"
+                             "2 problems\n")
+                  .arg(cdx));
 }
 
 TEST_F(CheckCommand, AMissingIndexFileAndABadCallFail)
@@ -128,7 +129,10 @@ protected:
         ASSERT_TRUE(f.seek(at));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
-    uint32_t cdxWord(uint32_t at) const { return xbase::coding::getU32LE(reinterpret_cast<const uint8_t*>(m_cdx.constData()) + at); }
+    uint32_t cdxWord(uint32_t at) const
+    {
+        return xbase::coding::getU32LE(reinterpret_cast<const uint8_t*>(m_cdx.constData()) + at);
+    }
     // The NAME tag's header is at 0x600.
     uint32_t root() const { return cdxWord(0x600); }
     uint32_t firstLeaf() const
@@ -287,9 +291,11 @@ TEST_F(CheckDamage, AMemoPointerOrBlockThatIsNoMemoFailsNamingTheMemoFile)
         std::function<void()> damage;
         const char* says;
     } cases[] = {
-        {"pointer past the end", [&] { pointMemo(5, "   9999999"); }, "memo pointer 9999999 is past the end of the memo file"},
+        {"pointer past the end", [&] { pointMemo(5, "   9999999"); },
+         "memo pointer 9999999 is past the end of the memo file"},
         {"pointer into the header", [&] { pointMemo(5, "         3"); }, "memo pointer 3 points into the memo header"},
-        {"length past the end", [&] { patch(QStringLiteral("t.fpt"), block5 * 64 + 4, QByteArray("\x00\x10\x00\x00", 4)); },
+        {"length past the end",
+         [&] { patch(QStringLiteral("t.fpt"), block5 * 64 + 4, QByteArray("\x00\x10\x00\x00", 4)); },
          "runs past the end of the file"},
         {"unknown block type", [&] { patch(QStringLiteral("t.fpt"), block5 * 64, QByteArray("\x00\x00\x00\x07", 4)); },
          "has type 7, which no memo has"},
@@ -327,10 +333,12 @@ TEST(CheckHeader, AFieldNameOrLengthFlippedInTheTableHeaderNamesTheTable)
         char bit;
         const char* says;
     } cases[] = {
-        {"field name", 32 + 4, 0x01, "the table's header has no field ROWID, which tag ROWID of %2 uses: "
-                                     "the table or its index is damaged"},
-        {"field length", 64 + 16, 0x04, "the table's fields make 16-byte keys of tag ACTIVEUSER, which %2 stores "
-                                        "as 20-byte keys: the table or its index is damaged"},
+        {"field name", 32 + 4, 0x01,
+         "the table's header has no field ROWID, which tag ROWID of %2 uses: "
+         "the table or its index is damaged"},
+        {"field length", 64 + 16, 0x04,
+         "the table's fields make 16-byte keys of tag ACTIVEUSER, which %2 stores "
+         "as 20-byte keys: the table or its index is damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,9 +355,10 @@ TEST(CheckHeader, AFieldNameOrLengthFlippedInTheTableHeaderNamesTheTable)
         f.close();
         const bmtest::ToolRun r = check({dbf});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, QStringLiteral("bmtool check: Corruption: %1: ").arg(dbf)
-                             + QString::fromUtf8(c.says).arg(QDir(folder).filePath(QStringLiteral("bccuser.cdx")))
-                             + QStringLiteral("\n"));
+        EXPECT_EQ(r.err,
+                  QStringLiteral("bmtool check: Corruption: %1: ").arg(dbf)
+                      + QString::fromUtf8(c.says).arg(QDir(folder).filePath(QStringLiteral("bccuser.cdx")))
+                      + QStringLiteral("\n"));
     }
 }
 
@@ -386,8 +395,9 @@ TEST(CheckFolder, ChecksEveryTableOfADatabaseFolder)
     f.close();
     r = check({folder});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains(user + QStringLiteral(": the 46 bytes after the last whole record (1) are no record of "
-                                                     "302 bytes and no end byte\n")))
+    EXPECT_TRUE(r.out.contains(user
+                               + QStringLiteral(": the 46 bytes after the last whole record (1) are no record of "
+                                                "302 bytes and no end byte\n")))
         << r.out.toStdString();
     EXPECT_EQ(r.out.count(QStringLiteral(" agree with ")), 9) << r.out.toStdString();
 

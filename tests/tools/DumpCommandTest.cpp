@@ -10,10 +10,7 @@ namespace {
 
 using bmtest::ToolRun;
 
-ToolRun bmtool(const QStringList& args)
-{
-    return bmtest::runBmtool(args);
-}
+ToolRun bmtool(const QStringList& args) { return bmtest::runBmtool(args); }
 
 class DumpCommand : public ::testing::Test {
 protected:
@@ -53,16 +50,17 @@ TEST_F(DumpCommand, PrintsEveryRecordWithItsMemos)
 {
     const ToolRun r = bmtool({QStringLiteral("dump"), m_table});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("record 1\n"
-                                    "  NAME: Ren\u00E9\n"
-                                    "  AMOUNT: 12.50\n"
-                                    "  BORN: 20240315\n"
-                                    "  NOTES: line one\\r\\nline\\ttwo \\\\ end\n"
-                                    "record 2 (deleted)\n"
-                                    "  NAME: gone\n"
-                                    "  AMOUNT: 0.00\n"
-                                    "  BORN: \n"
-                                    "  NOTES: \n"));
+    EXPECT_EQ(r.out,
+              QStringLiteral("record 1\n"
+                             "  NAME: Ren\u00E9\n"
+                             "  AMOUNT: 12.50\n"
+                             "  BORN: 20240315\n"
+                             "  NOTES: line one\\r\\nline\\ttwo \\\\ end\n"
+                             "record 2 (deleted)\n"
+                             "  NAME: gone\n"
+                             "  AMOUNT: 0.00\n"
+                             "  BORN: \n"
+                             "  NOTES: \n"));
 }
 
 TEST_F(DumpCommand, CountAndStructure)
@@ -74,7 +72,8 @@ TEST_F(DumpCommand, CountAndStructure)
     EXPECT_TRUE(r.out.contains(QStringLiteral("version: 0xF5\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("records: 2\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("code page: 0x03\n")));
-    EXPECT_TRUE(r.out.endsWith(QStringLiteral("fields:\n  NAME C 12 0\n  AMOUNT N 8 2\n  BORN D 8 0\n  NOTES M 10 0\n")));
+    EXPECT_TRUE(
+        r.out.endsWith(QStringLiteral("fields:\n  NAME C 12 0\n  AMOUNT N 8 2\n  BORN D 8 0\n  NOTES M 10 0\n")));
 }
 
 TEST_F(DumpCommand, FailuresNameTheFileAndWrongArgumentsShowTheUsage)
@@ -101,9 +100,10 @@ TEST_F(DumpCommand, AMemoPointerIntoTheMemoHeaderNamesTheTableAndTheRecord)
     f.close();
     const ToolRun r = bmtool({QStringLiteral("dump"), m_table});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("bmtool dump: Corruption: %1: record 1, field NOTES: %2: memo pointer 1 points "
-                                    "into the memo header\n")
-                         .arg(m_table, m_dir.file(QStringLiteral("t.fpt"))));
+    EXPECT_EQ(r.err,
+              QStringLiteral("bmtool dump: Corruption: %1: record 1, field NOTES: %2: memo pointer 1 points "
+                             "into the memo header\n")
+                  .arg(m_table, m_dir.file(QStringLiteral("t.fpt"))));
 }
 
 // "bmtool dump FOLDER/bccuser": every command that takes a table finds it

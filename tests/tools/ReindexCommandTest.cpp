@@ -167,11 +167,11 @@ TEST(ReindexCommand, AMissingIndexIsRebuiltForATableOfADatabaseOnly)
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/bccuser.fpt"), dir.file(QStringLiteral("other.fpt"))));
     const bmtest::ToolRun refused = bmtest::runBmtool({QStringLiteral("reindex"), other});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err, QStringLiteral("bmtool reindex: Not found: ") + dir.file(QStringLiteral("other.cdx"))
-                               + QStringLiteral(": the index file is missing; re-index the table with Database "
-                                                "Maintenance\n"));
+    EXPECT_EQ(refused.err,
+              QStringLiteral("bmtool reindex: Not found: ") + dir.file(QStringLiteral("other.cdx"))
+                  + QStringLiteral(": the index file is missing; re-index the table with Database "
+                                   "Maintenance\n"));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("other.cdx"))));
 }
 
 } // namespace
-

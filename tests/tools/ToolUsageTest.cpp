@@ -51,7 +51,8 @@ TEST(ToolUsage, AFolderOrTableNameBeginningWithADashIsRefused)
             args << QStringLiteral("1") << QStringLiteral("--csv") << dir.file(QStringLiteral("out.csv"));
         const bmtest::ToolRun r = bmtest::runBmtool(args);
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("may not begin with \"-\": -made-by-mistake"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("may not begin with \"-\": -made-by-mistake")))
+            << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.usage))) << r.err.toStdString();
         EXPECT_FALSE(QDir::current().exists(dashed));
     }

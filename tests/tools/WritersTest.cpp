@@ -19,7 +19,8 @@ std::unique_ptr<QProcess> startSeed(const QString& folder, int seed, int custome
     auto p = std::make_unique<QProcess>();
     p->setProgram(QDir(bmtest::programDir()).filePath(QStringLiteral("bmtool")));
     p->setArguments({QStringLiteral("seed"), folder, QStringLiteral("--customers"), QString::number(customers),
-                     QStringLiteral("--issues"), QString::number(issues), QStringLiteral("--seed"), QString::number(seed)});
+                     QStringLiteral("--issues"), QString::number(issues), QStringLiteral("--seed"),
+                     QString::number(seed)});
     p->start();
     EXPECT_TRUE(p->waitForStarted());
     return p;
@@ -60,11 +61,13 @@ TEST_F(Writers, CheckBesideEightWritersReportsNothing)
         return any;
     };
     int checks = 0;
-    const QStringList watched = {QStringLiteral("bcccust.dbf"), QStringLiteral("bccissues.dbf"), QStringLiteral("bcciactions.dbf")};
+    const QStringList watched = {QStringLiteral("bcccust.dbf"), QStringLiteral("bccissues.dbf"),
+                                 QStringLiteral("bcciactions.dbf")};
     while (running()) {
         const QString table = QDir(m_folder).filePath(watched[checks % watched.size()]);
         const bmtest::ToolRun r = check(table);
-        ASSERT_EQ(r.exitCode, 0) << "check " << checks << " of " << table.toStdString() << ": " << r.all().toStdString();
+        ASSERT_EQ(r.exitCode, 0) << "check " << checks << " of " << table.toStdString() << ": "
+                                 << r.all().toStdString();
         ++checks;
     }
     for (const auto& w : writers) {
@@ -73,7 +76,8 @@ TEST_F(Writers, CheckBesideEightWritersReportsNothing)
     }
     EXPECT_GT(checks, 3);
     expectEveryTableClean();
-    EXPECT_EQ(check(QDir(m_folder).filePath(QStringLiteral("bcccust.dbf"))).out, QStringLiteral("8 tags and the memo file agree with 2400 records\n"));
+    EXPECT_EQ(check(QDir(m_folder).filePath(QStringLiteral("bcccust.dbf"))).out,
+              QStringLiteral("8 tags and the memo file agree with 2400 records\n"));
 }
 
 TEST_F(Writers, WritersKilledAtRandomMomentsLeaveEveryTableClean)

@@ -162,14 +162,18 @@ TEST(CdxNode, ALeafWrittenOrReadAgainstItsImageIsAsAWholeCodingHasIt)
         {"a key inserted first", [&](CdxNode& n) { add(n, 0, "AARON", 11); }, false},
         {"the last key removed", [&](CdxNode& n) { n.eraseAt(n.count() - 1); }, true},
         {"a key removed between", [&](CdxNode& n) { n.eraseAt(2); }, true},
-        {"a key changed", [&](CdxNode& n) {
+        {"a key changed",
+         [&](CdxNode& n) {
              const auto key = keyOf("BAKERIES", keyLen, fill);
              n.setEntry(3, key.data(), 4);
-         }, true},
-        {"a key's last byte changed, its packing the same", [&](CdxNode& n) {
+         },
+         true},
+        {"a key's last byte changed, its packing the same",
+         [&](CdxNode& n) {
              const auto key = keyOf("BAKERZ", keyLen, fill);
              n.setEntry(3, key.data(), n.recnos[3]);
-         }, false},
+         },
+         false},
         {"a record number that needs wider entries", [&](CdxNode& n) { add(n, n.count(), "ZED", 1u << 20); }, false},
         {"the tail moved to a new right neighbour",
          [&](CdxNode& n) {
@@ -180,14 +184,18 @@ TEST(CdxNode, ALeafWrittenOrReadAgainstItsImageIsAsAWholeCodingHasIt)
              n.right = 2048;
          },
          true},
-        {"the links changed only", [&](CdxNode& n) {
+        {"the links changed only",
+         [&](CdxNode& n) {
              n.left = 3072;
              n.root = false;
-         }, true},
-        {"the page filled to the last byte", [&](CdxNode& n) {
+         },
+         true},
+        {"the page filled to the last byte",
+         [&](CdxNode& n) {
              for (uint32_t r = 100; n.count() < 60; ++r)
                  add(n, n.count(), ("Z" + std::to_string(r)).c_str(), r);
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -92,11 +92,14 @@ protected:
         EXPECT_EQ(walk(h), std::vector<Pair>(m_model.begin(), m_model.end()));
         TreePos pos;
         Pair found{std::string(kKeyLen, '\0'), 0};
-        ASSERT_TRUE(h.file->read([&] {
-            XB_RETURN_IF_ERROR(h.tree->lowerBound(bytes(key(probe)), 0, &pos));
-            return pos.valid() ? h.tree->entry(pos, reinterpret_cast<uint8_t*>(found.first.data()), &found.second)
-                               : Status::ok();
-        }).isOk());
+        ASSERT_TRUE(h.file
+                        ->read([&] {
+                            XB_RETURN_IF_ERROR(h.tree->lowerBound(bytes(key(probe)), 0, &pos));
+                            return pos.valid()
+                                ? h.tree->entry(pos, reinterpret_cast<uint8_t*>(found.first.data()), &found.second)
+                                : Status::ok();
+                        })
+                        .isOk());
         const auto it = m_model.lower_bound({key(probe), 0});
         ASSERT_EQ(pos.valid(), it != m_model.end());
         if (pos.valid()) {
@@ -180,12 +183,15 @@ TEST_F(CdxSharedPages, DamageInTheChangedPartOfALeafIsFoundThoughTheRestIsKept)
     std::unique_ptr<File> raw;
     ASSERT_TRUE(Env::standard()->open(m_path, Env::OpenMode::ReadWrite, &raw).isOk());
     uint32_t leaf = 0;
-    ASSERT_TRUE(m_handles[0].file->read([&] {
-        TreePos pos;
-        XB_RETURN_IF_ERROR(m_handles[0].tree->first(&pos));
-        leaf = pos.leaf;
-        return Status::ok();
-    }).isOk());
+    ASSERT_TRUE(m_handles[0]
+                    .file
+                    ->read([&] {
+                        TreePos pos;
+                        XB_RETURN_IF_ERROR(m_handles[0].tree->first(&pos));
+                        leaf = pos.leaf;
+                        return Status::ok();
+                    })
+                    .isOk());
     std::vector<uint8_t> good(kPageSize);
     size_t got = 0;
     ASSERT_TRUE(raw->readAt(leaf, good.data(), kPageSize, &got).isOk());
@@ -218,11 +224,13 @@ TEST_F(CdxSharedPages, DamageInTheChangedPartOfALeafIsFoundThoughTheRestIsKept)
             node.insertAt(node.count(), bytes(key(v)), uint32_t(v + 1));
         uint8_t damaged[kPageSize];
         ASSERT_TRUE(encodeNode(node, damaged));
-        ASSERT_EQ(0, std::memcmp(damaged + kLeafHeader, good.data() + kLeafHeader, 20)) << "the first entries stay as they were";
+        ASSERT_EQ(0, std::memcmp(damaged + kLeafHeader, good.data() + kLeafHeader, 20))
+            << "the first entries stay as they were";
         writeAsAnotherWriter(damaged);
 
         TreePos pos;
-        const Status s = m_handles[1].file->read([&] { return m_handles[1].tree->lowerBound(bytes(key(30)), 0, &pos); });
+        const Status s = m_handles[1].file->read(
+            [&] { return m_handles[1].tree->lowerBound(bytes(key(30)), 0, &pos); });
         EXPECT_TRUE(s.isCorruption()) << s.toString();
         EXPECT_NE(s.toString().find("keys out of order"), std::string::npos) << s.toString();
 

@@ -1,5 +1,5 @@
-#include "xbase/CdxBuilder.h"
 #include "xbase/CdxTree.h"
+#include "xbase/CdxBuilder.h"
 #include "xbase/CdxVerify.h"
 
 #include "TestSupport.h"
@@ -89,10 +89,12 @@ public:
     {
         TreePos pos;
         Pair found;
-        ASSERT_TRUE(m_file->read([&] {
-            XB_RETURN_IF_ERROR(m_tree->lowerBound(bytes(k), recno, &pos));
-            return pos.valid() ? entry(pos, &found) : Status::ok();
-        }).isOk());
+        ASSERT_TRUE(m_file
+                        ->read([&] {
+                            XB_RETURN_IF_ERROR(m_tree->lowerBound(bytes(k), recno, &pos));
+                            return pos.valid() ? entry(pos, &found) : Status::ok();
+                        })
+                        .isOk());
         auto it = m_model.lower_bound({k, recno});
         ASSERT_EQ(pos.valid(), it != m_model.end());
         if (pos.valid()) {
@@ -119,17 +121,19 @@ private:
     std::vector<Pair> walk(bool forward)
     {
         std::vector<Pair> out;
-        EXPECT_TRUE(m_file->read([&] {
-            TreePos pos;
-            XB_RETURN_IF_ERROR(forward ? m_tree->first(&pos) : m_tree->last(&pos));
-            while (pos.valid()) {
-                Pair p;
-                XB_RETURN_IF_ERROR(entry(pos, &p));
-                out.push_back(p);
-                XB_RETURN_IF_ERROR(forward ? m_tree->next(&pos) : m_tree->prev(&pos));
-            }
-            return Status::ok();
-        }).isOk());
+        EXPECT_TRUE(m_file
+                        ->read([&] {
+                            TreePos pos;
+                            XB_RETURN_IF_ERROR(forward ? m_tree->first(&pos) : m_tree->last(&pos));
+                            while (pos.valid()) {
+                                Pair p;
+                                XB_RETURN_IF_ERROR(entry(pos, &p));
+                                out.push_back(p);
+                                XB_RETURN_IF_ERROR(forward ? m_tree->next(&pos) : m_tree->prev(&pos));
+                            }
+                            return Status::ok();
+                        })
+                        .isOk());
         return out;
     }
 
@@ -189,7 +193,8 @@ TEST_P(CdxTreeTest, GrowsAndShrinksInStepWithAModel)
     EXPECT_LE(t.fileSize(), grown + 4096);
 }
 
-INSTANTIATE_TEST_SUITE_P(Configurations, CdxTreeTest,
+INSTANTIATE_TEST_SUITE_P(
+    Configurations, CdxTreeTest,
     ::testing::Values(TreeConfig{"narrow_binary_ascending", 4, 0x00, Order::Ascending, 6000, 1 << 30, 2000},
                       TreeConfig{"numeric_random", 8, 0x00, Order::Random, 6000, 1 << 30, 3000},
                       TreeConfig{"char_descending", 10, 0x20, Order::Descending, 4000, 1 << 30, 2000},

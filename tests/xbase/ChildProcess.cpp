@@ -40,7 +40,7 @@ void ChildProcess::send(char c) { (void)!::write(m_out, &c, 1); }
 
 char ChildProcess::receive(int timeoutMs)
 {
-    pollfd p {m_in, POLLIN, 0};
+    pollfd p{m_in, POLLIN, 0};
     char c = 0;
     if (::poll(&p, 1, timeoutMs) == 1 && ::read(m_in, &c, 1) == 1)
         return c;

@@ -26,7 +26,7 @@ void expectWords(std::initializer_list<WordCase> cases, Word (*get)(const uint8_
 {
     for (const WordCase& c : cases) {
         EXPECT_EQ(get(c.image.data()), c.value);
-        Bytes out {};
+        Bytes out{};
         put(out.data(), Word(c.value));
         EXPECT_EQ(out, c.image) << std::hex << c.value;
     }
@@ -63,7 +63,7 @@ TEST(Coding, AWordTouchesOnlyItsOwnBytes)
     image.fill(0xAA);
     putU16BE(image.data() + 1, 0x0102);
     putU32LE(image.data() + 3, 0x03040506u);
-    EXPECT_EQ(image, (Bytes {0xAA, 0x01, 0x02, 0x06, 0x05, 0x04, 0x03, 0xAA}));
+    EXPECT_EQ(image, (Bytes{0xAA, 0x01, 0x02, 0x06, 0x05, 0x04, 0x03, 0xAA}));
 }
 
 TEST(Coding, DoublesAreStoredAsLittleEndianIeeeImages)
@@ -80,14 +80,14 @@ TEST(Coding, DoublesAreStoredAsLittleEndianIeeeImages)
         const double got = getDoubleLE(c.image.data());
         EXPECT_EQ(got, c.value);
         EXPECT_EQ(std::signbit(got), std::signbit(c.value));
-        Bytes out {};
+        Bytes out{};
         putDoubleLE(out.data(), c.value);
         EXPECT_EQ(out, c.image) << c.value;
     }
     // A NaN keeps its payload bits both ways.
-    const Bytes nan {0x01, 0, 0, 0, 0, 0, 0xF8, 0x7F};
+    const Bytes nan{0x01, 0, 0, 0, 0, 0, 0xF8, 0x7F};
     EXPECT_TRUE(std::isnan(getDoubleLE(nan.data())));
-    Bytes out {};
+    Bytes out{};
     putDoubleLE(out.data(), getDoubleLE(nan.data()));
     EXPECT_EQ(out, nan);
 }

@@ -115,7 +115,7 @@ Status makeTable(Env* env)
 struct RunResult {
     long writes = 0;
     bool stopped = false;
-    size_t done = 0; // calls that returned success
+    size_t done = 0;          // calls that returned success
     std::vector<Rows> models; // models[k]: after k calls
 };
 
@@ -183,8 +183,8 @@ TEST_P(Crash, AFreshOpenFindsTheStateBeforeOrAfterTheInterruptedCall)
         const bool asBefore = found == before;
         const bool asAfter = run.done + 1 < full.models.size() && found == full.models[run.done + 1];
         ASSERT_TRUE(asBefore || asAfter) << "stopped at write " << n << " of " << full.writes << ", in call "
-                                         << run.done + 1 << ": " << found.size() << " records, "
-                                         << before.size() << " before the call";
+                                         << run.done + 1 << ": " << found.size() << " records, " << before.size()
+                                         << " before the call";
         std::vector<std::string> problems;
         XB_ASSERT_OK(checkIndex(*t, &problems));
         ASSERT_TRUE(problems.empty()) << "stopped at write " << n << ": " << problems.front();

@@ -110,7 +110,7 @@ namespace {
 struct CountDamage {
     const char* name;
     std::function<void(DamagedFiles&)> apply;
-    const char* says; // how a refusal begins, after the table's name
+    const char* says;     // how a refusal begins, after the table's name
     bool sharedWrites;    // a shared handle writes all the same
     bool exclusiveWrites; // so does a handle that has the table to itself
     bool countsNone = false;
@@ -120,13 +120,15 @@ struct CountDamage {
 std::vector<std::pair<const char*, std::function<Status(Table*)>>> writes()
 {
     return {
-        {"append", [](Table* t) {
+        {"append",
+         [](Table* t) {
              XB_RETURN_IF_ERROR(t->appendStart());
              XB_RETURN_IF_ERROR(t->field("NAME")->assignText("three"));
              XB_RETURN_IF_ERROR(t->field("NOTES")->assignMemo("third memo"));
              return t->append();
          }},
-        {"record written back", [](Table* t) {
+        {"record written back",
+         [](Table* t) {
              XB_RETURN_IF_ERROR(t->lock(1));
              XB_RETURN_IF_ERROR(t->go(1));
              XB_RETURN_IF_ERROR(t->field("NOTES")->assignMemo("a longer first memo than it was"));
@@ -147,19 +149,28 @@ std::vector<std::pair<const char*, std::function<Status(Table*)>>> writes()
 TEST_F(DamagedFiles, EveryWriteRefusesATableWhoseCountDisagreesWithItsSize)
 {
     static const CountDamage cases[] = {
-        {"count 0 of 2", [](DamagedFiles& f) { f.patchAt("d.dbf", 4, {0, 0, 0, 0}); },
+        {"count 0 of 2",
+         [](DamagedFiles& f) {
+             f.patchAt("d.dbf", 4, {0, 0, 0, 0});
+         },
          "record count 0 is less than the file holds (2); the table is damaged and is not written", false, false, true},
         {"count 1 of 2: another program's append before its count",
-         [](DamagedFiles& f) { f.patchAt("d.dbf", 4, {1, 0, 0, 0}); },
+         [](DamagedFiles& f) {
+             f.patchAt("d.dbf", 4, {1, 0, 0, 0});
+         },
          "record count 1 is less than the file holds (2); the table is damaged", true, false},
-        {"count 1 of 2, 10 bytes spliced into the second record", [](DamagedFiles& f) {
+        {"count 1 of 2, 10 bytes spliced into the second record",
+         [](DamagedFiles& f) {
              f.patchAt("d.dbf", 4, {1, 0, 0, 0});
              f.splice("d.dbf", 129 + 29 + 5, 10);
-         }, "record count 1 is less than the file holds (2); the table is damaged", false, false},
-        {"the file cut through the last record, its count fitting", [](DamagedFiles& f) {
+         },
+         "record count 1 is less than the file holds (2); the table is damaged", false, false},
+        {"the file cut through the last record, its count fitting",
+         [](DamagedFiles& f) {
              f.patchAt("d.dbf", 4, {1, 0, 0, 0});
              f.cut("d.dbf", 129 + 29 + 10);
-         }, "", true, true},
+         },
+         "", true, true},
     };
     for (const CountDamage& c : cases)
         for (const auto& [what, write] : writes())

@@ -166,8 +166,10 @@ TEST_F(DeadWriterReader, AReaderThatMayNotWriteRefusesToWalkAHalfSavedRow)
     killOnceTheRowIsInTheFile();
     const Status s = t->top();
     EXPECT_TRUE(s.isIOError()) << s.toString();
-    EXPECT_EQ(s.message().rfind(Journal::pathFor(path("w.dbf")) + ": this journal holds a save to the table that was "
-                                                                  "left unfinished; ", 0),
+    EXPECT_EQ(s.message().rfind(Journal::pathFor(path("w.dbf"))
+                                    + ": this journal holds a save to the table that was "
+                                      "left unfinished; ",
+                                0),
               0u)
         << s.toString();
 

@@ -23,7 +23,7 @@ public:
     bool failWrites = false;
     bool failReads = false;
     uint64_t failFrom = 0; // reads that end past this offset fail
-    bool once = false; // the first failure disarms failWrites
+    bool once = false;     // the first failure disarms failWrites
 
     Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
 };
@@ -47,7 +47,11 @@ public:
     }
 
 private:
-    bool hit() const { return path().size() >= m_env.suffix.size() && path().compare(path().size() - m_env.suffix.size(), std::string::npos, m_env.suffix) == 0; }
+    bool hit() const
+    {
+        return path().size() >= m_env.suffix.size()
+            && path().compare(path().size() - m_env.suffix.size(), std::string::npos, m_env.suffix) == 0;
+    }
     FailingEnv& m_env;
 };
 

@@ -1,5 +1,5 @@
-#include "xbase/Coding.h"
 #include "xbase/Expr.h"
+#include "xbase/Coding.h"
 #include "xbase/KeyCodec.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST(Expr, FilterExpressionsDecideWhichRecordsATagHolds)
         {"!DELETED()", true, false},
         {"active .AND. .NOT.DELETED()", false, true},
         {"active .AND. .NOT.DELETED()", true, false},
-        {"login = 'jSm'", false, true},   // = compares the right side's length
+        {"login = 'jSm'", false, true}, // = compares the right side's length
         {"login = 'jSmithX'", false, false},
         {"'jSm' = login", false, false},
         {"login == 'jSmith'", false, false}, // == is exact, padding included
@@ -197,18 +197,10 @@ TEST(Expr, FaultsAreNamed)
 {
     ExprRecord r;
     const std::pair<const char*, const char*> cases[] = {
-        {"nosuch", "no field nosuch"},
-        {"UPPER(qty)", "wrong type"},
-        {"FOO(login)", "unknown function FOO"},
-        {"UPPER(login", "missing )"},
-        {"login +", "ends too early"},
-        {"login + qty", "cannot apply +"},
-        {"login = qty", "cannot compare"},
-        {"note", "cannot be used"},
-        {"STR(qty, amount)", "constant"},
-        {".NOT. login", "logical"},
-        {"login 'x'", "unexpected"},
-        {"'open", "unexpected"},
+        {"nosuch", "no field nosuch"},     {"UPPER(qty)", "wrong type"},  {"FOO(login)", "unknown function FOO"},
+        {"UPPER(login", "missing )"},      {"login +", "ends too early"}, {"login + qty", "cannot apply +"},
+        {"login = qty", "cannot compare"}, {"note", "cannot be used"},    {"STR(qty, amount)", "constant"},
+        {".NOT. login", "logical"},        {"login 'x'", "unexpected"},   {"'open", "unexpected"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -222,7 +214,7 @@ TEST(Expr, FaultsAreNamed)
 TEST(KeyCodec, NumbersSortAsTheirBytes)
 {
     const std::pair<double, const char*> known[] = {
-        {0.0, "8000000000000000"}, {-0.0, "8000000000000000"}, {1.0, "BFF0000000000000"},
+        {0.0, "8000000000000000"},  {-0.0, "8000000000000000"},      {1.0, "BFF0000000000000"},
         {-1.0, "400FFFFFFFFFFFFF"}, {2450269.0, "C142B1AE80000000"},
     };
     for (const auto& [value, hex] : known) {
@@ -247,7 +239,8 @@ TEST(KeyCodec, NumbersSortAsTheirBytes)
     }
     for (size_t i = 0; i < values.size(); ++i)
         for (size_t j = 0; j < values.size(); j += 7)
-            ASSERT_EQ(values[i] < values[j], std::memcmp(keys[i].data(), keys[j].data(), 8) < 0) << values[i] << " " << values[j];
+            ASSERT_EQ(values[i] < values[j], std::memcmp(keys[i].data(), keys[j].data(), 8) < 0)
+                << values[i] << " " << values[j];
 }
 
 TEST(KeyCodec, IntegersAndDatesAsFoxProStoresThem)

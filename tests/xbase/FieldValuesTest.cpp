@@ -46,9 +46,9 @@ TEST_F(FieldValues, NumbersAreStoredRightAlignedWithTheFieldsDecimals)
     Table* t = create("n.dbf", {"N52:N:5:2", "N30:N:3", "F84:F:8:4", "C6:C:6"});
     ASSERT_NE(t, nullptr);
     const NumberCase cases[] = {
-        {"N52", 1.005, " 1.00"},   {"N52", 12.345, "12.35"},  {"N52", -0.001, " 0.00"}, {"N52", 99.99, "99.99"},
-        {"N52", 100.0, nullptr},   {"N30", 999, "999"},       {"N30", -99, "-99"},      {"N30", -100, nullptr},
-        {"N30", 2.5, "  2"},       {"F84", 3.14159, "  3.1416"}, {"C6", 42.5, "42.5  "},
+        {"N52", 1.005, " 1.00"}, {"N52", 12.345, "12.35"},     {"N52", -0.001, " 0.00"}, {"N52", 99.99, "99.99"},
+        {"N52", 100.0, nullptr}, {"N30", 999, "999"},          {"N30", -99, "-99"},      {"N30", -100, nullptr},
+        {"N30", 2.5, "  2"},     {"F84", 3.14159, "  3.1416"}, {"C6", 42.5, "42.5  "},
     };
     XB_ASSERT_OK(t->appendStart());
     for (const NumberCase& c : cases) {
@@ -73,8 +73,9 @@ TEST_F(FieldValues, NumbersAreStoredRightAlignedWithTheFieldsDecimals)
 
 TEST_F(FieldValues, VisualFoxProKindsSurviveCloseAndReopen)
 {
-    writeVisualFoxProTable("vfp.dbf", {"ID:I:4", "PRICE:Y:8:4", "RATE:B:8:2", "STAMP:T:8", "TITLE:V:10",
-                                        "NOTE:C:10:0:2", "MEMO:M:4", "FLAG:L:1", "_NullFlags:0:1:0:5"});
+    writeVisualFoxProTable("vfp.dbf",
+                           {"ID:I:4", "PRICE:Y:8:4", "RATE:B:8:2", "STAMP:T:8", "TITLE:V:10", "NOTE:C:10:0:2",
+                            "MEMO:M:4", "FLAG:L:1", "_NullFlags:0:1:0:5"});
     Table* t = open("vfp.dbf");
     ASSERT_NE(t, nullptr);
     XB_ASSERT_OK(t->appendStart());

@@ -117,7 +117,7 @@ TEST_F(FileMapTest, AMappedCopyIsServedOnlyWhereTheMapServes)
     ASSERT_TRUE(m_other->truncate(4096 + 100).isOk());
     EXPECT_EQ(mapped(4096 + 98, 4), std::string("bb\0\0", 4));
     EXPECT_EQ(mapped(2 * kChunk, 4), "(not served)"); // a page wholly past the end
-    EXPECT_EQ(mapped(4096 + 98, 4), "(not served)"); // the end is known now
+    EXPECT_EQ(mapped(4096 + 98, 4), "(not served)");  // the end is known now
     EXPECT_EQ(mapped(4096 + 96, 4), "bbbb");
 
     FileMap::setBudget(0);
@@ -169,7 +169,8 @@ TEST_F(FileMapTest, BytesTheCallerKeepsTakeAChunkOnlyWhenReadAgain)
     EXPECT_EQ(FileMap::servedBytes(), before + kChunk);
 
     // A read that spans a block read before and one not: a first read.
-    EXPECT_EQ(readKept(kChunk + 4096 - 4, 8), std::string(4, char('a' + kChunk / 4096 % 26)) + std::string(4, char('a' + (kChunk / 4096 + 1) % 26)));
+    EXPECT_EQ(readKept(kChunk + 4096 - 4, 8),
+              std::string(4, char('a' + kChunk / 4096 % 26)) + std::string(4, char('a' + (kChunk / 4096 + 1) % 26)));
     EXPECT_EQ(readKept(kChunk + 4096 - 4, 520), readOther(kChunk + 4096 - 4, 520));
     EXPECT_EQ(FileMap::servedBytes(), before + kChunk);
     // Other reads take their chunk at once.

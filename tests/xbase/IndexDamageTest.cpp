@@ -25,7 +25,9 @@ public:
         Table* t = create("d.dbf", {"ID:N:8", "NAME:C:40"});
         ASSERT_NE(t, nullptr);
         for (int i = 1; i <= 400; ++i)
-            appendTexts(t, {{"ID", std::to_string(i)}, {"NAME", "customer number " + std::to_string(i * 37 % 400) + " of many"}});
+            appendTexts(
+                t,
+                {{"ID", std::to_string(i)}, {"NAME", "customer number " + std::to_string(i * 37 % 400) + " of many"}});
         XB_ASSERT_OK(Index::create(*t, {{"NAME", "UPPER(name)", ""}, {"ID", "id", ""}}));
         close(t);
         m_engine.settings().exclusive = false;

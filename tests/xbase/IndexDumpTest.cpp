@@ -19,7 +19,8 @@ const QString kIndexDump = QStringLiteral("/usr/bin/index_dump");
 std::vector<std::pair<std::string, uint32_t>> dump(const std::string& cdx, const char* type, const char* tag)
 {
     QProcess p;
-    p.start(kIndexDump, {QStringLiteral("-type=%1").arg(QLatin1String(type)), QString::fromStdString(cdx), QLatin1String(tag)});
+    p.start(kIndexDump,
+            {QStringLiteral("-type=%1").arg(QLatin1String(type)), QString::fromStdString(cdx), QLatin1String(tag)});
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     std::vector<std::pair<std::string, uint32_t>> out;
@@ -60,9 +61,11 @@ void expectSameList(Table* t, const std::string& cdx, IndexTag* tag)
         ASSERT_EQ(listed[i].second, ours[i].second) << cdx << " " << tag->name() << " entry " << i;
         const std::string& k = ours[i].first;
         if (text)
-            ASSERT_EQ(listed[i].first, k.substr(0, k.find_last_not_of(' ') + 1)) << cdx << " " << tag->name() << " entry " << i;
+            ASSERT_EQ(listed[i].first, k.substr(0, k.find_last_not_of(' ') + 1))
+                << cdx << " " << tag->name() << " entry " << i;
         else
-            ASSERT_NEAR(std::stod(listed[i].first), key::decodeDouble(reinterpret_cast<const uint8_t*>(k.data())), 1e-6);
+            ASSERT_NEAR(std::stod(listed[i].first), key::decodeDouble(reinterpret_cast<const uint8_t*>(k.data())),
+                        1e-6);
     }
 }
 
@@ -90,7 +93,8 @@ TEST_F(IndexDump, EveryTagOfASeededDatabaseListsAsWeWalkIt)
     const QString folder = QString::fromStdString(path("db"));
     ASSERT_EQ(bmtest::runBmtool({QStringLiteral("mkdb"), folder}).exitCode, 0);
     const bmtest::ToolRun seeded = bmtest::runBmtool({QStringLiteral("seed"), folder, QStringLiteral("--customers"),
-                                                      QStringLiteral("150"), QStringLiteral("--issues"), QStringLiteral("300")});
+                                                      QStringLiteral("150"), QStringLiteral("--issues"),
+                                                      QStringLiteral("300")});
     ASSERT_EQ(seeded.exitCode, 0) << seeded.all().toStdString();
     m_engine.settings().readOnly = true;
     const QStringList tables = QDir(folder).entryList({QStringLiteral("*.dbf")});

@@ -19,11 +19,11 @@ constexpr size_t kFollow = 12;
 
 struct ModelConfig {
     const char* name;
-    int nameWidth;   // width of the character field the text tags key on
-    bool ascending;  // names appended in ascending order
-    int distinct;    // distinct names (few: many duplicates)
+    int nameWidth;  // width of the character field the text tags key on
+    bool ascending; // names appended in ascending order
+    int distinct;   // distinct names (few: many duplicates)
     int appends;
-    int changes;     // random field changes, deletes and recalls after the appends
+    int changes; // random field changes, deletes and recalls after the appends
     bool exclusive;
 };
 
@@ -73,9 +73,11 @@ protected:
         ASSERT_NE(m_table, nullptr);
         m_tags = {
             {"NAME", false, [](const Row& r) { return !r.deleted; }, [](const Row& r) { return upper(r.name); }},
-            {"AMOUNT", false, [](const Row&) { return true; }, [](const Row& r) { return std::to_string(r.cents + 2000000); }},
+            {"AMOUNT", false, [](const Row&) { return true; },
+             [](const Row& r) { return std::to_string(r.cents + 2000000); }},
             {"DAYDESC", true, [](const Row&) { return true; }, [](const Row& r) { return r.day; }},
-            {"ACTIVE", false, [](const Row& r) { return r.flag && !r.deleted; }, [](const Row& r) { return upper(r.name); }},
+            {"ACTIVE", false, [](const Row& r) { return r.flag && !r.deleted; },
+             [](const Row& r) { return upper(r.name); }},
             {"KEYSTR", false, [](const Row&) { return true; }, [](const Row& r) { return money(r.cents) + r.day; }},
         };
     }
@@ -177,8 +179,7 @@ protected:
         std::vector<uint32_t> out;
         int rc = forward ? d4top(m_table) : C4_SUCCESS;
         if (!forward) {
-            while (d4skip(m_table, 1) == C4_SUCCESS) {
-            }
+            while (d4skip(m_table, 1) == C4_SUCCESS) {}
             rc = d4skip(m_table, -1);
         }
         for (; rc == C4_SUCCESS && out.size() <= m_rows.size(); rc = d4skip(m_table, forward ? 1 : -1))
@@ -254,7 +255,8 @@ protected:
         select(m_tags[1]);
         const std::string amount = m_tags[1].key(row);
         want.clear();
-        for (auto it = m_sets[1].lower_bound({amount, 0}); it != m_sets[1].end() && it->first == amount && want.size() < kFollow; ++it)
+        for (auto it = m_sets[1].lower_bound({amount, 0});
+             it != m_sets[1].end() && it->first == amount && want.size() < kFollow; ++it)
             want.push_back(it->second);
         got.clear();
         const double value = double(row.cents) / 100.0;
@@ -298,7 +300,10 @@ TEST_P(IndexModel, TagsFollowRandomChangesOfTheTable)
         const uint32_t recno = 1 + m_rng() % uint32_t(m_rows.size());
         Row r = m_rows[recno - 1];
         switch (m_rng() % 4) {
-        case 0: r = randomRow(int(m_rng() % uint32_t(c.appends))); r.deleted = m_rows[recno - 1].deleted; break;
+        case 0:
+            r = randomRow(int(m_rng() % uint32_t(c.appends)));
+            r.deleted = m_rows[recno - 1].deleted;
+            break;
         case 1: r.cents = long(m_rng() % 2000) - 500; break;
         case 2: r.deleted = !r.deleted; break;
         default: r.flag = !r.flag; break;
@@ -323,10 +328,11 @@ TEST_P(IndexModel, TagsFollowRandomChangesOfTheTable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, IndexModel,
-    ::testing::Values(ModelConfig{"narrow_ascending_shared", 8, true, 1 << 30, 4000, 1500, false},
-                      ModelConfig{"narrow_random_duplicates_exclusive", 10, false, 40, 3000, 2000, true},
-                      ModelConfig{"wide_random_shared", 200, false, 100000, 700, 1000, false},
-                      ModelConfig{"wide_duplicates_exclusive", 120, false, 30, 700, 1000, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ModelConfig{"narrow_ascending_shared", 8, true, 1 << 30, 4000, 1500, false},
+                                           ModelConfig{"narrow_random_duplicates_exclusive", 10, false, 40, 3000, 2000,
+                                                       true},
+                                           ModelConfig{"wide_random_shared", 200, false, 100000, 700, 1000, false},
+                                           ModelConfig{"wide_duplicates_exclusive", 120, false, 30, 700, 1000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

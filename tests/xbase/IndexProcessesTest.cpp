@@ -24,10 +24,11 @@ protected:
         m_engine.settings().exclusive = true;
         Table* t = create("p.dbf", {"ID:N:10", "NAME:C:24", "DAY:D:8", "OWNER:N:3", "NOTE:M:10"});
         ASSERT_NE(t, nullptr);
-        XB_ASSERT_OK(Index::create(*t, {{"ID", "id", ""},
-                                        {"NAME", "UPPER(name)", ".NOT.DELETED()"},
-                                        {"DAY", "DTOS(day)+STR(owner,3)", ""},
-                                        {"OWNER", "owner", ".NOT.DELETED()"}}));
+        XB_ASSERT_OK(Index::create(*t,
+                                   {{"ID", "id", ""},
+                                    {"NAME", "UPPER(name)", ".NOT.DELETED()"},
+                                    {"DAY", "DTOS(day)+STR(owner,3)", ""},
+                                    {"OWNER", "owner", ".NOT.DELETED()"}}));
         close(t);
         m_engine.settings().exclusive = false;
     }
@@ -38,7 +39,8 @@ protected:
         XB_RETURN_IF_ERROR(t->blank());
         XB_RETURN_IF_ERROR(t->field("ID")->assignLong(id));
         XB_RETURN_IF_ERROR(t->field("NAME")->assignText("name " + std::to_string(id * 7919 % 1000)));
-        XB_RETURN_IF_ERROR(t->field("DAY")->assignText("2024" + std::to_string(10 + id % 3) + std::to_string(10 + id % 19)));
+        XB_RETURN_IF_ERROR(
+            t->field("DAY")->assignText("2024" + std::to_string(10 + id % 3) + std::to_string(10 + id % 19)));
         XB_RETURN_IF_ERROR(t->field("OWNER")->assignLong(owner));
         XB_RETURN_IF_ERROR(t->field("NOTE")->assignMemo("memo " + std::to_string(id)));
         return t->append();
@@ -168,7 +170,8 @@ TEST_F(IndexProcesses, AWriterKilledAtAnyMomentLeavesFilesThatOpenAndAnIndexThat
             self.send('R');
             for (;;) {
                 uint32_t count = 0;
-                if (!t->recordCount(&count).isOk() || !appendRow(t, int(count + 1), 1).isOk() || !changeRow(t, rng, 1).isOk())
+                if (!t->recordCount(&count).isOk() || !appendRow(t, int(count + 1), 1).isOk()
+                    || !changeRow(t, rng, 1).isOk())
                     ::_exit(2);
                 self.send('a'); // this row is on disk
             }

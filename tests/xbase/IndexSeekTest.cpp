@@ -18,14 +18,17 @@ protected:
         m_engine.settings().exclusive = true;
         m_table = create("s.dbf", {"LOGIN:C:12", "ACTIVE:C:1", "DAY:D:8", "NUM:N:6"});
         ASSERT_NE(m_table, nullptr);
-        const char* rows[][4] = {{"smith", "T", "20240105", "3"},   {"Smithers", "T", "20240105", "1"},
-                                 {"jones", "F", "20231231", "2"},   {"SMITH", "T", "20240301", "3"},
+        const char* rows[][4] = {{"smith", "T", "20240105", "3"},
+                                 {"Smithers", "T", "20240105", "1"},
+                                 {"jones", "F", "20231231", "2"},
+                                 {"SMITH", "T", "20240301", "3"},
                                  {"brown", "T", "", "5"}};
         for (const auto& r : rows)
             appendTexts(m_table, {{"LOGIN", r[0]}, {"ACTIVE", r[1]}, {"DAY", r[2]}, {"NUM", r[3]}});
-        XB_ASSERT_OK(Index::create(*m_table, {{"ACTIVEUSER", "UPPER(login)", "active = 'T' .AND. .NOT.DELETED()"},
-                                              {"DAYDESC", "day", "", true},
-                                              {"NUM", "num", ""}}));
+        XB_ASSERT_OK(Index::create(*m_table,
+                                   {{"ACTIVEUSER", "UPPER(login)", "active = 'T' .AND. .NOT.DELETED()"},
+                                    {"DAYDESC", "day", "", true},
+                                    {"NUM", "num", ""}}));
     }
 
     std::vector<long> all(int rc, const std::function<int()>& next)
@@ -44,7 +47,8 @@ TEST_F(IndexSeeks, TextSeeksFindTheFirstKeyThatBeginsWithTheText)
 {
     select("activeuser"); // letter case of tag names does not matter
     // "SMITH" begins "SMITH" and "SMITHERS": records 1 and 4, then 2.
-    EXPECT_EQ(all(d4seek(m_table, "SMITH"), [&] { return d4seekNext(m_table, "SMITH"); }), (std::vector<long>{1, 4, 2}));
+    EXPECT_EQ(all(d4seek(m_table, "SMITH"), [&] { return d4seekNext(m_table, "SMITH"); }),
+              (std::vector<long>{1, 4, 2}));
     EXPECT_EQ(all(d4seek(m_table, "SMITH       "), [&] { return d4seekNext(m_table, "SMITH       "); }),
               (std::vector<long>{1, 4}));
     EXPECT_EQ(d4seek(m_table, "JONES"), C4_AFTER); // inactive: not in the tag; the next key is current
@@ -76,7 +80,8 @@ TEST_F(IndexSeeks, DescendingTagsWalkAndSeekFromTheTop)
     select("DAYDESC");
     EXPECT_EQ(all(d4top(m_table), [&] { return d4skip(m_table, 1); }), (std::vector<long>{4, 2, 1, 3, 5}));
     // Equal keys come in descending record order too; dates seek as text.
-    EXPECT_EQ(all(d4seek(m_table, "20240105"), [&] { return d4seekNext(m_table, "20240105"); }), (std::vector<long>{2, 1}));
+    EXPECT_EQ(all(d4seek(m_table, "20240105"), [&] { return d4seekNext(m_table, "20240105"); }),
+              (std::vector<long>{2, 1}));
     EXPECT_EQ(d4seek(m_table, "20240201"), C4_AFTER);
     EXPECT_EQ(d4recNo(m_table), 2); // the next date down
 }
@@ -112,8 +117,8 @@ TEST_F(IndexSeeks, CandidateTagsRefuseASecondRecordAndUniqueTagsKeepTheFirst)
     XB_ASSERT_OK(m_table->go(4));
     XB_ASSERT_OK(m_table->field("NUM")->assignLong(4));
     XB_ASSERT_OK(m_table->flush());
-    XB_ASSERT_OK(Index::create(*m_table, {{"NUMC", "num", ".NOT.DELETED()", false, false, true},
-                                          {"NUMU", "num", "", false, true, false}}));
+    XB_ASSERT_OK(Index::create(
+        *m_table, {{"NUMC", "num", ".NOT.DELETED()", false, false, true}, {"NUMU", "num", "", false, true, false}}));
     uint32_t count = 0;
     XB_ASSERT_OK(m_table->recordCount(&count));
     ASSERT_TRUE(m_table->appendStart().isOk());

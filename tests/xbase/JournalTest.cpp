@@ -9,9 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
-#include <pwd.h>
 #include <unistd.h>
 
 using namespace xbase;
@@ -172,7 +172,9 @@ TEST_F(JournalLock, AJournalAnEarlierVersionLeftIsPlayedBackAsWell)
     ASSERT_GE(bytes.size(), 32u);
     ASSERT_EQ(std::string(bytes.begin(), bytes.begin() + 8), "XBJRNL02");
     bytes[7] = '1';
-    auto le32 = [](const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; };
+    auto le32 = [](const uint8_t* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
     // The journal's words need not be aligned in the buffer.
     auto word64 = [](const uint8_t* p) {
         uint64_t w;
@@ -220,10 +222,14 @@ TEST_F(JournalLock, AnOpenerThatMayNotWriteRefusesASaveLeftUnfinished)
         Table* t = nullptr;
         const Status s = reader.openTable(path("j.dbf"), &t);
         ASSERT_FALSE(s.isOk());
-        EXPECT_EQ(s.message(), path("j.dbf.jnl") + ": this journal holds a save to the table that was left "
-                                                   "unfinished; " + thisAccount() + ", its owner, or another account "
-                                                   "that may write the table must open the table (with the program, "
-                                                   "bmtool check or bmtool dump) to put it right");
+        EXPECT_EQ(s.message(),
+                  path("j.dbf.jnl")
+                      + ": this journal holds a save to the table that was left "
+                        "unfinished; "
+                      + thisAccount()
+                      + ", its owner, or another account "
+                        "that may write the table must open the table (with the program, "
+                        "bmtool check or bmtool dump) to put it right");
         EXPECT_EQ(readFile("j.dbf"), torn);
     }
 
@@ -312,8 +318,10 @@ TEST_F(JournalLock, AJournalAMemberMayNotWriteIsNotReplacedUnderAnotherHandle)
         XB_ASSERT_OK(t->appendStart());
         XB_ASSERT_OK(t->field("NAME")->assignText("four"));
         const Status s = t->append();
-        EXPECT_EQ(s.message(), journal + ": only anna, the owner of this journal, may write it; saves to the table "
-                                         "can go on once anna opens the table, or once nobody else has it open");
+        EXPECT_EQ(s.message(),
+                  journal
+                      + ": only anna, the owner of this journal, may write it; saves to the table "
+                        "can go on once anna opens the table, or once nobody else has it open");
         EXPECT_EQ(readFile("j.dbf"), dbf);
         XB_ASSERT_OK(engine.closeTable(t));
         close(other);
@@ -342,9 +350,11 @@ TEST_F(JournalLock, AJournalAMemberMayNotReadStopsTheOpenOnlyWhenItMayHoldASave)
     Engine engine(&member);
     Table* t = nullptr;
     const Status s = engine.openTable(path("j.dbf"), &t);
-    EXPECT_EQ(s.message(), journal + ": only anna, the owner of this journal, may read it, and it may hold a save to "
-                                     "the table that was left unfinished; anna must open the table (with the "
-                                     "program, bmtool check or bmtool dump) to put it right");
+    EXPECT_EQ(s.message(),
+              journal
+                  + ": only anna, the owner of this journal, may read it, and it may hold a save to "
+                    "the table that was left unfinished; anna must open the table (with the "
+                    "program, bmtool check or bmtool dump) to put it right");
     EXPECT_EQ(readFile("j.dbf"), torn);
 }
 

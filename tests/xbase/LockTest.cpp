@@ -12,8 +12,8 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
-#include <set>
 #include <pthread.h>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -99,17 +99,17 @@ public:
 
 std::chrono::microseconds threadCpuTime()
 {
-    rusage use {};
+    rusage use{};
     ::getrusage(RUSAGE_THREAD, &use);
-    return std::chrono::seconds(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-           std::chrono::microseconds(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+    return std::chrono::seconds(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+        + std::chrono::microseconds(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
 }
 
 // How often this thread went to sleep: every pause between tries does, and
 // so does a lock call that waits.
 long threadSleeps()
 {
-    rusage use {};
+    rusage use{};
     ::getrusage(RUSAGE_THREAD, &use);
     return use.ru_nvcsw;
 }
@@ -206,7 +206,7 @@ TEST_F(Locks, ABoundedWaitOutlastsOtherSignalsAndLeavesNoSignalBehind)
         sigemptyset(&mine);
         sigaddset(&mine, timerSignal);
         ASSERT_EQ(::pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &mine, &old), 0);
-        std::atomic<bool> waiting {true};
+        std::atomic<bool> waiting{true};
         const pthread_t self = ::pthread_self();
         std::thread interrupter([&waiting, self] {
             while (waiting) {
@@ -221,7 +221,7 @@ TEST_F(Locks, ABoundedWaitOutlastsOtherSignalsAndLeavesNoSignalBehind)
         interrupter.join();
         EXPECT_TRUE(s.isLocked()) << s.toString();
         EXPECT_GE(waited, milliseconds(300));
-        timespec nap {0, 50 * 1000 * 1000};
+        timespec nap{0, 50 * 1000 * 1000};
         EXPECT_EQ(::nanosleep(&nap, nullptr), 0) << "a signal ended a sleep after the wait";
         sigset_t now, pending;
         ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &old, &now), 0);

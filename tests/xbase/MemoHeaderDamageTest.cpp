@@ -20,7 +20,10 @@ protected:
         close(t);
     }
 
-    static std::vector<uint8_t> be32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
+    static std::vector<uint8_t> be32(uint32_t v)
+    {
+        return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    }
 
     // Every way into the memo file that writes: a new record's memo, and
     // a memo that still fits its blocks rewritten in place. Each must fail

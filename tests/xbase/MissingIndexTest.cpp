@@ -163,24 +163,28 @@ TEST_F(MissingIndexFile, ReadsButRefusesEveryWriteNamingTheIndexFile)
     expectNamesIndex(m_engine.lastError(), m_index, "seek");
 
     const std::pair<const char*, std::function<Status()>> writes[] = {
-        {"append", [&] {
+        {"append",
+         [&] {
              XB_RETURN_IF_ERROR(t->appendStart());
              XB_RETURN_IF_ERROR(t->field("NAME")->assignText("delta"));
              return t->append();
          }},
-        {"change", [&] {
+        {"change",
+         [&] {
              XB_RETURN_IF_ERROR(t->go(1));
              XB_RETURN_IF_ERROR(t->lock(1));
              XB_RETURN_IF_ERROR(t->field("NAME")->assignText("renamed"));
              return t->unlock();
          }},
-        {"delete", [&] {
+        {"delete",
+         [&] {
              XB_RETURN_IF_ERROR(t->go(2));
              XB_RETURN_IF_ERROR(t->lock(2));
              XB_RETURN_IF_ERROR(t->deleteRecord());
              return t->flush();
          }},
-        {"recall", [&] {
+        {"recall",
+         [&] {
              XB_RETURN_IF_ERROR(t->go(3));
              XB_RETURN_IF_ERROR(t->lock(3));
              XB_RETURN_IF_ERROR(t->recall());

@@ -131,9 +131,9 @@ TEST(DateFormat, PicturesPickThePartsOfAStoredDate)
         const char* picture;
         const char* expected;
     } cases[] = {
-        {"20240315", "MM", "03"},       {"20240315", "DD", "15"},         {"20240315", "YY", "24"},
-        {"20240315", "CCYY", "2024"},   {"20240315", "YYYY", "2024"},     {"20240315", "MM/DD/YY", "03/15/24"},
-        {"        ", "MM", "  "},       {"2024", "DD", "  "},
+        {"20240315", "MM", "03"},     {"20240315", "DD", "15"},     {"20240315", "YY", "24"},
+        {"20240315", "CCYY", "2024"}, {"20240315", "YYYY", "2024"}, {"20240315", "MM/DD/YY", "03/15/24"},
+        {"        ", "MM", "  "},     {"2024", "DD", "  "},
     };
     for (const Case& c : cases) {
         char result[32];

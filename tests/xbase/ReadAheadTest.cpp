@@ -72,9 +72,9 @@ TEST_F(ReadAhead, AWalkThatReachesTheEndMeetsRecordsAnotherProcessAppended)
         ChildProcess child([&](ChildProcess&) {
             xbase::Engine engine;
             Table* t = nullptr;
-            if (!engine.openTable(file, &t).isOk() || !t->appendStart().isOk() || !t->blank().isOk() ||
-                !t->field("NAME")->assignText(text).isOk() || !t->field("NUM")->assignLong(num).isOk() ||
-                !t->append().isOk())
+            if (!engine.openTable(file, &t).isOk() || !t->appendStart().isOk() || !t->blank().isOk()
+                || !t->field("NAME")->assignText(text).isOk() || !t->field("NUM")->assignLong(num).isOk()
+                || !t->append().isOk())
                 ::_exit(1);
             ::_exit(0);
         });

@@ -114,7 +114,10 @@ protected:
         ::close(fd);
     }
 
-    static void waitFreshness() { std::this_thread::sleep_for(std::chrono::milliseconds(xbase::RecordCache::kMaxAgeMs + 15)); }
+    static void waitFreshness()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(xbase::RecordCache::kMaxAgeMs + 15));
+    }
 
     size_t m_budget = 0;
     size_t m_headerLength = 0;
@@ -170,7 +173,8 @@ TEST_P(SharedWalk, AWalkEndsAtTheLastWholeRecordOfAFileAnotherOpenCutBack)
     while (recordAt(inPage + 1) / kPage != (recordAt(inPage + 1) + kLength) / kPage)
         ++inPage;
     auto pageEnd = [&](uint32_t recno) { return (recordAt(recno) / kPage + 1) * kPage; };
-    while (!(recordAt(acrossPage + 1) + 10 < pageEnd(acrossPage + 1) && recordAt(acrossPage + 2) > pageEnd(acrossPage + 1)))
+    while (!(recordAt(acrossPage + 1) + 10 < pageEnd(acrossPage + 1)
+             && recordAt(acrossPage + 2) > pageEnd(acrossPage + 1)))
         ++acrossPage;
     const struct {
         const char* what;

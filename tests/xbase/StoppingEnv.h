@@ -47,7 +47,9 @@ private:
 
 class StoppingFile final : public ForwardingFile {
 public:
-    StoppingFile(StoppingEnv& env, std::unique_ptr<xbase::File> target) : ForwardingFile(std::move(target)), m_env(env) {}
+    StoppingFile(StoppingEnv& env, std::unique_ptr<xbase::File> target) : ForwardingFile(std::move(target)), m_env(env)
+    {
+    }
     xbase::Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
     {
         size_t partial = 0;
@@ -73,4 +75,3 @@ inline xbase::Status StoppingEnv::open(const std::string& path, OpenMode mode, s
         XB_RETURN_IF_ERROR(step());
     return openForwarded<StoppingFile>(*this, path, mode, out);
 }
-

@@ -8,7 +8,7 @@ using xbase::Table;
 namespace {
 
 const std::vector<std::string> kCustomerFields = {"NAME:C:20", "AMOUNT:N:10:2", "COUNT:N:11", "RATIO:F:12:4",
-                                                  "BORN:D", "ACTIVE:L", "NOTES:M"};
+                                                  "BORN:D",    "ACTIVE:L",      "NOTES:M"};
 
 std::string memoOf(Table* t, const char* name)
 {

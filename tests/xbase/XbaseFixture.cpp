@@ -42,10 +42,7 @@ xbase::Table* XbaseFixture::open(const std::string& name)
     return table;
 }
 
-void XbaseFixture::close(xbase::Table* table)
-{
-    XB_EXPECT_OK(m_engine.closeTable(table));
-}
+void XbaseFixture::close(xbase::Table* table) { XB_EXPECT_OK(m_engine.closeTable(table)); }
 
 void XbaseFixture::makeThreeNames(const std::string& name)
 {

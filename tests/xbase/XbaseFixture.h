@@ -42,13 +42,13 @@ protected:
 // Parses "NAME:T:LEN[:DEC[:FLAGS]]".
 xbase::FieldDescriptor fieldLayout(const std::string& def);
 
-#define XB_ASSERT_OK(expr)                                                       \
-    do {                                                                         \
-        const ::xbase::Status s_ = (expr);                                       \
-        ASSERT_TRUE(s_.isOk()) << s_.toString();                                 \
+#define XB_ASSERT_OK(expr)                       \
+    do {                                         \
+        const ::xbase::Status s_ = (expr);       \
+        ASSERT_TRUE(s_.isOk()) << s_.toString(); \
     } while (0)
-#define XB_EXPECT_OK(expr)                                                       \
-    do {                                                                         \
-        const ::xbase::Status s_ = (expr);                                       \
-        EXPECT_TRUE(s_.isOk()) << s_.toString();                                 \
+#define XB_EXPECT_OK(expr)                       \
+    do {                                         \
+        const ::xbase::Status s_ = (expr);       \
+        EXPECT_TRUE(s_.isOk()) << s_.toString(); \
     } while (0)
