@@ -9,7 +9,7 @@ BM_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev
   python3-dbfread libdbd-xbase-perl poppler-utils unrtf odt2txt
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xdotool imagemagick openbox
   dbus-daemon dbus-bin at-spi2-core python3-dbus python3-gi
   xdg-utils desktop-file-utils dpkg-dev
