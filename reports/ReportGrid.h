@@ -84,7 +84,7 @@ public:
     // its value once).
     void blankRepeats(int column, Progress* progress = nullptr);
 
-    static constexpr qint64 kPauseMs = 50;
+    static constexpr qint64 kPauseMs = 25;
 
     // Memory held by the rows: texts, cell ends, row data, order, numbers.
     qint64 bytesUsed() const;
