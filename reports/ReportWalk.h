@@ -109,10 +109,10 @@ private:
     QString m_walkedTag;
     qint64 m_visited = 0;
     bool m_cancelled = false;
-    // The walk reports to its progress at most this often, and at its first
-    // row; it reads the clock once every kClockEvery records only (a record
-    // takes well under a microsecond, a clock read a good part of one).
-    static constexpr qint64 kYieldMs = 25;
+    // The walk reports to its progress as often as the grid's steps after
+    // it do, and at its first row; it reads the clock once every kClockEvery
+    // records only (a record takes well under a microsecond, a clock read a
+    // good part of one).
     static constexpr size_t kClockEvery = 64;
-    ProgressPace m_pace{kYieldMs, kClockEvery};
+    ProgressPace m_pace{ReportGrid::kPauseMs, kClockEvery};
 };
