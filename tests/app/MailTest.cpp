@@ -154,18 +154,48 @@ TEST_F(MailTest, WithoutAChoiceTheOptionsComeFirstAndClosingThemSendsThroughTheM
     EXPECT_EQ(m_dialogs.captions.size(), 3);
 }
 
+// The body's lines go with LF alone: xdg-email ends each with CR LF itself.
 TEST_F(MailTest, TheMailProgramGetsAddressSubjectAndBodyAsTheyAre)
 {
     storeHandler("1");
     RealHandOff handOff(m_prompts);
-    const QString body = QStringLiteral("Line 1\r\nLine 2 & ?");
-    m_main.SendMail(QStringLiteral("a@x, b@y"), kSubject, body);
+    m_main.SendMail(QStringLiteral("a@x, b@y"), kSubject, QStringLiteral("Line 1\r\nLine 2 & ?"));
     EXPECT_TRUE(m_dialogs.captions.isEmpty());
     ASSERT_EQ(m_launched.size(), 1);
-    EXPECT_EQ(m_launched.first(),
-              (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"), QStringLiteral("--subject"), kSubject,
-                           QStringLiteral("--body"), body, QStringLiteral("a@x, b@y")}));
+    EXPECT_EQ(
+        m_launched.first(),
+        (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"), QStringLiteral("--subject"), kSubject,
+                     QStringLiteral("--body"), QStringLiteral("Line 1\nLine 2 & ?"), QStringLiteral("a@x, b@y")}));
     EXPECT_TRUE(m_prompts.shown().isEmpty());
+}
+
+// What the mail program is handed, through the desktop's own xdg-email or
+// as a mailto: link through xdg-open, ends each line of the body with one
+// line break (%0D%0A), never two.
+TEST_F(MailTest, EachLineOfTheBodyReachesTheMailProgramWithOneLineBreak)
+{
+    if (!RealXdgEmail::installed())
+        GTEST_SKIP() << "xdg-email is not installed";
+    RealHandOff handOff(m_prompts);
+    RealXdgEmail helper;
+    bmtest::StandInPrograms standIns;
+    const QString opened = standIns.file(QStringLiteral("opened.log"));
+    standIns.add(QStringLiteral("xdg-open"), "printf '%s\\n' \"$1\" >> '" + opened.toLocal8Bit() + "'");
+    const QString body = QStringLiteral("Customer: Ann\r\nPhone: 1\r\n\r\nNotes");
+    const QString lines = QStringLiteral("body=Customer%3A%20Ann%0D%0APhone%3A%201%0D%0A%0D%0ANotes");
+    storeHandler("1");
+    m_main.SendMail(QStringLiteral("ann@x.example"), QStringLiteral("S"), body);
+    ASSERT_TRUE(bmtest::waitForValue([&handOff] { return handOff.ended(); }, 1, 30000));
+    storeHandler("2");
+    m_main.SendMail(QStringLiteral("ann@x.example"), QStringLiteral("S"), body);
+    ASSERT_TRUE(bmtest::waitForValue([&handOff] { return handOff.ended(); }, 2, 30000));
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+    EXPECT_EQ(helper.links(), QStringList{QStringLiteral("mailto:ann@x.example?subject=S&") + lines});
+    QFile link(opened);
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    // The link's body ends with two line breaks of its own.
+    EXPECT_EQ(QString::fromUtf8(link.readAll()),
+              QStringLiteral("mailto:ann@x.example?subject=S&") + lines + QStringLiteral("%0D%0A%0D%0A\n"));
 }
 
 TEST_F(MailTest, TheRealMailHelperTakesAMessageWithoutAddressOrBodyAndAnAddressWithoutAt)

@@ -320,22 +320,28 @@ TEST(WidgetPrompts, MailGoesToTheMailProgramAsSeparateArgumentsOrAsOneEncodedUrl
         done(0);
     });
     WidgetPrompts widgets;
-    const MailMessage message{{QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")},
-                              QStringLiteral("Issue 1004 & more"),
-                              QStringLiteral("Line 1\r\nLine 2?")};
-    std::optional<RunError> outcome;
-    widgets.mailHandOff(message, false, [&outcome](const RunError& failure) { outcome = failure; });
+    // xdg-email ends each line with CR LF itself: it is given LF alone. A
+    // mailto: body ends each line with %0D%0A. Texts break lines with CR
+    // LF, LF (the message window) or CR alone.
+    for (const QString& body : {QStringLiteral("Line 1\r\nLine 2?\r\n\r\nEnd"),
+                                QStringLiteral("Line 1\nLine 2?\n\nEnd"), QStringLiteral("Line 1\rLine 2?\r\rEnd")}) {
+        const MailMessage message{{QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")},
+                                  QStringLiteral("Issue 1004 & more"),
+                                  body};
+        std::optional<RunError> outcome;
+        widgets.mailHandOff(message, false, [&outcome](const RunError& failure) { outcome = failure; });
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->isError());
+        EXPECT_EQ(program, QStringLiteral("xdg-email"));
+        EXPECT_EQ(arguments,
+                  (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject,
+                               QStringLiteral("--body"), QStringLiteral("Line 1\nLine 2?\n\nEnd"),
+                               QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")}));
+        EXPECT_EQ(WidgetPrompts::mailtoUrl(message).toEncoded(),
+                  QByteArray("mailto:anna@x.example,bo%20b@y.example?subject=Issue%201004%20%26%20more"
+                             "&body=Line%201%0D%0ALine%202%3F%0D%0A%0D%0AEnd"));
+    }
     ShellRunner::setRunner({});
-    ASSERT_TRUE(outcome);
-    EXPECT_FALSE(outcome->isError());
-    EXPECT_EQ(program, QStringLiteral("xdg-email"));
-    EXPECT_EQ(
-        arguments,
-        (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject, QStringLiteral("--body"),
-                     message.body, QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")}));
-    EXPECT_EQ(WidgetPrompts::mailtoUrl(message).toEncoded(),
-              QByteArray("mailto:anna@x.example,bo%20b@y.example?subject=Issue%201004%20%26%20more"
-                         "&body=Line%201%0D%0ALine%202%3F"));
 }
 
 // An address that begins with "-" would pass as an option of the mail
