@@ -8,8 +8,11 @@
 #include "common/mdlRegistry.h"
 #include "common/ui/WidgetPrompts.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -20,7 +23,7 @@ const QString kSubject = QStringLiteral("<<Verify Email Address and Enter Subjec
 const QString kNoProgramFirst = QStringLiteral("Unable to initiate your email software! ");
 const QString kNoLinkFirst = QStringLiteral("Unable to open the mailto: link!");
 const QString kOptionsAdvice = QStringLiteral(
-    "Please choose View, Options menu to check or change your Email options.");
+    "Please choose View, Database Admin, Email Options... to check or change your Email options.");
 // The whole failure message of each mail option, in the option's own words.
 const QString kNoProgram = kNoProgramFirst + QStringLiteral("\r\n\r\n")
     + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
@@ -359,6 +362,31 @@ TEST_F(MailTest, OptionsStoreTheMarkedChoiceOnApplyAndOkOnly)
     m_main.EmailHandlerDlg();
     EXPECT_EQ(storedHandler(), QString());
     EXPECT_EQ(m_dialogs.unscripted, 0);
+}
+
+// The failure messages send the user to the mail options by a menu path
+// that the main window has, and that path opens them.
+TEST_F(MailTest, TheFailureMessagesNameTheMenuPathOfTheMailOptions)
+{
+    m_main.SetUI();
+    const QString path = kOptionsAdvice.section(QStringLiteral("Please choose "), 1)
+                             .section(QStringLiteral(" to "), 0, 0);
+    QList<QAction*> items = m_main.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path.split(QStringLiteral(", "))) {
+        found = nullptr;
+        for (QAction* item : std::as_const(items)) {
+            if (item->text().remove(QLatin1Char('&')) == caption)
+                found = item;
+        }
+        ASSERT_NE(found, nullptr) << caption.toStdString() << " of " << path.toStdString();
+        items = found->menu() ? found->menu()->actions() : QList<QAction*>();
+    }
+    EXPECT_FALSE(found->menu());
+    EXPECT_TRUE(found->isEnabled());
+    m_dialogs.then([](QDialog& d) { options(d).CancelButton->click(); });
+    found->trigger();
+    EXPECT_EQ(m_dialogs.captions, QStringList{QStringLiteral("Options")});
 }
 
 TEST_F(MailTest, OptionCaptionsSayWhatEachHandlerUses)
