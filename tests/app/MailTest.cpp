@@ -7,6 +7,7 @@
 #include "common/ShellRunner.h"
 #include "common/mdlRegistry.h"
 #include "common/ui/WidgetPrompts.h"
+#include "common/ui/frmMessage.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -362,6 +363,34 @@ TEST_F(MailTest, OptionsStoreTheMarkedChoiceOnApplyAndOkOnly)
     m_main.EmailHandlerDlg();
     EXPECT_EQ(storedHandler(), QString());
     EXPECT_EQ(m_dialogs.unscripted, 0);
+}
+
+// The message window's Email goes through the main window's mail sending:
+// the mail option is asked for while none is chosen, and the text goes to
+// the chosen mail program, subject the window's title, without a recipient.
+TEST_F(MailTest, TheMessageWindowsEmailGoesThroughTheMailOption)
+{
+    RealHandOff handOff(m_prompts);
+    m_dialogs.then([](QDialog& d) {
+        options(d).optEmail[1]->setChecked(true);
+        options(d).OKButton->click();
+    });
+    frmMessage window;
+    window.Init(QStringLiteral("Login failed\r\nfor ann"), 3, 0);
+    window.cmdEmail->click();
+    EXPECT_EQ(m_dialogs.captions, QStringList{QStringLiteral("Options")});
+    storeHandler("1");
+    window.cmdEmail->click();
+    ASSERT_EQ(m_launched.size(), 2);
+    EXPECT_EQ(m_launched.at(0),
+              (QStringList{QStringLiteral("xdg-open"),
+                           QStringLiteral("mailto:?subject=Brindlemark&body=Login%20failed%0D%0Afor%20ann"
+                                          "%0D%0A%0D%0A")}));
+    EXPECT_EQ(m_launched.at(1),
+              (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                           QStringLiteral("Brindlemark"), QStringLiteral("--body"),
+                           QStringLiteral("Login failed\nfor ann")}));
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
 // The failure messages send the user to the mail options by a menu path

@@ -1,4 +1,5 @@
 #include "common/HelpViewer.h"
+#include "common/MailSender.h"
 #include "common/ScriptedPrompts.h"
 #include "common/SettingsFile.h"
 #include "common/ShellRunner.h"
@@ -178,10 +179,37 @@ TEST(MessageWindow, PrintAndSaveAsGoThroughTheRichTextServices)
                             [](const PrintStep& s) { return s.text == QStringLiteral("Brindlemark"); }));
     QTest::mouseClick(window.cmdSaveAs, Qt::LeftButton);
     EXPECT_TRUE(readback::unrtfText(saved).contains(QStringLiteral("Login failed {user}")));
-    QTest::mouseClick(window.cmdEmail, Qt::LeftButton);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("EmailMsg"));
     QTest::mouseClick(window.cmdClose, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Email hands the text to the program's mail sending, titled as the window
+// is, without a recipient: the user addresses it to whoever supports them.
+// Without mail sending installed it goes to the desktop's mail program.
+TEST(MessageWindow, EmailSendsTheTextTitledAsTheWindow)
+{
+    ScriptedPrompts prompts;
+    QStringList sent;
+    MailSender::set([&sent](const QString& to, const QString& subject, const QString& body) {
+        sent = QStringList{to, subject, body};
+    });
+    frmMessage window;
+    window.Init(QStringLiteral("Login failed\r\nfor ann"), 3, 0);
+    window.show();
+    QTest::mouseClick(window.cmdEmail, Qt::LeftButton);
+    EXPECT_EQ(sent, (QStringList{QString(), QStringLiteral("Brindlemark"), QStringLiteral("Login failed\nfor ann")}));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_TRUE(window.isVisible());
+
+    MailSender::set({});
+    prompts.accept();
+    QTest::mouseClick(window.cmdEmail, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().kind, ShownPrompt::Kind::Mail);
+    EXPECT_FALSE(prompts.last().mailAsUrl);
+    EXPECT_TRUE(prompts.last().mailTo.isEmpty());
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Brindlemark"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Login failed\nfor ann"));
 }
 
 TEST(WidgetPrompts, TheMessageWindowIsModalAndClosesWithOk)
