@@ -32,7 +32,8 @@ contents=$(dpkg-deb -c "${debs[0]}")
 for entry in './usr/bin/brindlemark -> ../lib/brindlemark/brindlemark' './usr/bin/bmtool -> ../lib/brindlemark/bmtool' \
     ./usr/lib/brindlemark/brindlemark ./usr/lib/brindlemark/bccuser.db_ ./usr/lib/brindlemark/TIPOFDAY.TXT \
     ./usr/share/applications/brindlemark.desktop ./usr/share/icons/hicolor/scalable/apps/brindlemark.svg \
-    ./usr/share/doc/brindlemark/copyright ./usr/share/doc/brindlemark/changelog.gz; do
+    ./usr/share/doc/brindlemark/copyright ./usr/share/doc/brindlemark/changelog.gz \
+    ./usr/share/man/man1/brindlemark.1.gz ./usr/share/man/man1/bmtool.1.gz; do
     grep -qF -- " $entry" <<<"$contents" || fail "the package lacks $entry"
 done
 
