@@ -3,6 +3,8 @@
 #include "common/HelpViewer.h"
 #include "common/Product.h"
 #include "common/clsSystem.h"
+#include "common/ui/OpenOver.h"
+#include "common/ui/WindowRegistry.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -126,6 +128,12 @@ QUrl HelpBrowser::address() const { return txtPage->source(); }
 
 void HelpBrowser::bringUp()
 {
+    // It opens over the window the help was asked from; once open, it stays
+    // where the user has it.
+    if (!isVisible()) {
+        const QWidget* from = QApplication::activeWindow();
+        placeOver(this, from && from != this ? from : WindowRegistry::current().mainForm());
+    }
     // Opened from a modal dialog, the viewer must be modal too, or the dialog
     // would keep it from taking any input.
     QWidget* modal = QApplication::activeModalWidget();

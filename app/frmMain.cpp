@@ -2,6 +2,7 @@
 
 #include "app/OpenedFrom.h"
 #include "app/frmTip.h"
+#include "common/MailSender.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ScreenFit.h"
 #include "common/ui/clsWndStartupPos.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -41,13 +43,21 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     clsWndStartupPos().RestorePosition(this);
     SetUI();
     WindowRegistry::install(this);
+    // The mail of windows below the main window (the message window's) goes
+    // through SendMail too.
+    MailSender::set([self = QPointer<frmMain>(this)](const QString& to, const QString& subject, const QString& body) {
+        if (self)
+            self->SendMail(to, subject, body);
+    });
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 frmMain::~frmMain()
 {
-    if (WindowRegistry::isInstalled(this))
+    if (WindowRegistry::isInstalled(this)) {
         WindowRegistry::install(nullptr);
+        MailSender::set({});
+    }
 }
 
 QSize frmMain::firstSize() const

@@ -14,6 +14,9 @@ namespace {
 
 const QString kHandlerValue = QStringLiteral("emailhandler");
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+// Where the mail option is chosen (the Database Admin menu of View).
+const QString kOptionsAdvice = QStringLiteral(
+    "Please choose View, Database Admin, Email Options... to check or change your Email options.");
 
 // Hands the message over and returns. Once the program has ended: when it
 // took the message, `taken` runs; when it could not, the error box, the mail
@@ -93,9 +96,7 @@ void frmMain::NoMAPIMsg()
     Sys().ShowMsg(QStringLiteral("Unable to initiate your email software! ") + kTwoBreaks
                       + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
                                        "could take it on your machine.")
-                      + kTwoBreaks
-                      + QStringLiteral("Please choose View, Options menu to check or change your Email options.")
-                      + kTwoBreaks,
+                      + kTwoBreaks + kOptionsAdvice + kTwoBreaks,
                   3, 0);
 }
 
@@ -113,7 +114,6 @@ void frmMain::NoOutlookMsg()
         QStringLiteral("Unable to open the mailto: link!") + kTwoBreaks
             + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a default "
                              "mail program for such links and that it is functioning properly.")
-            + kTwoBreaks + QStringLiteral("Please choose View, Options menu to check or change your Email options.")
-            + kTwoBreaks,
+            + kTwoBreaks + kOptionsAdvice + kTwoBreaks,
         3, 0);
 }

@@ -1,5 +1,6 @@
 #include "app/mdlStartup.h"
 
+#include "app/ProgramIcon.h"
 #include "app/SingleInstance.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -26,6 +27,8 @@ QString mdlStartup::commandLineText(const QStringList& arguments) { return argum
 
 bool mdlStartup::Main(const QString& commandLine)
 {
+    // Every window of the program carries its icon, not the toolkit's.
+    QApplication::setWindowIcon(programIcon());
     const QString folder = Sys().RemoveSurroundingQuote(commandLine.trimmed());
     const bool hasArgument = !folder.isEmpty();
     m_instance = std::make_unique<SingleInstance>(m_options.instanceName);

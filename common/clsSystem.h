@@ -336,8 +336,10 @@ public:
     // The message window, modal: icon 1 information, 2 warning, 3 critical,
     // 4 locked; a help context below 1 means none. Clears the busy pointer.
     void ShowMsg(const QString& text, qint32 icon, qint32 helpContext) const;
-    // The message window's e-mail button: a plain box "EmailMsg".
-    void EmailMsg(const QString& text) const;
+    // The message window's e-mail button: the text goes as the body of a
+    // message without recipient through the program's mail sending
+    // (MailSender); without one, to the desktop's mail program.
+    void EmailMsg(const QString& text, const QString& subject) const;
     // The busy pointer on and off.
     void WaitStart() const;
     void WaitEnd() const;

@@ -1,6 +1,8 @@
 #include "common/clsSystem.h"
 
+#include "common/MailSender.h"
 #include "common/PromptService.h"
+#include "common/RunError.h"
 
 QString clsSystem::errorText(const QString& label, const RunError& error) const
 {
@@ -30,7 +32,16 @@ void clsSystem::ShowMsg(const QString& text, qint32 icon, qint32 helpContext) co
     Prompts().messageWindow(text, icon, helpContext < 1 ? 0 : helpContext);
 }
 
-void clsSystem::EmailMsg(const QString&) const { MsgBox(QStringLiteral("EmailMsg")); }
+void clsSystem::EmailMsg(const QString& text, const QString& subject) const
+{
+    if (MailSender::installed()) {
+        MailSender::send(QString(), subject, text);
+        return;
+    }
+    Prompts().mailHandOff(MailMessage{{}, subject, text}, false, [](const RunError& failure) {
+        Sys().ShowError(QStringLiteral("clsSystem_EmailMsg"), failure);
+    });
+}
 
 void clsSystem::WaitStart() const { Prompts().setWaitCursor(true); }
 

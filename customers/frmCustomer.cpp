@@ -14,6 +14,7 @@
 #include "common/ui/FitColumns.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/OpenOver.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
@@ -407,6 +408,7 @@ void frmCustomer::cmdLabel_Click()
 {
     auto* viewer = new frmRichEdit;
     viewer->Init(QStringLiteral("Mailing label text for ") + windowTitle(), MailingLabelText());
+    placeOver(viewer, this);
     viewer->show();
 }
 

@@ -9,11 +9,11 @@ ImportPreviewModel::ImportPreviewModel(const QString& fileName, const QStringLis
 {
 }
 
-QStringList ImportPreviewModel::previewRow(const QString& record, qint32 dataRow, const QStringList& headings,
+QStringList ImportPreviewModel::previewRow(const QString& record, qint32 rowNumber, const QStringList& headings,
                                            const QList<bool>& relevant, int columns)
 {
     QStringList row(columns);
-    row[0] = QString::number(dataRow);
+    row[0] = QString::number(rowNumber);
     const QStringList fields = ImportFileReader::fields(record);
     const qsizetype fieldCount = fields.size() - 1;
     if (fieldCount > headings.size() - 1)
@@ -72,7 +72,7 @@ const QStringList& ImportPreviewModel::row(int row) const
         if (!m_readerOpen || (m_reader.pos() != offset && !m_reader.seek(offset, fileRow))
             || !m_reader.readRecord(record))
             break;
-        auto* texts = new QStringList(previewRow(record, fileRow - 1, m_headings, m_relevant, int(m_columns.size())));
+        auto* texts = new QStringList(previewRow(record, fileRow, m_headings, m_relevant, int(m_columns.size())));
         if (at == row)
             wanted = texts;
         if (!m_cache.insert(at, texts))

@@ -15,8 +15,9 @@
 // size. Records are read by the one import reader (quoted fields run on
 // over lines as in the import).
 //
-// Columns: the record's data row number (its row in the file as a
-// spreadsheet shows it, less the heading row; aligned left), then the fields
+// Columns: the record's row number (its row in the file as a spreadsheet
+// shows it, the headings being row 1, as the import's checks number rows
+// in their messages; aligned left), then the fields
 // whose file heading is relevant, in file order. A record with more fields
 // than the file has headings shows its number only.
 class ImportPreviewModel : public QAbstractTableModel {
@@ -39,7 +40,7 @@ public:
     bool flushSome();
 
     // The shown texts of one record, as the preview splits it.
-    static QStringList previewRow(const QString& record, qint32 dataRow, const QStringList& headings,
+    static QStringList previewRow(const QString& record, qint32 rowNumber, const QStringList& headings,
                                   const QList<bool>& relevant, int columns);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -130,9 +130,7 @@ bool clsImportData::ValidateARow(qint32 rowNumber, const QString& line, const Im
     const QStringList fields = ImportFileReader::fields(line);
     const qsizetype fieldCount = fields.size() - 1;
     if (fieldCount > headings.size() - 1) {
-        errorText += row
-            + QStringLiteral("Missing data. Number of entries on this row do NOT equal the number of columns "
-                             "on the first row. LINE CONTENT: ")
+        errorText += row + QStringLiteral("This row has more entries than the first row has columns. LINE CONTENT: ")
             + line + Sys().CRLF(2);
         return false;
     }

@@ -12,7 +12,7 @@ BM_PACKAGES=(
   clang libclang-rt-14-dev clang-format
   xvfb xdotool imagemagick openbox
   dbus-daemon dbus-bin at-spi2-core python3-dbus python3-gi
-  xdg-utils desktop-file-utils dpkg-dev
+  xdg-utils desktop-file-utils dpkg-dev lintian
 )
 
 bm_missing_packages() {

@@ -1,11 +1,55 @@
 #include "common/ui/FolderDialog.h"
 
+#include "common/PromptService.h"
+
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace {
+
+// Whether `folder`, which does not exist, can be made: the nearest of its
+// parents that exists is a folder this user may make folders in.
+bool canBeMade(const QString& folder)
+{
+    QFileInfo at(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    while (!at.exists() && !at.isSymLink()) {
+        const QFileInfo parent(at.absolutePath());
+        if (parent.absoluteFilePath() == at.absoluteFilePath())
+            return false;
+        at = parent;
+    }
+    return at.isDir() && at.isWritable() && at.isExecutable();
+}
+
+// The browser's folders. A typed folder that does not exist is offered to be
+// made, so that a new database can have a folder of its own; one that
+// cannot be made (below a file, or where this user may not write) is
+// refused as before, with "Directory not found.".
+class FolderFiles final : public QFileDialog {
+public:
+    FolderFiles(QWidget* parent, const QString& startFolder) : QFileDialog(parent, QString(), startFolder) {}
+
+protected:
+    void accept() override
+    {
+        const QString folder = selectedFiles().value(0);
+        if (fileMode() == QFileDialog::Directory && !folder.isEmpty() && !QFileInfo::exists(folder) && canBeMade(folder)
+            && MsgBox(QDir::toNativeSeparators(folder)
+                          + QStringLiteral("\r\n\r\nThis folder does not exist. Do you want to create it?"),
+                      MsgStyle::YesNo | MsgStyle::Question)
+                == MsgAnswer::Yes)
+            QDir().mkpath(folder);
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 FolderDialog::FolderDialog(const QString& title, const QString& startFolder, bool includeFiles, QWidget* parent)
-    : QDialog(parent), m_title(new QLabel(title, this)), m_files(new QFileDialog(this, QString(), startFolder))
+    : QDialog(parent), m_title(new QLabel(title, this)), m_files(new FolderFiles(this, startFolder))
 {
     setObjectName(QStringLiteral("FolderDialog"));
     setWindowTitle(QStringLiteral("Browse for Folder"));

@@ -9,7 +9,8 @@ class QLabel;
 // whole sentence ("NEW DATABASE: Please select the Directory where ..."),
 // too long for a window's title bar, so it stands whole above the folders,
 // wrapped, and the window's caption is "Browse for Folder". Folders only,
-// or files shown too with `includeFiles`; a folder can be made in it.
+// or files shown too with `includeFiles`; a folder can be made in it, and
+// a typed folder that does not exist is offered to be made.
 class FolderDialog final : public QDialog {
     Q_OBJECT
 public:

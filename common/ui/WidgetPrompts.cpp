@@ -82,6 +82,25 @@ QString encoded(const QString& text, const QByteArray& keep = {})
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
+// The body with each of its line breaks (CR LF, LF or CR alone) made
+// `lineBreak`.
+QString withLineBreaks(const QString& text, QStringView lineBreak)
+{
+    QString lines;
+    lines.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            lines += lineBreak;
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            lines += c;
+        }
+    }
+    return lines;
+}
+
 // The longest single argument the system hands to a program.
 constexpr qsizetype kMaxArgumentBytes = 128 * 1024 - 1;
 
@@ -91,13 +110,15 @@ constexpr qsizetype kMaxArgumentBytes = 128 * 1024 - 1;
 // one reaches the mail program where it can be put right. The arguments go
 // over in UTF-8 whatever the locale says, and --utf8 tells xdg-email so:
 // without it a C locale cuts the text at its first accented letter.
+// xdg-email ends each line of the body with CR LF itself, so the body goes
+// with LF alone: a CR of the text would stay and end each line twice.
 QStringList xdgEmailArguments(const MailMessage& message)
 {
     QStringList arguments{QStringLiteral("--utf8")};
     if (!message.subject.isEmpty())
         arguments += {QStringLiteral("--subject"), message.subject};
     if (!message.body.isEmpty())
-        arguments += {QStringLiteral("--body"), message.body};
+        arguments += {QStringLiteral("--body"), withLineBreaks(message.body, u"\n")};
     for (const QString& address : message.to) {
         if (address.trimmed().isEmpty())
             continue;
@@ -135,13 +156,15 @@ void addHelpButton(QMessageBox& box)
 
 } // namespace
 
+// A mailto: body ends each line with CR LF (%0D%0A), whichever break the
+// text had.
 QUrl WidgetPrompts::mailtoUrl(const MailMessage& message)
 {
     QStringList to;
     for (const QString& address : message.to)
         to.append(encoded(address, QByteArrayLiteral("@")));
     const QString text = QStringLiteral("mailto:") + to.join(QLatin1Char(',')) + QStringLiteral("?subject=")
-        + encoded(message.subject) + QStringLiteral("&body=") + encoded(message.body);
+        + encoded(message.subject) + QStringLiteral("&body=") + encoded(withLineBreaks(message.body, u"\r\n"));
     return QUrl::fromEncoded(text.toLatin1(), QUrl::StrictMode);
 }
 

@@ -129,4 +129,5 @@ void frmMessage::cmdPrint_Click() { SysUI().RTBPrint_GetPrinter(txtMsg, Product:
 
 void frmMessage::cmdSaveAs_Click() { SysUI().SaveRTB_GetFileName(txtMsg); }
 
-void frmMessage::cmdEmail_Click() { Sys().EmailMsg(txtMsg->toPlainText()); }
+// The text goes to whoever supports the user, titled as the window is.
+void frmMessage::cmdEmail_Click() { Sys().EmailMsg(txtMsg->toPlainText(), windowTitle()); }

@@ -7,9 +7,13 @@
 #include "common/ShellRunner.h"
 #include "common/mdlRegistry.h"
 #include "common/ui/WidgetPrompts.h"
+#include "common/ui/frmMessage.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -20,7 +24,7 @@ const QString kSubject = QStringLiteral("<<Verify Email Address and Enter Subjec
 const QString kNoProgramFirst = QStringLiteral("Unable to initiate your email software! ");
 const QString kNoLinkFirst = QStringLiteral("Unable to open the mailto: link!");
 const QString kOptionsAdvice = QStringLiteral(
-    "Please choose View, Options menu to check or change your Email options.");
+    "Please choose View, Database Admin, Email Options... to check or change your Email options.");
 // The whole failure message of each mail option, in the option's own words.
 const QString kNoProgram = kNoProgramFirst + QStringLiteral("\r\n\r\n")
     + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
@@ -154,18 +158,48 @@ TEST_F(MailTest, WithoutAChoiceTheOptionsComeFirstAndClosingThemSendsThroughTheM
     EXPECT_EQ(m_dialogs.captions.size(), 3);
 }
 
+// The body's lines go with LF alone: xdg-email ends each with CR LF itself.
 TEST_F(MailTest, TheMailProgramGetsAddressSubjectAndBodyAsTheyAre)
 {
     storeHandler("1");
     RealHandOff handOff(m_prompts);
-    const QString body = QStringLiteral("Line 1\r\nLine 2 & ?");
-    m_main.SendMail(QStringLiteral("a@x, b@y"), kSubject, body);
+    m_main.SendMail(QStringLiteral("a@x, b@y"), kSubject, QStringLiteral("Line 1\r\nLine 2 & ?"));
     EXPECT_TRUE(m_dialogs.captions.isEmpty());
     ASSERT_EQ(m_launched.size(), 1);
-    EXPECT_EQ(m_launched.first(),
-              (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"), QStringLiteral("--subject"), kSubject,
-                           QStringLiteral("--body"), body, QStringLiteral("a@x, b@y")}));
+    EXPECT_EQ(
+        m_launched.first(),
+        (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"), QStringLiteral("--subject"), kSubject,
+                     QStringLiteral("--body"), QStringLiteral("Line 1\nLine 2 & ?"), QStringLiteral("a@x, b@y")}));
     EXPECT_TRUE(m_prompts.shown().isEmpty());
+}
+
+// What the mail program is handed, through the desktop's own xdg-email or
+// as a mailto: link through xdg-open, ends each line of the body with one
+// line break (%0D%0A), never two.
+TEST_F(MailTest, EachLineOfTheBodyReachesTheMailProgramWithOneLineBreak)
+{
+    if (!RealXdgEmail::installed())
+        GTEST_SKIP() << "xdg-email is not installed";
+    RealHandOff handOff(m_prompts);
+    RealXdgEmail helper;
+    bmtest::StandInPrograms standIns;
+    const QString opened = standIns.file(QStringLiteral("opened.log"));
+    standIns.add(QStringLiteral("xdg-open"), "printf '%s\\n' \"$1\" >> '" + opened.toLocal8Bit() + "'");
+    const QString body = QStringLiteral("Customer: Ann\r\nPhone: 1\r\n\r\nNotes");
+    const QString lines = QStringLiteral("body=Customer%3A%20Ann%0D%0APhone%3A%201%0D%0A%0D%0ANotes");
+    storeHandler("1");
+    m_main.SendMail(QStringLiteral("ann@x.example"), QStringLiteral("S"), body);
+    ASSERT_TRUE(bmtest::waitForValue([&handOff] { return handOff.ended(); }, 1, 30000));
+    storeHandler("2");
+    m_main.SendMail(QStringLiteral("ann@x.example"), QStringLiteral("S"), body);
+    ASSERT_TRUE(bmtest::waitForValue([&handOff] { return handOff.ended(); }, 2, 30000));
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+    EXPECT_EQ(helper.links(), QStringList{QStringLiteral("mailto:ann@x.example?subject=S&") + lines});
+    QFile link(opened);
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    // The link's body ends with two line breaks of its own.
+    EXPECT_EQ(QString::fromUtf8(link.readAll()),
+              QStringLiteral("mailto:ann@x.example?subject=S&") + lines + QStringLiteral("%0D%0A%0D%0A\n"));
 }
 
 TEST_F(MailTest, TheRealMailHelperTakesAMessageWithoutAddressOrBodyAndAnAddressWithoutAt)
@@ -329,6 +363,59 @@ TEST_F(MailTest, OptionsStoreTheMarkedChoiceOnApplyAndOkOnly)
     m_main.EmailHandlerDlg();
     EXPECT_EQ(storedHandler(), QString());
     EXPECT_EQ(m_dialogs.unscripted, 0);
+}
+
+// The message window's Email goes through the main window's mail sending:
+// the mail option is asked for while none is chosen, and the text goes to
+// the chosen mail program, subject the window's title, without a recipient.
+TEST_F(MailTest, TheMessageWindowsEmailGoesThroughTheMailOption)
+{
+    RealHandOff handOff(m_prompts);
+    m_dialogs.then([](QDialog& d) {
+        options(d).optEmail[1]->setChecked(true);
+        options(d).OKButton->click();
+    });
+    frmMessage window;
+    window.Init(QStringLiteral("Login failed\r\nfor ann"), 3, 0);
+    window.cmdEmail->click();
+    EXPECT_EQ(m_dialogs.captions, QStringList{QStringLiteral("Options")});
+    storeHandler("1");
+    window.cmdEmail->click();
+    ASSERT_EQ(m_launched.size(), 2);
+    EXPECT_EQ(m_launched.at(0),
+              (QStringList{QStringLiteral("xdg-open"),
+                           QStringLiteral("mailto:?subject=Brindlemark&body=Login%20failed%0D%0Afor%20ann"
+                                          "%0D%0A%0D%0A")}));
+    EXPECT_EQ(m_launched.at(1),
+              (QStringList{QStringLiteral("xdg-email"), QStringLiteral("--utf8"), QStringLiteral("--subject"),
+                           QStringLiteral("Brindlemark"), QStringLiteral("--body"),
+                           QStringLiteral("Login failed\nfor ann")}));
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+}
+
+// The failure messages send the user to the mail options by a menu path
+// that the main window has, and that path opens them.
+TEST_F(MailTest, TheFailureMessagesNameTheMenuPathOfTheMailOptions)
+{
+    m_main.SetUI();
+    const QString path = kOptionsAdvice.section(QStringLiteral("Please choose "), 1)
+                             .section(QStringLiteral(" to "), 0, 0);
+    QList<QAction*> items = m_main.menuBar()->actions();
+    QAction* found = nullptr;
+    for (const QString& caption : path.split(QStringLiteral(", "))) {
+        found = nullptr;
+        for (QAction* item : std::as_const(items)) {
+            if (item->text().remove(QLatin1Char('&')) == caption)
+                found = item;
+        }
+        ASSERT_NE(found, nullptr) << caption.toStdString() << " of " << path.toStdString();
+        items = found->menu() ? found->menu()->actions() : QList<QAction*>();
+    }
+    EXPECT_FALSE(found->menu());
+    EXPECT_TRUE(found->isEnabled());
+    m_dialogs.then([](QDialog& d) { options(d).CancelButton->click(); });
+    found->trigger();
+    EXPECT_EQ(m_dialogs.captions, QStringList{QStringLiteral("Options")});
 }
 
 TEST_F(MailTest, OptionCaptionsSayWhatEachHandlerUses)

@@ -2,6 +2,7 @@
 #include "WaitFor.h"
 
 #include "app/frmMain.h"
+#include "app/frmOptions.h"
 #include "app/frmSplash.h"
 #include "app/frmTip.h"
 #include "app/mdlStartup.h"
@@ -13,6 +14,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QUuid>
@@ -47,6 +50,29 @@ protected:
 
     QString m_instanceName = QStringLiteral("bmtest-") + QUuid::createUuid().toString(QUuid::Id128);
 };
+
+// The program's windows and dialogs carry its icon from start-up on, not the
+// toolkit's logo (which a window without an icon shows).
+TEST_F(StartupTest, EveryWindowCarriesTheProgramsIcon)
+{
+    const auto image = [](const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
+    const QImage shipped = image(QImage(QStringLiteral(":/icons/brindlemark-32.png")));
+    ASSERT_FALSE(shipped.isNull());
+    const auto isProgramIcon = [&](const QWidget& window) {
+        return !window.windowIcon().isNull()
+            && image(window.windowIcon().pixmap(QSize(32, 32), 1.0).toImage()) == shipped;
+    };
+    auto run = start(QString());
+    EXPECT_TRUE(isProgramIcon(*run->mainWindow()));
+    {
+        frmOptions dialog(run->mainWindow());
+        EXPECT_TRUE(isProgramIcon(dialog));
+        QWidget window;
+        EXPECT_TRUE(isProgramIcon(window));
+    }
+    end(run);
+    QApplication::setWindowIcon(QIcon());
+}
 
 TEST_F(StartupTest, TheCommandLineIsTrimmedAndUnquotedOnce)
 {

@@ -2,6 +2,7 @@
 
 #include "app/ChildPlace.h"
 #include "common/ui/ScreenFit.h"
+#include "common/ui/frmRichEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QGuiApplication>
@@ -377,6 +378,54 @@ TEST_F(WindowPlacesTest, AWindowLargerThanTheAreaIsMadeToFitIt)
     QMdiSubWindow* third = m_main.addMdiChild(sized({300, 200}));
     const QSize smaller = area->viewport()->size();
     EXPECT_TRUE(QRect(QPoint(0, 0), smaller).contains(third->geometry())) << misplaced(third, smaller);
+}
+
+// The mailing label opens over the customer window it comes from, the
+// user's manual over the main window whose Help menu opened it: centred on
+// it, as a dialog opens over its owner, and inside the screen with its
+// frame. (Until a window manager has framed a window, a frame of a common
+// size is allowed for; without one the place may be off by that.)
+TEST_F(WindowPlacesTest, TheLabelAndTheManualOpenOverTheWindowTheyComeFrom)
+{
+    HelpBrowser::install();
+    atFirstSize();
+    const auto expectOver = [](const QWidget* window, const QWidget* opener) {
+        ASSERT_NE(window, nullptr);
+        settleFrame(window);
+        const QRect available = opener->screen()->availableGeometry();
+        const QRect frame = frameOf(window);
+        EXPECT_EQ(outside(frame, available), "") << window->windowTitle().toStdString();
+        QRect over(QPoint(0, 0), frame.size());
+        over.moveCenter(QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size()).center());
+        const QPoint wanted = ScreenFit::fitted(over, frame.size(), available).topLeft();
+        const QPoint off = frame.topLeft() - wanted;
+        EXPECT_LE(std::abs(off.x()), 10) << window->windowTitle().toStdString() << " at " << frame.left() << ","
+                                         << frame.top() << ", over its opener at " << wanted.x() << "," << wanted.y();
+        EXPECT_LE(std::abs(off.y()), 30) << window->windowTitle().toStdString() << " at " << frame.left() << ","
+                                         << frame.top() << ", over its opener at " << wanted.x() << "," << wanted.y();
+    };
+
+    const QList<QWidget*> before = m_main.openForms();
+    m_main.ShowCustomer(m_cust, false);
+    settle();
+    auto* customer = dynamic_cast<frmCustomer*>(opened(before));
+    ASSERT_NE(customer, nullptr);
+    customer->cmdLabel->click();
+    settle();
+    frmRichEdit* label = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<frmRichEdit*>(w); found && found->isVisible())
+            label = found;
+    }
+    expectOver(label, customer);
+    if (label)
+        label->close();
+
+    m_main.activateWindow();
+    m_main.mnuHelpUserManual_Click();
+    settle();
+    expectOver(HelpBrowser::current(), &m_main);
+    HelpBrowser::uninstall();
 }
 
 } // namespace

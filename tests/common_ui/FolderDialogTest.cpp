@@ -1,14 +1,17 @@
 #include "common/ui/FolderDialog.h"
+#include "common/ScriptedPrompts.h"
 #include "common/ui/WidgetPrompts.h"
 
 #include "TestSupport.h"
 #include "WhenModal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -48,6 +51,59 @@ TEST(FolderDialogTest, TheWholeTitleStandsAboveTheFoldersAndTheTypedFolderIsChos
     EXPECT_EQ(start, QDir(temp.path()).absolutePath());
     EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(temp.file(QStringLiteral("db"))).canonicalFilePath())
         << chosen.toStdString();
+}
+
+// A typed folder that does not exist is offered to be made: made, it is the
+// one chosen; declined, or below a file where no folder can be made, the
+// browser refuses it with its "Directory not found." and makes nothing.
+TEST(FolderDialogTest, ATypedFolderThatDoesNotExistIsOfferedToBeMade)
+{
+    bmtest::TempFolder temp;
+    QFile file(temp.file(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString typed;
+        bool asked;
+        MsgAnswer answer;
+        bool made;
+    } cases[] = {
+        {temp.file(QStringLiteral("shop/data")), true, MsgAnswer::Yes, true},
+        {temp.file(QStringLiteral("shop/data")), true, MsgAnswer::No, false},
+        {temp.file(QStringLiteral("notes.txt/data")), false, MsgAnswer::Yes, false},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompts questions;
+        questions.button(c.answer);
+        WidgetPrompts prompts;
+        QString refusal;
+        bmtest::whenModal<FolderDialog>([&](FolderDialog* dialog) {
+            auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(c.typed);
+            bmtest::whenModal<QMessageBox>([&refusal](QMessageBox* box) {
+                refusal = box->text();
+                box->accept();
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const QString chosen = prompts.folderDialog(kTitle, temp.path(), false);
+        ASSERT_EQ(questions.shown().size(), c.asked ? 1 : 0) << c.typed.toStdString();
+        if (c.asked) {
+            EXPECT_EQ(questions.last().text,
+                      c.typed + QStringLiteral("\r\n\r\nThis folder does not exist. Do you want to create it?"));
+            EXPECT_EQ(questions.last().style, MsgStyle::YesNo | MsgStyle::Question);
+        }
+        EXPECT_EQ(QFileInfo(c.typed).isDir(), c.made) << c.typed.toStdString();
+        if (c.made) {
+            EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(c.typed).canonicalFilePath());
+            EXPECT_TRUE(refusal.isEmpty());
+        } else {
+            EXPECT_EQ(chosen, QString());
+            EXPECT_TRUE(refusal.contains(QStringLiteral("Directory not found."))) << refusal.toStdString();
+        }
+        QDir(temp.file(QStringLiteral("shop"))).removeRecursively();
+    }
 }
 
 TEST(FolderDialogTest, CancelChoosesNothing)

@@ -1,4 +1,5 @@
 #include "common/HelpViewer.h"
+#include "common/MailSender.h"
 #include "common/ScriptedPrompts.h"
 #include "common/SettingsFile.h"
 #include "common/ShellRunner.h"
@@ -178,10 +179,37 @@ TEST(MessageWindow, PrintAndSaveAsGoThroughTheRichTextServices)
                             [](const PrintStep& s) { return s.text == QStringLiteral("Brindlemark"); }));
     QTest::mouseClick(window.cmdSaveAs, Qt::LeftButton);
     EXPECT_TRUE(readback::unrtfText(saved).contains(QStringLiteral("Login failed {user}")));
-    QTest::mouseClick(window.cmdEmail, Qt::LeftButton);
-    EXPECT_EQ(prompts.last().text, QStringLiteral("EmailMsg"));
     QTest::mouseClick(window.cmdClose, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Email hands the text to the program's mail sending, titled as the window
+// is, without a recipient: the user addresses it to whoever supports them.
+// Without mail sending installed it goes to the desktop's mail program.
+TEST(MessageWindow, EmailSendsTheTextTitledAsTheWindow)
+{
+    ScriptedPrompts prompts;
+    QStringList sent;
+    MailSender::set([&sent](const QString& to, const QString& subject, const QString& body) {
+        sent = QStringList{to, subject, body};
+    });
+    frmMessage window;
+    window.Init(QStringLiteral("Login failed\r\nfor ann"), 3, 0);
+    window.show();
+    QTest::mouseClick(window.cmdEmail, Qt::LeftButton);
+    EXPECT_EQ(sent, (QStringList{QString(), QStringLiteral("Brindlemark"), QStringLiteral("Login failed\nfor ann")}));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_TRUE(window.isVisible());
+
+    MailSender::set({});
+    prompts.accept();
+    QTest::mouseClick(window.cmdEmail, Qt::LeftButton);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.last().kind, ShownPrompt::Kind::Mail);
+    EXPECT_FALSE(prompts.last().mailAsUrl);
+    EXPECT_TRUE(prompts.last().mailTo.isEmpty());
+    EXPECT_EQ(prompts.last().title, QStringLiteral("Brindlemark"));
+    EXPECT_EQ(prompts.last().text, QStringLiteral("Login failed\nfor ann"));
 }
 
 TEST(WidgetPrompts, TheMessageWindowIsModalAndClosesWithOk)
@@ -320,22 +348,28 @@ TEST(WidgetPrompts, MailGoesToTheMailProgramAsSeparateArgumentsOrAsOneEncodedUrl
         done(0);
     });
     WidgetPrompts widgets;
-    const MailMessage message{{QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")},
-                              QStringLiteral("Issue 1004 & more"),
-                              QStringLiteral("Line 1\r\nLine 2?")};
-    std::optional<RunError> outcome;
-    widgets.mailHandOff(message, false, [&outcome](const RunError& failure) { outcome = failure; });
+    // xdg-email ends each line with CR LF itself: it is given LF alone. A
+    // mailto: body ends each line with %0D%0A. Texts break lines with CR
+    // LF, LF (the message window) or CR alone.
+    for (const QString& body : {QStringLiteral("Line 1\r\nLine 2?\r\n\r\nEnd"),
+                                QStringLiteral("Line 1\nLine 2?\n\nEnd"), QStringLiteral("Line 1\rLine 2?\r\rEnd")}) {
+        const MailMessage message{{QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")},
+                                  QStringLiteral("Issue 1004 & more"),
+                                  body};
+        std::optional<RunError> outcome;
+        widgets.mailHandOff(message, false, [&outcome](const RunError& failure) { outcome = failure; });
+        ASSERT_TRUE(outcome);
+        EXPECT_FALSE(outcome->isError());
+        EXPECT_EQ(program, QStringLiteral("xdg-email"));
+        EXPECT_EQ(arguments,
+                  (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject,
+                               QStringLiteral("--body"), QStringLiteral("Line 1\nLine 2?\n\nEnd"),
+                               QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")}));
+        EXPECT_EQ(WidgetPrompts::mailtoUrl(message).toEncoded(),
+                  QByteArray("mailto:anna@x.example,bo%20b@y.example?subject=Issue%201004%20%26%20more"
+                             "&body=Line%201%0D%0ALine%202%3F%0D%0A%0D%0AEnd"));
+    }
     ShellRunner::setRunner({});
-    ASSERT_TRUE(outcome);
-    EXPECT_FALSE(outcome->isError());
-    EXPECT_EQ(program, QStringLiteral("xdg-email"));
-    EXPECT_EQ(
-        arguments,
-        (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), message.subject, QStringLiteral("--body"),
-                     message.body, QStringLiteral("anna@x.example"), QStringLiteral("bo b@y.example")}));
-    EXPECT_EQ(WidgetPrompts::mailtoUrl(message).toEncoded(),
-              QByteArray("mailto:anna@x.example,bo%20b@y.example?subject=Issue%201004%20%26%20more"
-                         "&body=Line%201%0D%0ALine%202%3F"));
 }
 
 // An address that begins with "-" would pass as an option of the mail

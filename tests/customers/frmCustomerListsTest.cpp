@@ -321,7 +321,8 @@ TEST_F(ListsTest, WriteEmailHandsTheAddressEncodedToTheMailProgram)
 // program, which is what serves then.
 TEST_F(ListsTest, WriteEmailWithoutAMailProgramSaysSoInTheWordsOfTheMailOption)
 {
-    const QString advice = QStringLiteral("Please choose View, Options menu to check or change your Email options.");
+    const QString advice = QStringLiteral(
+        "Please choose View, Database Admin, Email Options... to check or change your Email options.");
     const QString noProgram =
         QStringLiteral("Unable to initiate your email software! \r\n\r\nThe message is handed to the desktop's mail "
                        "program, and no mail program could take it on your machine.\r\n\r\n")

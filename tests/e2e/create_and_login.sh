@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A new user creates a database in an empty folder and logs in as admin.
+# A new user creates a database in a new folder, which the folder chooser
+# makes, and logs in as admin.
 source "$(dirname "$0")/lib.sh"
 e2e_init create_and_login "$1" "$2"
-rm -rf "$E2E_DB" "$E2E_STATE/home" "$E2E_STATE/config" && mkdir -p "$E2E_DB"
+rm -rf "$E2E_DB" "$E2E_STATE/home" "$E2E_STATE/config"
 
 e2e_start
 e2e_window "tip of the day" '^Tip of the Day$' >/dev/null
@@ -19,6 +20,14 @@ e2e_window "folder chooser" '^Browse for Folder$' >/dev/null
 e2e_type "$E2E_DB"
 e2e_shot "folder chooser"
 e2e_key Return
+question=$(e2e_window "offer to create the folder" '^Brindlemark$')
+e2e_shot "offer to create the folder"
+e2e_key Return
+for _ in $(seq 200); do
+    e2e_search '^Brindlemark$' | grep -qx "$question" || break
+    sleep 0.1
+done
+[ -d "$E2E_DB" ] || e2e_fail "folder created" "$E2E_DB was not made"
 e2e_window "creation notice" '^Brindlemark$' >/dev/null
 e2e_shot "creation notice"
 e2e_key Return

@@ -117,8 +117,7 @@ TEST(ImportChecks, DataRowsGiveTheirExactTexts)
         const char* errors;
     } cases[] = {
         {"MAIN_NEWCUSTOMER", "LASTNAME,COMPANY,CITY\r\nSmith,Acme,Rome,Italy\r\n", false,
-         "Row 2: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
-         "LINE CONTENT: Smith,Acme,Rome,Italy\r\n\r\n"},
+         "Row 2: This row has more entries than the first row has columns. LINE CONTENT: Smith,Acme,Rome,Italy\r\n\r\n"},
         {"MAIN_NEWCUSTOMER", "LASTNAME,COMPANY,CITY\r\nSmith\r\n", true, ""},
         {"MAIN_NEWCUSTOMER", "LASTNAME,COMPANY,CITY\r\nSmith,\"Acme, Inc\",Rome\r\n", true, ""},
         {"MAIN_NEWCUSTOMER", "LASTNAME,COMPANY,CITY\r\n,,\r\n", true, ""},
@@ -151,32 +150,26 @@ TEST(ImportChecks, QuotedLineBreaksKeepOneRecordOnOneRow)
     } cases[] = {
         {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"line one\nline two\"\nDoe,,\n", true, 2, ""},
         {"LASTNAME,COMPANY,NOTES\r\nSmith, \"Acme, Inc\" ,\"one, \"\"two\"\"\r\n\r\nthree\"\r\nDoe,Acme,x,y\r\n", false,
-         2,
-         "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
-         "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
+         2, "Row 3: This row has more entries than the first row has columns. LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
         {"LASTNAME,COMPANY\r\nSmith,5\" pipe\r\nDoe,Acme,x\r\n", false, 2,
-         "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
-         "LINE CONTENT: Doe,Acme,x\r\n\r\n"},
+         "Row 3: This row has more entries than the first row has columns. LINE CONTENT: Doe,Acme,x\r\n\r\n"},
         {"LASTNAME,COMPANY,NOTES\r\nSmith,Acme,ok\r\nDoe,,\"line one\r\nline two\r\nline three\r\n", false, 2,
          "Row 3: A value that begins with a double quote on this row is never closed: the file ends before its "
          "closing double quote.\r\n\r\n"},
         // A doubled quote before the line break keeps the field open.
         {"LASTNAME,COMPANY,NOTES\nSmith,Acme,\"He said \"\"hi\"\"\nthen left\"\nDoe,Acme,x,y\n", false, 2,
-         "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
-         "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
+         "Row 3: This row has more entries than the first row has columns. LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
         // Lines that end in CR alone, as some programs still save them; the
         // empty last line is a row of its own.
         {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\r\rthree\"\rDoe,,\r\r", true, 3, ""},
         {"LASTNAME,COMPANY,NOTES\rSmith,Acme,\"one\rtwo\"\rDoe,Acme,x,y\r", false, 2,
-         "Row 3: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
-         "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
+         "Row 3: This row has more entries than the first row has columns. LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
         // A note of two line breaks between good rows: the fault after it is
         // on the fifth row a spreadsheet shows, the file's seventh line.
         {"LASTNAME,COMPANY,NOTES\r\nAdams,Acme,plain\r\nBaker,,\"one\r\ntwo\r\nthree\"\r\nClark,,x\r\n"
          "Doe,Acme,x,y\r\nEvans,Acme,x\r\n",
          false, 5,
-         "Row 5: Missing data. Number of entries on this row do NOT equal the number of columns on the first row. "
-         "LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
+         "Row 5: This row has more entries than the first row has columns. LINE CONTENT: Doe,Acme,x,y\r\n\r\n"},
     };
     for (const auto& c : cases) {
         const CheckResult r = check(QStringLiteral("MAIN_NEWCUSTOMER"), c.content);

@@ -78,7 +78,9 @@ TEST(ImportFile, ColumnsAreRelevantByExactHeading)
     EXPECT_FALSE(ImportIsColumnRelevant(QStringLiteral("Fax"), kDefined));
 }
 
-TEST(ImportFile, PreviewShowsRelevantColumnsWithDataLineNumbers)
+// Rows are numbered as a spreadsheet numbers them, the headings being row 1,
+// as the import's messages name them.
+TEST(ImportFile, PreviewShowsRelevantColumnsWithTheirRowNumbers)
 {
     bmtest::TempFolder temp;
     ScriptedPrompts prompts;
@@ -95,9 +97,9 @@ TEST(ImportFile, PreviewShowsRelevantColumnsWithDataLineNumbers)
     const QStringList headings = headingsOf(QStringLiteral("Name,Phone,Fax,City"));
     EXPECT_TRUE(ImportLoadPreviewGrid(&grid, path, kDefined, headings, 6));
     EXPECT_EQ(gridText(grid),
-              (QStringList{QStringLiteral("Row|Name|Phone|City"), QStringLiteral("1|Anna|555-1234|Berlin, Mitte"),
-                           QStringLiteral("4|||"), QStringLiteral("5|Carl \"C\"|777|"),
-                           QStringLiteral("6|\u00feDora|\u00fe|\u00fe")}));
+              (QStringList{QStringLiteral("Row|Name|Phone|City"), QStringLiteral("2|Anna|555-1234|Berlin, Mitte"),
+                           QStringLiteral("5|||"), QStringLiteral("6|Carl \"C\"|777|"),
+                           QStringLiteral("7|\u00feDora|\u00fe|\u00fe")}));
     EXPECT_EQ(grid.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
     EXPECT_EQ(prompts.unscripted(), 0);
     EXPECT_FALSE(prompts.waitCursor());
@@ -137,14 +139,14 @@ TEST(ImportFile, PreviewRowsReadFromTheFileShowQuotedLineBreaksInAnyOrder)
             cells.append(m->index(r, c).data().toString());
         return cells.join(u'|');
     };
-    const QStringList firstRows = {QStringLiteral("1|Anna\r\nBerg|555\r\n1|Ber, \"lin\""),
-                                   QStringLiteral("3|M\u00fcller|2|K\u00c3\u00b6ln"),
-                                   QStringLiteral("4|Open,3,end\r\nstill open|4|x")};
+    const QStringList firstRows = {QStringLiteral("2|Anna\r\nBerg|555\r\n1|Ber, \"lin\""),
+                                   QStringLiteral("4|M\u00fcller|2|K\u00c3\u00b6ln"),
+                                   QStringLiteral("5|Open,3,end\r\nstill open|4|x")};
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(rowText(1502), QStringLiteral("1504|P1500|1500|C1500"));
+        EXPECT_EQ(rowText(1502), QStringLiteral("1505|P1500|1500|C1500"));
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(rowText(r), firstRows[r]) << "pass " << pass;
-        EXPECT_EQ(rowText(3), QStringLiteral("5|P1|1|C1"));
+        EXPECT_EQ(rowText(3), QStringLiteral("6|P1|1|C1"));
         for (int r = 1502; r >= 3; --r)
             ASSERT_EQ(m->index(r, 1).data().toString(), QStringLiteral("P%1").arg(r - 2));
     }
@@ -162,7 +164,7 @@ TEST(ImportFile, Utf8AndWindows1252FilesShowAlike)
         QTableView grid;
         EXPECT_TRUE(ImportLoadPreviewGrid(&grid, path, kDefined, headings, 1));
         EXPECT_EQ(gridText(grid),
-                  (QStringList{QStringLiteral("Row|Name|City"), QStringLiteral("1|M\u00fcller|K\u00f6ln")}));
+                  (QStringList{QStringLiteral("Row|Name|City"), QStringLiteral("2|M\u00fcller|K\u00f6ln")}));
     }
 }
 
@@ -190,7 +192,7 @@ TEST(ImportFile, CancelKeepsTheRowsReadSoFar)
     cancel.stop();
     // Rows 2 to 99 were in before the first yield, at row 100.
     EXPECT_EQ(grid.model()->rowCount(), 98);
-    EXPECT_EQ(grid.model()->index(97, 0).data().toString(), QStringLiteral("98"));
+    EXPECT_EQ(grid.model()->index(97, 0).data().toString(), QStringLiteral("99"));
     EXPECT_EQ(grid.model()->index(97, 1).data().toString(), QStringLiteral("P98"));
     EXPECT_FALSE(prompts.waitCursor());
 }

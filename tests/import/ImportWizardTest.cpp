@@ -368,7 +368,7 @@ TEST_F(ImportWizardTest, QuotedLineBreaksStayInTheirCustomersNotes)
     ASSERT_EQ(preview->rowCount(), 3);
     const QStringList rows{preview->index(0, 0).data().toString(), preview->index(1, 0).data().toString(),
                            preview->index(2, 0).data().toString()};
-    EXPECT_EQ(rows, texts({"1", "2", "3"}));
+    EXPECT_EQ(rows, texts({"2", "3", "4"}));
     EXPECT_EQ(preview->index(0, 3).data().toString(), s("line one\r\nline two"));
     EXPECT_EQ(preview->index(1, 3).data().toString(), s("first\r\nsecond\r\n\r\nfourth, \"quoted\""));
     EXPECT_EQ(preview->index(2, 2).data().toString(), s("Big, Small"));
@@ -384,7 +384,8 @@ TEST_F(ImportWizardTest, QuotedLineBreaksStayInTheirCustomersNotes)
 
 // A note holding two line breaks is one row, as a spreadsheet shows it: a
 // fault after it is told by the row the spreadsheet shows, the preview
-// numbers the records one by one, and the size question counts records.
+// numbers the records as the messages do, and the size question counts
+// records.
 TEST_F(ImportWizardTest, ANoteWithLineBreaksIsOneRowInTheMessagesAndThePreview)
 {
     const QByteArray records = "LASTNAME,COMPANY,NOTES\r\n"
@@ -396,8 +397,8 @@ TEST_F(ImportWizardTest, ANoteWithLineBreaksIsOneRowInTheMessagesAndThePreview)
     EXPECT_EQ(m_wizard->step(), 1);
     EXPECT_EQ(m_prompts.last().text,
               s("IMPORT FAILED FROM FILE ") + faulty
-                  + s("!\r\n\r\nRow 5: Missing data. Number of entries on this row do NOT equal the number of "
-                      "columns on the first row. LINE CONTENT: Doe,Acme,x,y\r\n\r\n"));
+                  + s("!\r\n\r\nRow 5: This row has more entries than the first row has columns. LINE CONTENT: "
+                      "Doe,Acme,x,y\r\n\r\n"));
 
     m_wizard = std::make_unique<frmDataImport>();
     chooseFile(kCustomersRow, file("fine.csv", records + "Doe,Acme,x\r\n"));
@@ -406,7 +407,8 @@ TEST_F(ImportWizardTest, ANoteWithLineBreaksIsOneRowInTheMessagesAndThePreview)
     QStringList numbers;
     for (int r = 0; r < preview->rowCount(); ++r)
         numbers.append(preview->index(r, 0).data().toString());
-    EXPECT_EQ(numbers, texts({"1", "2", "3", "4"}));
+    // The rows as the messages number them: Doe's is row 5 in both.
+    EXPECT_EQ(numbers, texts({"2", "3", "4", "5"}));
 
     // 5,000 records over 5,003 lines are not more than 5,000 rows.
     QByteArray many = "DESCRIPTION\r\n\"Item\r\nover\r\nfour\r\nlines\"\r\n";

@@ -3,11 +3,11 @@
 # Installs the build as a desk's install does (prefix /usr/local, into
 # WORK/root through DESTDIR) and checks what landed: the program folder whole
 # under lib/brindlemark, brindlemark and bmtool on the PATH as links into it,
-# the desktop entry with its icon, and nothing else; the executables linked
-# hardened. Then the installed bmtool, started through its link, makes a
-# database, and the installed program, started through its link under a
-# display of its own, makes a database and logs in (the end-to-end scenario
-# of a new user).
+# the desktop entry with its icon, the copyright, the changelog and the
+# manual pages, and nothing else; the executables linked hardened. Then the
+# installed bmtool, started through its link, makes a database, and the
+# installed program, started through its link under a display of its own,
+# makes a database and logs in (the end-to-end scenario of a new user).
 set -euo pipefail
 src=$1 build=$2 work=$3 mktemplates=$4
 root=$work/root
@@ -26,7 +26,8 @@ DESTDIR=$root cmake --install "$build" --prefix /usr/local >"$work/install.log" 
 # page source, the specifications sheet and the sample import files.
 {
     printf '%s\n' bin/brindlemark bin/bmtool share/applications/brindlemark.desktop \
-        share/icons/hicolor/scalable/apps/brindlemark.svg
+        share/icons/hicolor/scalable/apps/brindlemark.svg share/doc/brindlemark/copyright \
+        share/doc/brindlemark/changelog.gz share/man/man1/brindlemark.1.gz share/man/man1/bmtool.1.gz
     for f in brindlemark bmtool TIPOFDAY.TXT brindlemark_specs.pdf $("$mktemplates" --list); do
         echo "lib/brindlemark/$f"
     done
