@@ -36,11 +36,20 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel: return true;
         case QEvent::KeyPress: {
-            // Ctrl+E changes nothing here: it belongs to the window the box
-            // stands in (edit mode), whose filter may come after this one.
+            // Some keys change nothing here and belong to the window the box
+            // stands in, whose handlers come after the box: Tab, Ctrl+E (edit
+            // mode), Esc (close) and, where the box does not take it to keep
+            // what was typed, Return (the default button).
             const auto* key = static_cast<QKeyEvent*>(event);
-            return key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
-                && !SysUI().KeyPressedCtrlE(key->key(), key->modifiers());
+            const bool pickOnly = !static_cast<QComboBox*>(watched)->isEditable();
+            switch (key->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Escape: return false;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: return !pickOnly;
+            default: return !SysUI().KeyPressedCtrlE(key->key(), key->modifiers());
+            }
         }
         default: return false;
         }
