@@ -24,6 +24,20 @@ QColor faceColour(QWidget* w)
     return most == counts.end() ? QColor() : QColor(most->first);
 }
 
+// The darkest grey of the middle of a button, where its icon stands.
+int darkestOfIcon(QPushButton* button)
+{
+    const QImage image = look(button);
+    const QRect middle(QPoint(0, 0), button->iconSize());
+    int darkest = 255;
+    for (int y = 0; y < middle.height(); ++y)
+        for (int x = 0; x < middle.width(); ++x)
+            darkest = std::min(darkest,
+                               qGray(image.pixel(middle.translated(image.rect().center() - middle.center()).topLeft()
+                                                 + QPoint(x, y))));
+    return darkest;
+}
+
 // The record windows as a user sees them: how their locked controls look.
 class FirstFieldAndLockedLookTest : public ProgramWindowsTest {
 protected:
@@ -94,6 +108,48 @@ TEST_F(FirstFieldAndLockedLookTest, LockedCombosPaintLightYellowInViewModeAndAsU
             plain.show();
             EXPECT_EQ(faceColour(cbo), faceColour(&plain)) << name.toStdString() << " in edit mode";
             EXPECT_NE(faceColour(cbo), kLightYellow) << name.toStdString() << " in edit mode";
+        }
+        m_prompts.button(MsgAnswer::Yes);
+        m_main.closeChildren();
+        settle();
+    }
+}
+
+// The calendar buttons beside the dates of a product/service and an issue:
+// disabled in view mode and looking it, their icon faded; enabled in edit
+// mode.
+TEST_F(FirstFieldAndLockedLookTest, CalendarButtonsAreDisabledAndLookItInViewModeOnly)
+{
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QStringList buttons;
+    } records[] = {
+        {"product/service",
+         [this] { m_main.ShowPS(m_ps, m_cust, false); },
+         {QStringLiteral("cmdCalendar0"), QStringLiteral("cmdCalendar1")}},
+        {"issue",
+         [this] { m_main.ShowIssue(m_issue, -1, false, -1); },
+         {QStringLiteral("cmdCalendar0"), QStringLiteral("cmdCalendar1"), QStringLiteral("cmdCalendar2")}},
+    };
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.name);
+        QWidget* window = open(r.open);
+        auto* form = dynamic_cast<RecordForm*>(window);
+        ASSERT_NE(form, nullptr);
+        std::map<QString, int> viewed;
+        for (const QString& name : r.buttons) {
+            auto* button = window->findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr) << name.toStdString();
+            EXPECT_FALSE(button->isEnabled()) << name.toStdString();
+            viewed[name] = darkestOfIcon(button);
+        }
+        form->lblEdit->click();
+        ASSERT_TRUE(form->EM->InEditMode());
+        for (const QString& name : r.buttons) {
+            auto* button = window->findChild<QPushButton*>(name);
+            EXPECT_TRUE(button->isEnabled()) << name.toStdString();
+            EXPECT_GT(viewed[name], darkestOfIcon(button) + 100) << name.toStdString() << " looks alike in both modes";
         }
         m_prompts.button(MsgAnswer::Yes);
         m_main.closeChildren();
