@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/AccessibleNames.h"
+#include "common/ui/LockedLook.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/CategoryTypes.h"
@@ -67,11 +68,12 @@ inline void customField(QWidget* page, Schema::Table table, int n, QLabel** labe
                        QStringLiteral("custom field %1").arg(n));
 }
 
-// The button beside a date box that opens the calendar.
+// The button beside a date box that opens the calendar; disabled (in view
+// mode) its icon fades, so that it looks as disabled as it is.
 inline QPushButton* calendarButton(QWidget* parent, const char* name, const QString& what)
 {
     QPushButton* b = editable(button(parent, name, QString(), QStringLiteral("View calendar")), name);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    b->setIcon(fadedWhenDisabled(parent->style()->standardIcon(QStyle::SP_FileDialogDetailedView), b->iconSize()));
     b->setAccessibleName(QStringLiteral("View calendar: ") + what);
     return b;
 }

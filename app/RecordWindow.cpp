@@ -5,6 +5,7 @@
 #include "app/TermSignals.h"
 #include "app/clsCustomLabels.h"
 #include "common/PromptService.h"
+#include "common/ui/FirstField.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WindowRegistry.h"
 #include "data/RecColl.h"
@@ -36,6 +37,18 @@ void RecordForm::Init(qint32 rowId, bool editMode)
     editMode ? EM->EditMode() : EM->ViewMode();
     LoadData();
     SetUI();
+    FocusFirstField();
+    m_focusWhenShown = true;
+}
+
+void RecordForm::FocusFirstField() { focusFirstField(formWidget(), EM->InEditMode()); }
+
+void RecordForm::shown()
+{
+    if (!m_focusWhenShown)
+        return;
+    m_focusWhenShown = false;
+    FocusFirstField();
 }
 
 void RecordForm::InitControls()
@@ -83,6 +96,7 @@ void RecordForm::DoEditModeBtn()
         EM->ViewMode();
         LoadData();
         SetUI();
+        FocusFirstField();
         return;
     }
     if (!DB().CheckIfRecExists(m_table.path, m_table.file, RowID, false))
@@ -93,6 +107,7 @@ void RecordForm::DoEditModeBtn()
     LoadData();
     EM->EditMode();
     SetUI();
+    FocusFirstField();
 }
 
 bool RecordForm::DiscardChanges()

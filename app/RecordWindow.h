@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QString>
 #include <QWidget>
 
@@ -66,7 +67,9 @@ public:
     // stored.
     void SetTagVariant();
 
-    // Keeps the row, tags the window, sets EM's mode, LoadData, SetUI.
+    // Keeps the row, tags the window, sets EM's mode, LoadData, SetUI; the
+    // focus goes to the first field (FocusFirstField), also once the window
+    // first shows.
     void Init(qint32 RowID, bool EditMode) override;
     // The custom field labels and a blank LE; windows fill their lists and
     // call this.
@@ -78,11 +81,16 @@ public:
     // discard answered Yes goes back to view mode and reloads. In view mode:
     // the row must still exist and not be under another user's edit (or
     // the user edits anyway); then the mark, a reload of the stored row,
-    // edit mode.
+    // edit mode. After either switch the focus goes to the first field.
     void DoEditModeBtn() override;
     // "Do you wish to discard your changes (if any)?"; Yes clears the mark.
     bool DiscardChanges() override;
     void UpdateLastEditCtl() override;
+
+    // The focus to the first field of the page shown, with its focus frame:
+    // in view mode the first that takes the focus (read-only, so that the
+    // window's keys reach it), in edit mode the first that takes changes.
+    void FocusFirstField();
 
     // Ctrl+E in the window: DoEditModeBtn, which also leaves edit mode after
     // the discard question; in a window whose key only enters edit mode,
@@ -119,10 +127,15 @@ protected:
     void setEditKeyEntersOnly() { m_editKeyEntersOnly = true; }
     // Makes EM, LE and lblEdit on the window.
     void makeContractControls(QWidget* window);
+    // The window shows: the first time after Init, the focus goes to the
+    // first field (the frame that holds a window in the main window takes
+    // the focus from what it holds).
+    void shown();
 
 private:
     RecordTable m_table;
     bool m_editKeyEntersOnly = false;
+    bool m_focusWhenShown = false;
 };
 
 // A record window: a Qt window class (QWidget for an MDI child, QDialog for
@@ -146,6 +159,13 @@ public:
 
 protected:
     QWidget* formWidget() override { return this; }
+
+    void showEvent(QShowEvent* event) override
+    {
+        Base::showEvent(event);
+        if (!event->spontaneous())
+            shown();
+    }
 
     void closeEvent(QCloseEvent* event) override
     {

@@ -15,8 +15,6 @@ void TabbedRecordWindow::DoEditModeBtn()
     if (!EM->InEditMode() && !mayEnterEditMode())
         return;
     RecordForm::DoEditModeBtn();
-    if (TabCtl->isVisible())
-        TabCtl->setFocus();
 }
 
 void TabbedRecordWindow::OKButton_Click() { SaveAndClose(); }

@@ -13,7 +13,7 @@ class QTabWidget;
 // stays, Cancel closes after a discard answered Yes, Delete removes the row
 // after a confirmation and then closes. The edit button checks
 // the window's permission and then, on the way into edit mode, what
-// mayEnterEditMode adds, and leaves the focus on the tabs.
+// mayEnterEditMode adds.
 //
 // A window makes TabCtl and its pages, then the bar, which sets BtnBar and
 // the buttons below.

@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/FirstField.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -57,6 +58,8 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent)
 
     InitControls();
     LoadData();
+    // The choice takes the focus: the one marked, the first when none is.
+    focusShown(optEmail[1]->isChecked() ? optEmail[1] : optEmail[0]);
 }
 
 void frmOptions::InitControls()

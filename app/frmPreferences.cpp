@@ -6,6 +6,7 @@
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
 #include "common/ui/Caption.h"
+#include "common/ui/FirstField.h"
 #include "common/ui/FirstSize.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/NamedControls.h"
@@ -97,6 +98,7 @@ frmPreferences::frmPreferences(QWidget* parent) : QDialog(parent)
     InitControls();
     LoadData();
     fitFirstSize(this);
+    focusFirstField(this, true);
 }
 
 QWidget* frmPreferences::buildLabelsTab()

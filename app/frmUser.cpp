@@ -250,12 +250,6 @@ void frmUser::SetUI_LBPerm()
         lstPermissions->setEnabled(UserType->checkedId() == 0);
 }
 
-void frmUser::DoEditModeBtn()
-{
-    RecordWindow<QDialog>::DoEditModeBtn();
-    SysUI().CtlSetFocus(TabCtl);
-}
-
 void frmUser::SetPermListBox(const QString& perm)
 {
     for (int row = 0; row < lstPermissions->count(); ++row)

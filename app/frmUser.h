@@ -41,8 +41,6 @@ public:
     void InitControls() override;
     void LoadData() override;
     void SetUI() override;
-    // The edit button, then the focus to the tabs.
-    void DoEditModeBtn() override;
     bool ValidateData() override;
     bool SaveData() override;
     QString FormContent() override { return QString(); }

@@ -141,14 +141,6 @@ void frmCustomer::SetUI()
     EM->setVisible(!listTab);
 }
 
-void frmCustomer::DoEditModeBtn()
-{
-    // The permission is the first of the shared checks.
-    RecordForm::DoEditModeBtn();
-    if (TabCtl->isVisible())
-        TabCtl->setFocus();
-}
-
 bool frmCustomer::ValidateData()
 {
     QString fault;

@@ -8,6 +8,7 @@
 #include "common/Module1.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
+#include "common/ui/FirstField.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
@@ -129,6 +130,9 @@ void frmIssueAction::Init(qint32 ActionID, qint32 IssueID, int Mode)
     m_issueId = IssueID;
     m_mode = Mode;
     LoadData();
+    // Where a user adds or edits, the first field takes what is typed; where
+    // a user views or deletes, it holds the focus read-only.
+    focusFirstField(this, m_mode == AddMode || m_mode == EditMode);
 }
 
 void frmIssueAction::LoadData()

@@ -50,7 +50,7 @@ real_define_report() {
     e2e_key alt+i
     e2e_window "$step: new issue report" '\[Report Definition: New @' >/dev/null
     e2e_settle
-    e2e_tabs 1 && e2e_type "$kReportTitle"
+    e2e_type "$kReportTitle"                        # the title, its first field
     e2e_tabs 2 && e2e_key space                     # Add
     e2e_window "$step: columns" '^Report - Columns to Display$' >/dev/null
     # Rows 0, 1, 3, 7, 9, 11, 12 of the list: Issue ID, Customer,

@@ -5,8 +5,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -61,6 +63,35 @@ TEST(LockControls, LocksTheTaggedControlsForViewingAndBack)
     EXPECT_EQ(txt->text(), QStringLiteral("typed"));
     QTest::keyClick(cbo, Qt::Key_Down);
     EXPECT_EQ(cbo->currentIndex(), 1);
+}
+
+// A locked combo box refuses the keys that would change it, but Esc and
+// Return still reach its window (a dialog closes, its default button is
+// pressed), as they do from a locked text box.
+TEST(LockControls, ALockedComboBoxLeavesEscAndReturnToItsWindow)
+{
+    for (const int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Esc" : "Return");
+        QDialog dialog;
+        new QVBoxLayout(&dialog);
+        auto* cbo = tagged<QComboBox>(&dialog, QStringLiteral("E"));
+        cbo->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        dialog.layout()->addWidget(ok);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        SysUI().LockControls(&dialog, true, QStringLiteral("E"));
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        cbo->setFocus();
+        QTest::keyClick(cbo, Qt::Key_Down);
+        EXPECT_EQ(cbo->currentIndex(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::keyClick(cbo, Qt::Key(key));
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+    }
 }
 
 // A control that keeps itself viewable in view mode: it is told the mode

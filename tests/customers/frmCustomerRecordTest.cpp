@@ -377,7 +377,10 @@ TEST_F(RecordTest, CtrlEInALockedListEntersEditModeOfThatWindowOnly)
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
-TEST_F(RecordTest, TheRowOfTabsTakesTheFocusAfterTheEditSwitchInEitherMode)
+// After the edit switch the focus goes to the first field of the page shown,
+// whatever field had it before: the customer number on the first page, the
+// notes on the second.
+TEST_F(RecordTest, TheFirstFieldOfThePageShownTakesTheFocusAfterTheEditSwitchInEitherMode)
 {
     const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")}});
     frmCustomer* w = open(id);
@@ -388,14 +391,18 @@ TEST_F(RecordTest, TheRowOfTabsTakesTheFocusAfterTheEditSwitchInEitherMode)
     w->txtCoName->setFocus();
     QTest::keyClick(w->txtCoName, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(w->EM->InEditMode());
-    EXPECT_TRUE(w->TabCtl->hasFocus());
+    EXPECT_TRUE(w->txtCustNo->hasFocus());
 
     w->TabCtl->setCurrentIndex(1);
     EXPECT_TRUE(w->txtNote->hasFocus());
     m_prompts.button(MsgAnswer::Yes);
     QTest::mouseClick(w->lblEdit, Qt::LeftButton);
     ASSERT_FALSE(w->EM->InEditMode());
-    EXPECT_TRUE(w->TabCtl->hasFocus());
+    EXPECT_TRUE(w->txtNote->hasFocus());
+    w->TabCtl->setCurrentIndex(0);
+    QTest::keyClick(w->TabCtl->tabBar(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(w->EM->InEditMode());
+    EXPECT_TRUE(w->txtCustNo->hasFocus());
 }
 
 TEST_F(RecordTest, ClosingInEditModeAsksAndNoKeepsTheWindow)

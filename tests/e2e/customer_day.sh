@@ -10,10 +10,11 @@ e2e_start
 e2e_login "start"
 e2e_main_fill "main window"
 
-# New customer (F2): the row of tabs has the focus; Tab walks the fields.
+# New customer (F2): its first field, the customer number, has the focus;
+# Tab walks the fields.
 e2e_key F2
 e2e_maximize "new customer" '\[Customer Name\]$'
-e2e_tabs 4 && e2e_type "Miller"
+e2e_tabs 3 && e2e_type "Miller"
 e2e_tabs 1 && e2e_type "Acme Tools"
 e2e_tabs 14 && e2e_type "ann@acme.example"
 e2e_shot "new customer typed"
@@ -26,7 +27,7 @@ e2e_shot "customer saved"
 e2e_key alt+s && e2e_settle                        # the list takes the focus
 e2e_tabs 1 && e2e_settle && e2e_key space
 e2e_window "new product/service" '\[Product/Service: New @' >/dev/null
-e2e_tabs 1 && e2e_type "D"                         # Disk Drive, from the imported list
+e2e_type "D"                                       # Disk Drive, from the imported list
 e2e_tabs 2 && e2e_type "Backup drive"
 e2e_shot "product/service typed"
 e2e_tabs 17 && e2e_key space                       # OK
@@ -38,7 +39,7 @@ e2e_shot "product/service listed"
 e2e_key alt+i && e2e_settle
 e2e_tabs 1 && e2e_settle && e2e_key space
 e2e_window "new issue" '\[Issue: New @' >/dev/null
-e2e_tabs 1 && e2e_type "D"
+e2e_type "D"
 e2e_tabs 2 && e2e_type "Drive fails"
 e2e_shot "issue typed"
 e2e_tabs 22 && e2e_key space                       # Apply
@@ -53,7 +54,7 @@ e2e_key alt+d && e2e_settle
 e2e_key alt+a && e2e_settle
 e2e_tabs 1 && e2e_settle && e2e_key space           # Add
 e2e_window "add issue action" '^Add Issue Action$' >/dev/null
-e2e_tabs 3 && e2e_type "P"                         # Phone Call
+e2e_tabs 2 && e2e_type "P"                         # Phone Call
 e2e_tabs 3 && e2e_type "Called back"
 e2e_tabs 1 && e2e_key ctrl+a && e2e_type "1.5"
 e2e_shot "issue action typed"

@@ -46,15 +46,16 @@ terminate() {
         e2e_fail "$1" "the unsaved last name was stored: $(e2e_record bcccust COMPANY "Acme Tools")"
 }
 
-# In edit mode with an unsaved last name (the fourth stop from the row of tabs).
+# In edit mode with an unsaved last name (the third stop from the first
+# field, where Edit Data leaves the focus).
 edit_customer "editing"
-e2e_tabs 4 && e2e_type "Unsaved"
+e2e_tabs 3 && e2e_type "Unsaved"
 e2e_shot "editing: unsaved last name"
 terminate "editing: SIGTERM"
 
-# With the discard question up: "Cancel Edit" is 29 stops from the row of tabs.
+# With the discard question up: "Cancel Edit" is 28 stops from the first field.
 edit_customer "asking"
-e2e_tabs 29 && e2e_key space
+e2e_tabs 28 && e2e_key space
 e2e_window "asking: discard?" '^Brindlemark$' >/dev/null
 e2e_shot "asking: discard question"
 terminate "asking: SIGTERM"

@@ -18,7 +18,7 @@ e2e_shot "report list"
 e2e_key alt+c
 e2e_window "new report definition" '\[Report Definition: New @' >/dev/null
 e2e_settle
-e2e_tabs 1 && e2e_type "Customer names"
+e2e_type "Customer names"                           # the title, its first field
 e2e_tabs 2 && e2e_key space                         # Add
 e2e_window "columns to display" '^Report - Columns to Display$' >/dev/null
 e2e_key Down Down Down shift+Down shift+Down

@@ -38,11 +38,12 @@ e2e_settle
 e2e_shot "second: still read-only"
 [ "$(e2e_customer_mark)" = "$marked" ] || e2e_fail "second: nothing changed" "the mark was '$marked', is now '$(e2e_customer_mark)'"
 
-# The first discards: from its row of tabs, Tab reaches "Cancel Edit" after
-# the 28 stops of the first tab; Yes to the discard question.
+# The first discards: from its first field, where Edit Data left the focus,
+# Tab reaches "Cancel Edit" after the other 27 stops of the first tab; Yes
+# to the discard question.
 E2E_ONLY=$first
 e2e_window "first: back" '\[Customer: Acme Tools @' >/dev/null
-e2e_tabs 29 && e2e_key space
+e2e_tabs 28 && e2e_key space
 e2e_window "first: discard?" '^Brindlemark$' >/dev/null
 e2e_shot "first: discard question"
 e2e_key alt+y
