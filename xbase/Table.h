@@ -13,6 +13,7 @@
 #include "xbase/TableHeader.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -177,6 +178,16 @@ public:
     Status holdWriters();
     Status releaseWriters();
 
+    // For a move in tag order that failed with Corruption (a record the tag
+    // names lies past the end of the file, a page does not fit its tree),
+    // or a seek that landed past the end: a play-back may have changed the
+    // files under what this handle had read, or be under way. Runs `move`
+    // again with writers held off (a play-back under way has ended, one
+    // left undone is done first) and every page and record read before
+    // dropped; what it finds then stands. Gives `failed` back where nobody
+    // else writes (an exclusive handle) or writers are held off already.
+    Status lookAgain(const Status& failed, const std::function<Status()>& move);
+
     // For a walk that starts (top, a seek): plays back a call that a writer
     // which died left half done (Journal::playBackLeftover), so that the
     // walk never meets rows the play-back takes away, also in a handle
@@ -220,6 +231,9 @@ private:
     Status load(uint32_t recno, Read how, bool* inFile);
     Status fetch(uint32_t recno, Read how, bool* inFile);
     Status loadInOrder(uint32_t recno);
+    Status firstInOrder();
+    Status skipInOrder(long delta);
+    Status landOrEnd(uint32_t recno, long delta);
     bool copyMapped(uint32_t recno);
     bool viewKept(uint32_t recno);
     Status cutShort(uint32_t recno) const;
