@@ -200,10 +200,14 @@ public:
 
     // Checks the record count the header holds now against the file's size
     // (TableHeader::checkSize with `spare`). Every call that writes checks
-    // it first and refuses a table where they disagree beyond what another
-    // program's append leaves on its way: the header or the records are
-    // damaged, and a write would bury the damage.
+    // it first (spare 1: the end byte) and refuses a table where they
+    // disagree: the header or the records are damaged, and a write would
+    // bury the damage.
     Status checkStoredCount(uint64_t spare);
+    // The header length against the field descriptors, as the open found
+    // it (TableHeader::checkLength); every call that writes refuses a
+    // table where they disagree.
+    const Status& headerLengthFault() const { return m_headerLengthFault; }
 
 private:
     friend class Engine;
@@ -250,7 +254,8 @@ private:
     // Every call that writes runs between these two (README.md, "Saves and
     // crashes"): the files reach the state after the call whole, or the one
     // before it.
-    Status beginWrite();
+    Status beginWrite(bool appending = false);
+    Status appendUnderWay(const Status& fault);
     Status endWrite(const Status& outcome);
     void filesRestored(bool discard);
 
@@ -270,6 +275,7 @@ private:
     std::unique_ptr<File> m_file;
     std::unique_ptr<MemoFile> m_memo;
     TableHeader m_header;
+    Status m_headerLengthFault;
     RecordLayout m_layout;
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_exclusive = false;
