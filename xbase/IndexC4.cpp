@@ -38,18 +38,20 @@ int noTag(DATA4* d4)
                 C4_ERR_TAG);
 }
 
-int land(DATA4* d4, const Status& s, uint32_t recno, bool found, bool step = false)
+// Seeks `key` and goes to the record found (or past the end: *atEnd).
+// *pastEnd tells of a record the tag names that the file does not hold.
+Status seekAndGo(DATA4* d4, TAG4* tag, const std::string& key, bool next, bool* found, bool* atEnd, bool* pastEnd)
 {
-    if (!s.isOk())
-        return fail(d4->engine(), s);
-    if (recno == 0) {
-        const Status e = d4->goEof();
-        return e.isOk() ? int(C4_EOF) : fail(d4->engine(), e);
-    }
-    const Status g = step ? d4->step(recno) : d4->go(recno);
-    if (!g.isOk())
-        return fail(d4->engine(), g);
-    return found ? int(C4_SUCCESS) : int(C4_AFTER);
+    uint32_t recno = 0;
+    *pastEnd = false;
+    XB_RETURN_IF_ERROR(next ? tag->seekNext(key, &recno, found) : tag->seek(key, &recno, found));
+    *atEnd = recno == 0;
+    if (*atEnd)
+        return d4->goEof();
+    const Status g = next ? d4->step(recno) : d4->go(recno);
+    uint32_t count = 0;
+    *pastEnd = !g.isOk() && d4->recordCount(&count).isOk() && recno > count;
+    return g;
 }
 
 int seekWith(DATA4* d4, bool next, const std::function<std::string(TAG4&)>& makeKey)
@@ -61,10 +63,16 @@ int seekWith(DATA4* d4, bool next, const std::function<std::string(TAG4&)>& make
     if (!s.isOk())
         return fail(d4->engine(), s);
     const std::string key = makeKey(*tag);
-    uint32_t recno = 0;
-    bool found = false;
-    s = next ? tag->seekNext(key, &recno, &found) : tag->seek(key, &recno, &found);
-    return land(d4, s, recno, found, next);
+    bool found = false, atEnd = false, pastEnd = false;
+    s = seekAndGo(d4, tag, key, next, &found, &atEnd, &pastEnd);
+    // What the tag named may be what a play-back took away meanwhile.
+    if (s.isCorruption() || pastEnd)
+        s = d4->lookAgain(s, [&] { return seekAndGo(d4, tag, key, next, &found, &atEnd, &pastEnd); });
+    if (!s.isOk())
+        return fail(d4->engine(), s);
+    if (atEnd)
+        return C4_EOF;
+    return found ? int(C4_SUCCESS) : int(C4_AFTER);
 }
 
 std::string doubleKey(TAG4& tag, double value)

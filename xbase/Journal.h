@@ -78,6 +78,7 @@ public:
     // does; *played says so.
     Status holdWriters(File& dataFile, bool* played);
     Status releaseWriters(File& dataFile);
+    bool holdsWriters() const { return m_holding; }
 
     // For a walk about to start: plays back a call that a writer which died
     // left in the journal, as recover does for an open, so that a handle

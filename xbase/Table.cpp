@@ -118,6 +118,9 @@ Status Table::readHeader()
         return Status::corruption(m_path + ": truncated header");
     XB_RETURN_IF_ERROR(RecordLayout::decode(header.data(), header.size(), m_header.recordLength,
                                             m_header.isVisualFoxPro(), m_path, &m_layout));
+    // The table opens all the same (its records read shifted), but no call
+    // writes it.
+    m_headerLengthFault = m_header.checkLength(header.data(), m_layout.fieldCount(), m_path);
     m_count = m_header.recordCount;
     return Status::ok();
 }
@@ -208,12 +211,17 @@ Status Table::setStructuralIndexFlag(bool on)
 }
 
 // A call that starts (not one inside a batch) holds the journal lock: no
-// writer of this engine is half-way through an append, so the header must
-// count the records the file holds. After them a shared table may hold one
-// record that another program is appending (whole or in part) and the end
-// byte; a table this handle has to itself part of a record at most, which
-// its next append writes over, as after a cut through a record.
-Status Table::beginWrite()
+// writer of this engine is half-way through an append (one that died has
+// just been played back), so the header must count the records the file
+// holds, with at most the end byte after them, and its length must fit its
+// field descriptors. Anything else is damage that a write would bury or
+// spread: the call writes nothing. Another program that appends takes the
+// append lock, not the journal lock, and writes its record before its
+// count, as this engine does; an append holds the append lock (`appending`)
+// and so meets none of its appends half-way, but a write that does not
+// append lets one record past the count through while someone holds the
+// append lock: it changes neither the count nor the end of the file.
+Status Table::beginWrite(bool appending)
 {
     if (m_batch && !m_batchStatus.isOk())
         return m_batchStatus;
@@ -224,11 +232,32 @@ Status Table::beginWrite()
         filesRestored(false);
     if (!starts)
         return Status::ok();
-    const uint64_t spare = m_exclusive ? m_header.recordLength - 1u : m_header.recordLength + 1u;
-    const Status sound = checkStoredCount(spare);
+    Status sound = m_headerLengthFault;
+    if (sound.isOk())
+        sound = checkStoredCount(1);
+    if (sound.isCorruption() && m_headerLengthFault.isOk() && !m_exclusive && !appending)
+        sound = appendUnderWay(sound);
     if (sound.isOk())
         return sound;
-    return endWrite(Status::corruption(sound.message() + "; the table is damaged and is not written"));
+    if (sound.isCorruption())
+        sound = Status::corruption(sound.message() + "; the table is damaged and is not written");
+    return endWrite(sound);
+}
+
+// `fault` (bytes past the count, or a count below the records) may be
+// another program's append under way: no fault while the file holds at
+// most one record past the count, whole or in part, and the end byte, and
+// someone holds the append lock.
+Status Table::appendUnderWay(const Status& fault)
+{
+    if (!checkStoredCount(uint64_t(m_header.recordLength) + 1).isOk())
+        return fault;
+    const Status free = m_file->tryLock(kHeaderLockOffset, 1, true);
+    if (free.isLocked())
+        return Status::ok();
+    XB_RETURN_IF_ERROR(free);
+    XB_RETURN_IF_ERROR(m_file->unlock(kHeaderLockOffset, 1));
+    return fault;
 }
 
 Status Table::checkStoredCount(uint64_t spare)

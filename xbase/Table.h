@@ -13,6 +13,7 @@
 #include "xbase/TableHeader.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -177,6 +178,16 @@ public:
     Status holdWriters();
     Status releaseWriters();
 
+    // For a move in tag order that failed with Corruption (a record the tag
+    // names lies past the end of the file, a page does not fit its tree),
+    // or a seek that landed past the end: a play-back may have changed the
+    // files under what this handle had read, or be under way. Runs `move`
+    // again with writers held off (a play-back under way has ended, one
+    // left undone is done first) and every page and record read before
+    // dropped; what it finds then stands. Gives `failed` back where nobody
+    // else writes (an exclusive handle) or writers are held off already.
+    Status lookAgain(const Status& failed, const std::function<Status()>& move);
+
     // For a walk that starts (top, a seek): plays back a call that a writer
     // which died left half done (Journal::playBackLeftover), so that the
     // walk never meets rows the play-back takes away, also in a handle
@@ -189,10 +200,14 @@ public:
 
     // Checks the record count the header holds now against the file's size
     // (TableHeader::checkSize with `spare`). Every call that writes checks
-    // it first and refuses a table where they disagree beyond what another
-    // program's append leaves on its way: the header or the records are
-    // damaged, and a write would bury the damage.
+    // it first (spare 1: the end byte) and refuses a table where they
+    // disagree: the header or the records are damaged, and a write would
+    // bury the damage.
     Status checkStoredCount(uint64_t spare);
+    // The header length against the field descriptors, as the open found
+    // it (TableHeader::checkLength); every call that writes refuses a
+    // table where they disagree.
+    const Status& headerLengthFault() const { return m_headerLengthFault; }
 
 private:
     friend class Engine;
@@ -220,6 +235,9 @@ private:
     Status load(uint32_t recno, Read how, bool* inFile);
     Status fetch(uint32_t recno, Read how, bool* inFile);
     Status loadInOrder(uint32_t recno);
+    Status firstInOrder();
+    Status skipInOrder(long delta);
+    Status landOrEnd(uint32_t recno, long delta);
     bool copyMapped(uint32_t recno);
     bool viewKept(uint32_t recno);
     Status cutShort(uint32_t recno) const;
@@ -236,7 +254,8 @@ private:
     // Every call that writes runs between these two (README.md, "Saves and
     // crashes"): the files reach the state after the call whole, or the one
     // before it.
-    Status beginWrite();
+    Status beginWrite(bool appending = false);
+    Status appendUnderWay(const Status& fault);
     Status endWrite(const Status& outcome);
     void filesRestored(bool discard);
 
@@ -256,6 +275,7 @@ private:
     std::unique_ptr<File> m_file;
     std::unique_ptr<MemoFile> m_memo;
     TableHeader m_header;
+    Status m_headerLengthFault;
     RecordLayout m_layout;
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_exclusive = false;

@@ -45,6 +45,8 @@ void checkNames(const Table& table, std::vector<std::string>* problems)
 Status checkTable(Table& table, std::vector<std::string>* problems)
 {
     checkNames(table, problems);
+    if (!table.headerLengthFault().isOk())
+        problems->push_back(table.headerLengthFault().message());
     XB_RETURN_IF_ERROR(table.flush());
     XB_RETURN_IF_ERROR(table.holdWriters());
     const Status counted = table.checkStoredCount(1);

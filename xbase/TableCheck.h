@@ -9,9 +9,10 @@ namespace xbase {
 
 class Table;
 
-// Checks the table's own file: the record count the header holds must be
-// the number of whole records after the header, with at most the end byte
-// after the last one; every field must have a name as tables are made with
+// Checks the table's own file: the header length must fit the field
+// descriptors (TableHeader::checkLength); the record count the header holds
+// must be the number of whole records after the header, with at most the
+// end byte after the last one; every field must have a name as tables are made with
 // (RecordLayout::isFieldName: a name of 11 bytes lacks its end byte), each
 // name once, letter case ignored. Each fault becomes one line of *problems
 // naming the file ("/db/t.dbf: record count 397 is less than the file holds

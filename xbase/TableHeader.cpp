@@ -2,6 +2,7 @@
 
 #include "xbase/Coding.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace xbase {
@@ -67,6 +68,19 @@ Status TableHeader::checkSize(uint64_t fileSize, uint64_t spare, const std::stri
     return Status::corruption(fileName + ": the " + std::to_string(body - holds * recordLength)
                               + " bytes after the last whole record (" + std::to_string(holds) + ") are no record of "
                               + std::to_string(recordLength) + " bytes and no end byte");
+}
+
+Status TableHeader::checkLength(const uint8_t* bytes, size_t fields, const std::string& fileName) const
+{
+    const size_t descriptors = kSize + 32 * fields + 1;
+    const size_t expected = descriptors + (isVisualFoxPro() ? kDatabaseLinkSize : 0);
+    if (headerLength == expected || (isVisualFoxPro() && headerLength == descriptors))
+        return Status::ok();
+    if (headerLength > expected
+        && std::all_of(bytes + expected, bytes + headerLength, [](uint8_t b) { return b == 0; }))
+        return Status::ok();
+    return Status::corruption(fileName + ": header length " + std::to_string(headerLength) + " does not match its "
+                              + std::to_string(fields) + " fields (" + std::to_string(expected) + " bytes)");
 }
 
 void TableHeader::encode(uint8_t* p) const

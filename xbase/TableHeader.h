@@ -32,6 +32,9 @@ struct TableHeader {
     static constexpr size_t kDateOffset = 1;
     static constexpr size_t kCountOffset = 4;
     static constexpr size_t kFlagsOffset = 28;
+    // Visual FoxPro: the bytes after the field descriptors' terminator that
+    // name the database container (zeros for a free table).
+    static constexpr size_t kDatabaseLinkSize = 263;
 
     uint8_t version = kFoxBase;
     uint8_t year = 0; // last update: year modulo 100, as FoxPro writes it
@@ -57,6 +60,15 @@ struct TableHeader {
     // for the end byte alone). Corruption naming the file otherwise: a
     // count below the whole records, or the bytes that are no record.
     Status checkSize(uint64_t fileSize, uint64_t spare, const std::string& fileName) const;
+    // Checks the header length against the `fields` descriptors that
+    // `bytes` (the whole header, headerLength bytes) holds: 32 + 32 per
+    // field + the terminator, and for Visual FoxPro the 263 bytes of the
+    // database link after it (tables some programs write without it
+    // open too). Bytes past that must be zeros, as the padding some
+    // writers leave; where they are not, or the header is shorter, record
+    // 1 does not start where the header says and every record is read
+    // and written shifted. Corruption naming the file otherwise.
+    Status checkLength(const uint8_t* bytes, size_t fields, const std::string& fileName) const;
     void encode(uint8_t* p) const;
 
     // Sets the last-update date to today (local time).

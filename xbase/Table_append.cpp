@@ -42,7 +42,7 @@ Status Table::append()
     // call is closed, so that the next appender queues for the journal lock
     // alone. A failed append keeps it until its play-back has cut the file
     // back.
-    Status s = beginWrite();
+    Status s = beginWrite(true);
     Status u;
     if (s.isOk()) {
         const Status appended = appendLocked();

@@ -226,19 +226,20 @@ Status Table::top()
     XB_RETURN_IF_ERROR(leaveRecord());
     XB_RETURN_IF_ERROR(playBackLeftover());
     m_readAhead.clear();
-    uint32_t count = 0, recno = 0;
     if (m_order) {
-        XB_RETURN_IF_ERROR(m_order->first(&recno));
-    } else {
-        XB_RETURN_IF_ERROR(countFor(1, &count));
-        recno = count > 0 ? 1 : 0;
+        const Status s = firstInOrder();
+        return s.isCorruption() ? lookAgain(s, [this] { return firstInOrder(); }) : s;
     }
-    if (recno == 0) {
-        XB_RETURN_IF_ERROR(recordCount(&count));
-        positionAtEof(count);
-        return Status::ok();
-    }
-    return loadInOrder(recno);
+    uint32_t count = 0;
+    XB_RETURN_IF_ERROR(countFor(1, &count));
+    return landOrEnd(count > 0 ? 1 : 0, 0);
+}
+
+Status Table::firstInOrder()
+{
+    uint32_t recno = 0;
+    XB_RETURN_IF_ERROR(m_order->first(&recno));
+    return landOrEnd(recno, 0);
 }
 
 Status Table::skip(long delta)
@@ -255,37 +256,62 @@ Status Table::skip(long delta)
         }
     }
     XB_RETURN_IF_ERROR(leaveRecord());
-    uint32_t count = m_count, recno = 0;
     if (m_order) {
-        XB_RETURN_IF_ERROR(m_order->skip(delta, &recno));
-    } else {
-        // Within the count last seen, or else against the file's own.
-        auto target = [&] { return int64_t(std::min(m_recno, count + 1)) + delta; };
-        if (target() < 1 || target() > int64_t(count))
-            XB_RETURN_IF_ERROR(recordCount(&count));
-        recno = target() >= 1 && target() <= int64_t(count) ? uint32_t(target()) : 0;
-        if (recno != 0) {
-            bool inFile = false;
-            XB_RETURN_IF_ERROR(load(recno, Read::Ahead, &inFile));
-            if (inFile)
-                return Status::ok();
-            XB_RETURN_IF_ERROR(recordCount(&count)); // cut short since: the walk ends there
-            if (recno <= count)
-                return cutShort(recno);
-            recno = 0;
-        }
+        const Status s = skipInOrder(delta);
+        return s.isCorruption() ? lookAgain(s, [this, delta] { return skipInOrder(delta); }) : s;
     }
+    // Within the count last seen, or else against the file's own.
+    uint32_t count = m_count, recno = 0;
+    auto target = [&] { return int64_t(std::min(m_recno, count + 1)) + delta; };
+    if (target() < 1 || target() > int64_t(count))
+        XB_RETURN_IF_ERROR(recordCount(&count));
+    recno = target() >= 1 && target() <= int64_t(count) ? uint32_t(target()) : 0;
+    if (recno != 0) {
+        bool inFile = false;
+        XB_RETURN_IF_ERROR(load(recno, Read::Ahead, &inFile));
+        if (inFile)
+            return Status::ok();
+        XB_RETURN_IF_ERROR(recordCount(&count)); // cut short since: the walk ends there
+        if (recno <= count)
+            return cutShort(recno);
+    }
+    return landOrEnd(0, delta);
+}
+
+Status Table::skipInOrder(long delta)
+{
+    uint32_t recno = 0;
+    XB_RETURN_IF_ERROR(m_order->skip(delta, &recno));
+    return landOrEnd(recno, delta);
+}
+
+// The record a move came to, or (0) the end it ran off: past the last
+// record, or (delta below 0) before the first, which stays current,
+// marked bof.
+Status Table::landOrEnd(uint32_t recno, long delta)
+{
     if (recno != 0)
         return loadInOrder(recno);
+    uint32_t count = 0;
     XB_RETURN_IF_ERROR(recordCount(&count));
     if (delta >= 0 || count == 0) {
         positionAtEof(count);
         return Status::ok();
     }
-    // Running off the front leaves the first record current, marked bof.
     XB_RETURN_IF_ERROR(top());
     m_bof = true;
     return Status::ok();
+}
+
+Status Table::lookAgain(const Status& failed, const std::function<Status()>& move)
+{
+    if (m_exclusive || m_journal->holdsWriters())
+        return failed;
+    XB_RETURN_IF_ERROR(holdWriters());
+    filesRestored(false);
+    const Status s = move();
+    const Status released = releaseWriters();
+    return s.isOk() ? released : s;
 }
 
 } // namespace xbase

@@ -225,6 +225,85 @@ TEST_F(CheckDamage, HeaderDamageIsNamedWithTheTable)
     EXPECT_EQ(check({m_table}).exitCode, 0);
 }
 
+// A seeded customer table damaged three ways that other readers take at
+// the header's word (half a record spliced into the middle, the count
+// short by the record after it, a header length one byte long, which
+// shifts every record): the check names the fault in the table, and
+// neither a seed nor a single append writes a byte into it.
+TEST(CheckSeededDamage, ATableTheCheckCallsDamagedIsNotWrittenBySeedOrAppend)
+{
+    bmtest::TempFolder dir;
+    const QString folder = dir.file(QStringLiteral("db"));
+    ASSERT_EQ(bmtest::runBmtool({QStringLiteral("mkdb"), folder}).exitCode, 0);
+    const QStringList seed{QStringLiteral("seed"),        folder,
+                           QStringLiteral("--customers"), QStringLiteral("20"),
+                           QStringLiteral("--issues"),    QStringLiteral("0")};
+    ASSERT_EQ(bmtest::runBmtool(seed).exitCode, 0);
+    const QString dbf = QDir(folder).filePath(QStringLiteral("bcccust.dbf"));
+    auto bytes = [&] {
+        QFile f(dbf);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto put = [&](const QByteArray& b) {
+        QFile f(dbf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(b), b.size());
+    };
+    const QByteArray sound = bytes();
+    const int header = xbase::coding::getU16LE(reinterpret_cast<const uint8_t*>(sound.constData()) + 8);
+    const int length = xbase::coding::getU16LE(reinterpret_cast<const uint8_t*>(sound.constData()) + 10);
+    ASSERT_EQ(xbase::coding::getU32LE(reinterpret_cast<const uint8_t*>(sound.constData()) + 4), 20u);
+    const struct {
+        const char* name;
+        std::function<QByteArray()> damaged;
+        QString says;
+    } cases[] = {
+        {"half a record spliced into the middle",
+         [&] { return QByteArray(sound).insert(header + 9 * length + 100, QByteArray(length / 2, 'x')); },
+         QStringLiteral("the %1 bytes after the last whole record (20) are no record of %2 bytes and no end byte")
+             .arg(length / 2 + 1)
+             .arg(length)},
+        {"a count one below the records held",
+         [&] { return QByteArray(sound).replace(4, 4, QByteArray("\x13\0\0\0", 4)); },
+         QStringLiteral("record count 19 is less than the file holds (20)")},
+        {"a header length one byte long",
+         [&] {
+             QByteArray word(2, '\0');
+             xbase::coding::putU16LE(reinterpret_cast<uint8_t*>(word.data()), uint16_t(header + 1));
+             return QByteArray(sound).replace(8, 2, word);
+         },
+         QStringLiteral("header length %1 does not match its 29 fields (%2 bytes)").arg(header + 1).arg(header)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray damaged = c.damaged();
+        put(damaged);
+        const bmtest::ToolRun checked = check({dbf});
+        EXPECT_EQ(checked.exitCode, 1);
+        EXPECT_TRUE(checked.out.startsWith(dbf + QStringLiteral(": ") + c.says + QStringLiteral("\n")))
+            << checked.out.toStdString();
+
+        const bmtest::ToolRun seeded = bmtest::runBmtool(seed);
+        EXPECT_EQ(seeded.exitCode, 1);
+        EXPECT_TRUE(seeded.all().contains(dbf + QStringLiteral(": ") + c.says
+                                          + QStringLiteral("; the table is damaged and is not written")))
+            << seeded.all().toStdString();
+        EXPECT_EQ(bytes(), damaged);
+
+        xbase::Engine engine;
+        xbase::Table* t = nullptr;
+        ASSERT_TRUE(engine.openTable(dbf.toStdString(), &t).isOk());
+        ASSERT_TRUE(t->appendStart().isOk());
+        ASSERT_TRUE(t->field("COMPANY")->assignText("one more").isOk());
+        const xbase::Status appended = t->append();
+        EXPECT_TRUE(appended.isCorruption()) << appended.toString();
+        ASSERT_TRUE(engine.closeAll().isOk());
+        EXPECT_EQ(bytes(), damaged);
+        put(sound);
+    }
+    EXPECT_EQ(check({dbf}).exitCode, 0);
+}
+
 // A descriptor whose type byte no field has is a damaged header: neither
 // the check nor a dump reads the records past it as if they were sound.
 TEST_F(CheckDamage, AFieldTypeNoFieldHasIsDamageNamedWithTheField)

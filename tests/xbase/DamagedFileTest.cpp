@@ -42,6 +42,13 @@ public:
         bytes.insert(bytes.begin() + std::ptrdiff_t(offset), n, 'x');
         writeFile(file, bytes);
     }
+    // Puts a zero byte into `file` at `offset`, moving what follows.
+    void insertZero(const char* file, size_t offset)
+    {
+        std::vector<uint8_t> bytes = readFile(file);
+        bytes.insert(bytes.begin() + std::ptrdiff_t(offset), 0);
+        writeFile(file, bytes);
+    }
     void drop(const char* file) { ASSERT_TRUE(m_engine.env()->remove(path(file)).isOk()); }
 };
 
@@ -107,13 +114,11 @@ TEST_F(DamagedFiles, EachDamageGivesItsErrorNamingTheFile)
 
 namespace {
 
-struct CountDamage {
+struct HeaderDamage {
     const char* name;
     std::function<void(DamagedFiles&)> apply;
-    const char* says;     // how a refusal begins, after the table's name
-    bool sharedWrites;    // a shared handle writes all the same
-    bool exclusiveWrites; // so does a handle that has the table to itself
-    bool countsNone = false;
+    const char* says;        // how a refusal begins, after the table's name; null: the writes go through
+    bool countsNone = false; // an exclusive handle, which takes the header's count, reaches no record
 };
 
 // Each write of the table: an append, and a changed record written back.
@@ -139,45 +144,59 @@ std::vector<std::pair<const char*, std::function<Status(Table*)>>> writes()
 
 } // namespace
 
-// The header counts every record the file holds. After them a shared table
-// may hold one record that another program is appending, whole or in part
-// (its count comes last), a table that a handle has to itself part of a
-// record (a cut through it), which an append writes over. A table where
-// that does not hold is damaged, and a write would bury the damage under a
-// new count or write over a record: every write fails naming the table,
-// and no file changes.
+// Every write holds the journal lock (and an append the append lock as
+// well): no writer can be half-way through an append, and what one that
+// died left has been played back. So the header counts every record the
+// file holds, with at most the end byte after them, and its length is that
+// of its field descriptors. A table where that does not hold is damaged,
+// and a write would bury the damage under a new count, take a record
+// nobody counted into the table, or write records shifted: every write,
+// shared or exclusive, fails naming the table, and no file changes.
 TEST_F(DamagedFiles, EveryWriteRefusesATableWhoseCountDisagreesWithItsSize)
 {
-    static const CountDamage cases[] = {
+    static const HeaderDamage cases[] = {
         {"count 0 of 2",
          [](DamagedFiles& f) {
              f.patchAt("d.dbf", 4, {0, 0, 0, 0});
          },
-         "record count 0 is less than the file holds (2); the table is damaged and is not written", false, false, true},
-        {"count 1 of 2: another program's append before its count",
+         "record count 0 is less than the file holds (2); the table is damaged and is not written", true},
+        {"count 1 of 2, nobody appending",
          [](DamagedFiles& f) {
              f.patchAt("d.dbf", 4, {1, 0, 0, 0});
          },
-         "record count 1 is less than the file holds (2); the table is damaged", true, false},
+         "record count 1 is less than the file holds (2); the table is damaged"},
         {"count 1 of 2, 10 bytes spliced into the second record",
          [](DamagedFiles& f) {
              f.patchAt("d.dbf", 4, {1, 0, 0, 0});
              f.splice("d.dbf", 129 + 29 + 5, 10);
          },
-         "record count 1 is less than the file holds (2); the table is damaged", false, false},
+         "record count 1 is less than the file holds (2); the table is damaged"},
         {"the file cut through the last record, its count fitting",
          [](DamagedFiles& f) {
              f.patchAt("d.dbf", 4, {1, 0, 0, 0});
              f.cut("d.dbf", 129 + 29 + 10);
          },
-         "", true, true},
+         "the 10 bytes after the last whole record (1) are no record of 29 bytes and no end byte; the table is "
+         "damaged"},
+        {"half a record spliced into the first, the count fitting",
+         [](DamagedFiles& f) { f.splice("d.dbf", 129 + 5, 14); },
+         "the 15 bytes after the last whole record (2) are no record of 29 bytes and no end byte; the table is "
+         "damaged"},
+        {"header length one byte too long", [](DamagedFiles& f) { f.patchAt("d.dbf", 8, le16(130)); },
+         "header length 130 does not match its 3 fields (129 bytes); the table is damaged and is not written"},
+        {"header length one byte short", [](DamagedFiles& f) { f.patchAt("d.dbf", 8, le16(128)); },
+         "header length 128 does not match its 3 fields (129 bytes); the table is damaged"},
+        {"a zero after the terminator, in the header length",
+         [](DamagedFiles& f) {
+             f.patchAt("d.dbf", 8, le16(130));
+             f.insertZero("d.dbf", 129);
+         },
+         nullptr},
     };
-    for (const CountDamage& c : cases)
+    for (const HeaderDamage& c : cases)
         for (const auto& [what, write] : writes())
             for (const bool exclusive : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + ", " + what + (exclusive ? ", exclusive" : ", shared"));
-                // A handle that has the table to itself takes the header's
-                // count: at 0 it reaches no record to write back.
                 if (exclusive && c.countsNone && std::string(what) == "record written back")
                     continue;
                 rebuild();
@@ -187,8 +206,7 @@ TEST_F(DamagedFiles, EveryWriteRefusesATableWhoseCountDisagreesWithItsSize)
                 Table* t = open("d.dbf");
                 ASSERT_NE(t, nullptr);
                 const Status s = write(t);
-                const bool refused = !(exclusive ? c.exclusiveWrites : c.sharedWrites);
-                if (!refused) {
+                if (!c.says) {
                     XB_EXPECT_OK(s);
                 } else {
                     EXPECT_TRUE(s.isCorruption()) << s.toString();
@@ -197,9 +215,49 @@ TEST_F(DamagedFiles, EveryWriteRefusesATableWhoseCountDisagreesWithItsSize)
                 }
                 XB_ASSERT_OK(m_engine.closeAll());
                 m_engine.settings().exclusive = false;
-                if (refused) {
+                if (c.says) {
                     EXPECT_EQ(readFile("d.dbf"), dbf);
                     EXPECT_EQ(readFile("d.fpt"), fpt);
                 }
             }
+}
+
+// Another program appends under the append lock alone and writes its
+// record before its count. While it holds that lock, a write that changes
+// neither the count nor the end of the file goes through beside its record
+// (whole or in part), and an append waits for the lock. Once the lock is
+// free, a record the count still lacks is damage again.
+TEST_F(DamagedFiles, AWriteBesideAnotherProgramsAppendGoesThroughWhileItHoldsTheAppendLock)
+{
+    for (const size_t written : {size_t(14), size_t(29)}) {
+        SCOPED_TRACE(std::to_string(written) + " bytes of the other program's record");
+        rebuild();
+        std::unique_ptr<xbase::File> other;
+        XB_ASSERT_OK(m_engine.env()->open(path("d.dbf"), xbase::Env::OpenMode::ReadWrite, &other));
+        XB_ASSERT_OK(other->tryLock(Table::kHeaderLockOffset, 1, true));
+        std::vector<uint8_t> record(29, ' ');
+        std::copy_n("  other", 7, record.begin());
+        record.push_back(0x1A); // a whole record goes with the end byte
+        XB_ASSERT_OK(other->writeAt(129 + 2 * 29, record.data(), written == 29 ? 30 : written));
+
+        m_engine.settings().lockAttempts = 2;
+        m_engine.settings().lockDelayMs = 20;
+        Table* t = open("d.dbf");
+        ASSERT_NE(t, nullptr);
+        XB_EXPECT_OK(writes()[1].second(t)); // record written back
+        const Status appended = writes()[0].second(t);
+        EXPECT_TRUE(appended.isLocked()) << appended.toString();
+        (void)t->discardChanges();
+
+        // The other program is gone without its count.
+        XB_ASSERT_OK(other->unlock(Table::kHeaderLockOffset, 1));
+        const auto dbf = readFile("d.dbf");
+        const Status s = writes()[1].second(t);
+        EXPECT_TRUE(s.isCorruption()) << s.toString();
+        (void)t->discardChanges();
+        XB_ASSERT_OK(m_engine.closeAll());
+        EXPECT_EQ(readFile("d.dbf"), dbf);
+        m_engine.settings().lockAttempts = -1;
+        m_engine.settings().lockDelayMs = 100;
+    }
 }

@@ -8,7 +8,9 @@
 #include "xbase/IndexCheck.h"
 #include "xbase/Journal.h"
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <unistd.h>
 
 // Readers that have the table open while a writer is killed in the middle
@@ -25,13 +27,13 @@ class DeadWriterReader : public XbaseFixture {
 protected:
     void SetUp() override { makeThreeNames("w.dbf"); }
 
-    // A process that appends "four" and is killed at its n-th write (which
+    // A process that appends `name` and is killed at its n-th write (which
     // gets half its bytes through). False when the append got through
     // whole before that.
-    bool killedAt(long n)
+    bool killedAt(long n, const std::string& name = "four")
     {
         const std::string table = path("w.dbf");
-        ChildProcess writer([table, n](ChildProcess&) {
+        ChildProcess writer([table, n, name](ChildProcess&) {
             // What a writer before left is put back first, so that the
             // writes counted are the append's.
             Engine plain;
@@ -44,9 +46,9 @@ protected:
                 ::_exit(2);
             Status s = t->appendStart();
             if (s.isOk())
-                s = t->field("NAME")->assignText("four");
+                s = t->field("NAME")->assignText(name);
             if (s.isOk())
-                s = t->field("NOTES")->assignMemo("memo of four");
+                s = t->field("NOTES")->assignMemo("memo of " + name);
             if (s.isOk())
                 s = t->append();
             if (env.stopped())
@@ -80,6 +82,14 @@ protected:
         }
         EXPECT_TRUE(s.isOk()) << s.toString();
         return names;
+    }
+
+    static std::string nameOf(Table* t)
+    {
+        if (t->eof())
+            return "(end)";
+        std::string name = t->field("NAME")->text();
+        return name.erase(name.find_last_not_of(' ') + 1);
     }
 
     static std::vector<std::string> inRecordOrder(Table* t)
@@ -149,6 +159,93 @@ TEST_F(DeadWriterReader, AWalkThatStartsAfterAWriterDiedNeverMeetsItsHalfSavedRo
     EXPECT_GT(rowInTheFile, 0) << "no kill left the row in the data file";
     EXPECT_EQ(inTagOrder(shared), std::vector<std::string>({"four", "one", "three", "two"}));
     close(shared);
+}
+
+// Readers whose walks are under way when a writer is killed in the middle
+// of its save, and another opener plays the save back between two of their
+// steps. The step before the play-back reads the index afresh (the walk
+// last looked longer ago than a step trusts what it read), so it may see
+// the dead writer's row in the tag, or pages it left half written; the
+// step after it comes at once. No walk fails: one whose tag named the row
+// that is gone, or met a page that does not fit, reads again under the
+// journal lock and ends as the record-order walk does.
+TEST_F(DeadWriterReader, AWalkUnderWayGoesOnWhenAPlayBackTakesTheRowItsTagNamed)
+{
+    const auto dbf = readFile("w.dbf");
+    Table* byTag = open("w.dbf");
+    Table* byRecord = open("w.dbf");
+    Table* bySeek = open("w.dbf");
+    ASSERT_TRUE(byTag && byRecord && bySeek);
+    ASSERT_EQ(d4tagSelect(byTag, d4tag(byTag, "NAME")), C4_SUCCESS);
+    ASSERT_EQ(d4tagSelect(bySeek, d4tag(bySeek, "NAME")), C4_SUCCESS);
+    auto step = [](Table* t) {
+        const Status s = t->skip(1);
+        EXPECT_TRUE(s.isOk()) << s.toString();
+        return s.isOk() ? nameOf(t) : std::string("(failed)");
+    };
+    auto seekNext = [](Table* t) {
+        const int r = d4seekNext(t, "");
+        EXPECT_TRUE(r == C4_SUCCESS || r == C4_EOF) << "seek: " << r << " " << t->engine().lastError().toString();
+        return r == C4_SUCCESS ? nameOf(t) : r == C4_EOF ? std::string("(end)") : std::string("(failed)");
+    };
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        // Tag order: one three two; record order: one two three.
+        XB_ASSERT_OK(byTag->top());
+        ASSERT_EQ(step(byTag), "three");
+        XB_ASSERT_OK(byRecord->top());
+        ASSERT_EQ(step(byRecord), "two");
+        ASSERT_EQ(d4seek(bySeek, ""), C4_SUCCESS);
+        ASSERT_EQ(seekNext(bySeek), "three");
+
+        const bool killed = killedAt(n, "zulu");
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_EQ(step(byTag), "two");
+        EXPECT_EQ(step(byRecord), "three");
+        EXPECT_EQ(seekNext(bySeek), "two");
+        {
+            Engine other; // opens the table and so plays the save back
+            Table* t = nullptr;
+            XB_ASSERT_OK(other.openTable(path("w.dbf"), &t));
+            XB_ASSERT_OK(other.closeTable(t));
+        }
+        // The row stays when the writer died once its save was done.
+        const bool saved = fileSize("w.dbf") > dbf.size();
+        EXPECT_TRUE(saved || killed);
+        const std::string last = saved ? "zulu" : "(end)";
+        EXPECT_EQ(step(byTag), last);
+        EXPECT_EQ(step(byRecord), last);
+        EXPECT_EQ(seekNext(bySeek), last);
+        if (saved)
+            break;
+    }
+    close(bySeek);
+    close(byRecord);
+    close(byTag);
+}
+
+// Damage that is there stays damage: a tag that names a record the file
+// does not hold (the table cut back behind the index's back, its count
+// with it) fails the walk in tag order once a fresh look finds it too; the
+// walk in record order ends where the file does, as always.
+TEST_F(DeadWriterReader, AWalkStillFailsOnDamageAFreshLookFindsAsWell)
+{
+    const auto dbf = readFile("w.dbf");
+    const size_t header = dbf[8] | dbf[9] << 8, length = dbf[10] | dbf[11] << 8;
+    truncate("w.dbf", header + 2 * length);
+    patch("w.dbf", 4, {2, 0, 0, 0});
+    Table* t = open("w.dbf");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(inRecordOrder(t), std::vector<std::string>({"one", "two"}));
+    ASSERT_EQ(d4tagSelect(t, d4tag(t, "NAME")), C4_SUCCESS);
+    XB_ASSERT_OK(t->top());
+    const Status s = t->skip(1); // to "three", record 3
+    EXPECT_TRUE(s.isCorruption()) << s.toString();
+    EXPECT_EQ(s.message(), path("w.dbf") + ": record 3 is cut short");
+    EXPECT_NE(d4seek(t, "THREE"), C4_SUCCESS);
+    EXPECT_NE(m_engine.lastError().message().find("record 3 does not exist"), std::string::npos)
+        << m_engine.lastError().toString();
+    close(t);
 }
 
 // A reader whose account may not write the table cannot play the journal

@@ -94,6 +94,7 @@ TEST_F(FixtureTables, EveryTableOpensAndEveryFieldOfEveryRecordReads)
         Table* t = nullptr;
         XB_ASSERT_OK(m_engine.openTable(fixture(c.file), &t));
         EXPECT_EQ(t->header().version, c.version);
+        XB_EXPECT_OK(t->headerLengthFault()); // what real files hold is written to
         uint32_t count = 0;
         XB_ASSERT_OK(t->recordCount(&count));
         EXPECT_EQ(count, c.count);

@@ -219,9 +219,20 @@ TEST_P(SharedWalk, AWalkEndsAtTheLastWholeRecordOfAFileAnotherOpenCutBack)
         EXPECT_EQ(t->recNo(), c.whole);
         ASSERT_EQ(d4tagSelect(t, nullptr), C4_SUCCESS);
 
-        // Records another open appends after the cut are read where the
-        // cut ones were.
+        // More of a record after the count than an end byte's room is
+        // damage no writer writes over; once the file ends at a record's
+        // end again, records another open appends after the cut are read
+        // where the cut ones were.
         XB_ASSERT_OK(m_writer.openTable(path("t.dbf"), &m_written));
+        if (c.cut > recordAt(c.whole + 1) + 1) {
+            const auto cut = readFile("t.dbf");
+            XB_ASSERT_OK(m_written->appendStart());
+            const xbase::Status refused = m_written->append();
+            EXPECT_TRUE(refused.isCorruption()) << refused.toString();
+            XB_ASSERT_OK(m_written->discardChanges());
+            EXPECT_EQ(readFile("t.dbf"), cut);
+            truncate("t.dbf", recordAt(c.whole + 1));
+        }
         for (int i = 1; i <= 3; ++i)
             appendTexts(m_written, {{"NAME", "new" + std::to_string(i)}, {"NUM", std::to_string(c.whole + i)}});
         XB_ASSERT_OK(m_writer.closeTable(m_written));
