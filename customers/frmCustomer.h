@@ -40,6 +40,7 @@ public:
     void DoEditModeBtn() override;
     bool ValidateData() override;
     bool SaveData() override;
+    void collectFields(RecColl& coll) override;
     QString FormContent() override;
     QString FormPrint() override;
     QString FormEmail() override;
