@@ -36,6 +36,7 @@ void RecordForm::Init(qint32 rowId, bool editMode)
         setObjectTag(formWidget(), WindowTag());
     editMode ? EM->EditMode() : EM->ViewMode();
     LoadData();
+    noteShownRow();
     SetUI();
     FocusFirstField();
     m_focusWhenShown = true;
@@ -105,6 +106,7 @@ void RecordForm::DoEditModeBtn()
         return;
     SetLock(true);
     LoadData();
+    noteShownRow();
     EM->EditMode();
     SetUI();
     FocusFirstField();
@@ -129,7 +131,25 @@ bool RecordForm::StoreRecord(RecColl& coll)
     coll.set(QStringLiteral("_tablename"), m_table.file);
     coll.set(QStringLiteral("_rowid"), RowID);
     coll.set(QStringLiteral("_rectype"), m_table.rectype);
-    const bool saved = DB().SaveRecord(coll, false);
+    m_edited.unchanged.clear();
+    if (!m_shown.isEmpty()) {
+        for (const QString& key : coll.keys())
+            if (const QVariant* shown = m_shown.find(key); shown && *shown == coll.value(key))
+                m_edited.unchanged.append(key);
+    }
+    const clsDB::EditSave outcome = DB().SaveEditedRecord(coll, m_edited);
+    const bool saved = outcome == clsDB::EditSave::Saved;
+    m_keptChanges = saved && !m_edited.kept.isEmpty();
+    if (saved)
+        m_edited.overwrite.clear();
+    if (outcome == clsDB::EditSave::Reload) {
+        coll.clear();
+        LoadData();
+        noteShownRow();
+        SetLock(true);
+        SetUI();
+        return false;
+    }
     if (saved && RowID < 1) {
         RowID = coll.value(QStringLiteral("_rowid")).toInt();
         if (!m_table.kind.isEmpty())
@@ -143,6 +163,43 @@ bool RecordForm::StoreRecord(RecColl& coll)
     // find the user's own mark; the next Apply writes the row again and
     // clears it.
     return saved && DB().ClearOwnEditMark(m_table.path, m_table.file, RowID);
+}
+
+void RecordForm::showKeptChanges()
+{
+    if (!m_keptChanges)
+        return;
+    m_keptChanges = false;
+    LoadData();
+}
+
+bool RecordForm::readRecord(RecColl& coll)
+{
+    m_edited = EditedRow{};
+    if (!DB().ReadRecord(coll, false))
+        return false;
+    m_edited.asRead = coll;
+    m_edited.caption = [this](const QString& field) { return fieldCaption(field); };
+    return true;
+}
+
+void RecordForm::collectFields(RecColl&) {}
+
+void RecordForm::noteShownRow()
+{
+    m_shown.clear();
+    if (m_edited.isFor(RowID))
+        collectFields(m_shown);
+}
+
+QString RecordForm::fieldCaption(const QString& field) const
+{
+    if (m_table.labelTable.isEmpty())
+        return QString();
+    QString name = CustomLabels().GetCurrentLabelName(m_table.labelTable, field, false);
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
 }
 
 bool RecordForm::QueryClose()
@@ -172,6 +229,7 @@ bool RecordForm::SaveAndStay()
     if (!SaveData())
         return false;
     EM->ViewMode();
+    showKeptChanges();
     UpdateLastEditCtl();
     SetUI();
     return true;

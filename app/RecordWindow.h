@@ -3,6 +3,7 @@
 #include "app/EditKeyFilter.h"
 #include "app/clsForm.h"
 #include "common/ui/clsSystemUI.h"
+#include "data/EditedRow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -103,7 +104,15 @@ public:
     // takes its issued identifier and tag. The collection is emptied. A
     // saved row's mark is cleared; after a failure the window stays in edit
     // mode and keeps it. True when the row was saved.
+    // A stored row is saved as the edit of the row as the window last read
+    // it (readRecord): what another user saved meanwhile stays, and a field
+    // both changed is asked about (clsDB::SaveEditedRecord). Reload reads
+    // the row again and stays in edit mode with the mark set again; Keep
+    // Editing leaves the window as it was. Neither saves.
     bool StoreRecord(RecColl& coll);
+    // After a save that kept another user's changes, the window, back in
+    // view mode, shows the row as stored (LoadData); otherwise nothing.
+    void showKeptChanges();
 
     // The close handler: a window in edit mode closes only when the discard
     // question is answered Yes, or without a question, its edit dropped and
@@ -123,6 +132,18 @@ public:
 
 protected:
     virtual QWidget* formWidget() = 0;
+    // The read of LoadData: ReadRecord of the window's row, kept as the row
+    // the user's edit starts from.
+    bool readRecord(RecColl& coll);
+    // The name a field of the row goes by in the window (for the question
+    // about a field another user changed too): its custom label, else the
+    // built-in one ("" leaves it to the database object).
+    virtual QString fieldCaption(const QString& field) const;
+    // Adds the record's fields from the controls, as SaveData stores them.
+    // Taken also once the row is shown for editing: a field whose value is
+    // the same at the save was left alone by the user. A window without it
+    // has its user's changes found by the values as stored.
+    virtual void collectFields(RecColl& coll);
     // Ctrl+E only enters edit mode, and only where the edit button shows.
     void setEditKeyEntersOnly() { m_editKeyEntersOnly = true; }
     // Makes EM, LE and lblEdit on the window.
@@ -133,9 +154,15 @@ protected:
     void shown();
 
 private:
+    // Takes the fields as the window shows the row just read (collectFields).
+    void noteShownRow();
+
     RecordTable m_table;
     bool m_editKeyEntersOnly = false;
     bool m_focusWhenShown = false;
+    EditedRow m_edited;
+    RecColl m_shown;
+    bool m_keptChanges = false;
 };
 
 // A record window: a Qt window class (QWidget for an MDI child, QDialog for

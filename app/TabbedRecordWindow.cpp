@@ -24,6 +24,7 @@ void TabbedRecordWindow::cmdApply_Click()
     if (!SaveData())
         return;
     EM->ViewMode();
+    showKeptChanges();
     initSavedParts();
     UpdateLastEditCtl();
     SetUI();

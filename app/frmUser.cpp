@@ -219,7 +219,7 @@ void frmUser::LoadData()
     if (RowID > 0 && DB().CheckIfRecExists(table().path, kTable, RowID, false)) {
         RecColl coll(table().path, RowID, table().rectype);
         coll.set(QStringLiteral("_tablename"), kTable);
-        if (DB().ReadRecord(coll, false)) {
+        if (readRecord(coll)) {
             txtLogin->setText(coll.text(QStringLiteral("login")));
             txtFirstname->setText(coll.text(QStringLiteral("firstname")));
             txtLastname->setText(coll.text(QStringLiteral("lastname")));
@@ -299,6 +299,12 @@ bool frmUser::SaveData()
     if (!ValidateData())
         return false;
     RecColl coll;
+    collectFields(coll);
+    return StoreRecord(coll);
+}
+
+void frmUser::collectFields(RecColl& coll)
+{
     coll.add(QStringLiteral("login"), txtLogin->text());
     coll.add(QStringLiteral("useractive"), chkActive->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
     coll.add(QStringLiteral("usertype"), UserType->checkedId() == 1 ? DB().AdminCode() : DB().UserCode());
@@ -308,7 +314,6 @@ bool frmUser::SaveData()
     coll.add(QStringLiteral("dept"), txtDept->text().left(kDeptMax));
     // The box keeps line breaks as LF; the stored note has them as CR LF.
     coll.add(QStringLiteral("note"), txtNote->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-    return StoreRecord(coll);
 }
 
 void frmUser::OKButton_Click()
@@ -324,6 +329,7 @@ void frmUser::cmdApply_Click()
     if (!SaveData())
         return;
     EM->ViewMode();
+    showKeptChanges();
     UpdateLastEditCtl();
     SetUI();
     Saved = true;

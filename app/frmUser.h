@@ -43,6 +43,7 @@ public:
     void SetUI() override;
     bool ValidateData() override;
     bool SaveData() override;
+    void collectFields(RecColl& coll) override;
     QString FormContent() override { return QString(); }
     QString FormPrint() override { return QString(); }
     QString FormEmail() override { return QString(); }

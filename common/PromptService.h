@@ -45,6 +45,10 @@ struct MsgBoxRequest {
     int style = MsgStyle::OkOnly;
     QString helpFile;
     int helpContext = 0;
+    // Captions for the buttons of the style, in their order (an "&" marks
+    // the Alt key); empty keeps the standard ones. The answers stay those of
+    // the style.
+    QStringList buttons;
 };
 
 // File dialog flags that the dialogs honour (others are accepted and ignored).

@@ -88,6 +88,7 @@ MsgAnswer ScriptedPrompts::messageBox(const MsgBoxRequest& request)
     p.text = request.text;
     p.title = request.title;
     p.style = request.style;
+    p.buttons = request.buttons;
     p.helpFile = request.helpFile;
     p.helpContext = request.helpContext;
     m_shown.append(p);

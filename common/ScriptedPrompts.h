@@ -20,10 +20,11 @@ struct ShownPrompt {
         Mail
     };
     Kind kind = Kind::MessageBox;
-    QString text;  // message or prompt; folder dialog: start folder; mail: body;
-                   // printer selection: the current printer; dialog: object name
-    QString title; // mail: subject; dialog: window title
-    int style = 0; // message box style, or the message window's icon
+    QString text;        // message or prompt; folder dialog: start folder; mail: body;
+                         // printer selection: the current printer; dialog: object name
+    QString title;       // mail: subject; dialog: window title
+    int style = 0;       // message box style, or the message window's icon
+    QStringList buttons; // message box: the captions asked for
     int helpContext = 0;
     QString helpFile;
     QString defaultText; // input box default

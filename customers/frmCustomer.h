@@ -37,6 +37,7 @@ public:
     void SetUI() override;
     bool ValidateData() override;
     bool SaveData() override;
+    void collectFields(RecColl& coll) override;
     QString FormContent() override;
     QString FormPrint() override;
     QString FormEmail() override;

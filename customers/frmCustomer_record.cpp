@@ -56,7 +56,7 @@ void frmCustomer::LoadData()
     if (DB().CheckIfRecExists(DB().CustomerTable(), table().file, RowID, false)) {
         RecColl coll(DB().CustomerTable(), RowID, table().rectype);
         coll.set(QStringLiteral("_tablename"), table().file);
-        if (DB().ReadRecord(coll, false)) {
+        if (readRecord(coll)) {
             auto text = [&coll](const char* field) { return coll.text(QString::fromLatin1(field)); };
             txtCustNo->setText(text("custno"));
             cboSalutation->setEditText(text("salutation"));
@@ -187,6 +187,16 @@ bool frmCustomer::SaveData()
     const WaitCursor busy;
     RecColl coll;
     DB().NewCustomerRecColl(coll);
+    collectFields(coll);
+    // StoreRecord keeps the under-edit mark after a failed save, as the
+    // window stays in edit mode.
+    const bool saved = StoreRecord(coll);
+    SetWindowCaption();
+    return saved;
+}
+
+void frmCustomer::collectFields(RecColl& coll)
+{
     auto set = [&coll](const char* field, const QVariant& value) { coll.set(QString::fromLatin1(field), value); };
     set("custno", txtCustNo->text().trimmed());
     set("firstname", txtFname->text());
@@ -211,11 +221,6 @@ bool frmCustomer::SaveData()
     set("custom2", txtCust2->currentText());
     set("notes", notesText());
     set("contacts", GridDelimBuffer(grdContacts, QString(kColDelim), QString(kRowDelim), 1, 1));
-    // StoreRecord keeps the under-edit mark after a failed save, as the
-    // window stays in edit mode.
-    const bool saved = StoreRecord(coll);
-    SetWindowCaption();
-    return saved;
 }
 
 void frmCustomer::cmdDelete_Click()

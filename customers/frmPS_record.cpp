@@ -58,7 +58,7 @@ void frmPS::LoadData()
         if (DB().CheckIfRecExists(table().path, table().file, RowID, false)) {
             RecColl coll(table().path, RowID, table().rectype);
             coll.set(QStringLiteral("_tablename"), table().file);
-            if (DB().ReadRecord(coll, false)) {
+            if (readRecord(coll)) {
                 auto text = [&coll](const char* field) { return coll.text(QString::fromLatin1(field)); };
                 auto date = [&text](const char* field) {
                     return Sys().DBDateToDislayDate(text(field), QStringLiteral("Short Date"));
@@ -153,6 +153,18 @@ bool frmPS::SaveData()
         return false;
     }
     RecColl coll;
+    collectFields(coll);
+    // StoreRecord keeps the under-edit mark after a failed save, as the
+    // window stays in edit mode.
+    const bool saved = StoreRecord(coll);
+    SetWindowCaption();
+    if (frmMain* main = mainWindow())
+        main->NotifyCustomer(m_custId, 2, RowID);
+    return saved;
+}
+
+void frmPS::collectFields(RecColl& coll)
+{
     auto set = [&coll](const char* field, const QVariant& value) { coll.add(QString::fromLatin1(field), value); };
     set("custid", m_custId);
     set("psid", SysUI().cboGetItemID(cboPS));
@@ -166,11 +178,4 @@ bool frmPS::SaveData()
     set("notes", notesText());
     set("custom1", txtCust1->currentText());
     set("custom2", txtCust2->currentText());
-    // StoreRecord keeps the under-edit mark after a failed save, as the
-    // window stays in edit mode.
-    const bool saved = StoreRecord(coll);
-    SetWindowCaption();
-    if (frmMain* main = mainWindow())
-        main->NotifyCustomer(m_custId, 2, RowID);
-    return saved;
 }

@@ -18,6 +18,8 @@
 
 #include <optional>
 
+struct EditedRow;
+
 // The database object: the one way into the open database folder. It names
 // every table file, opens tables for one operation and closes them again, and
 // reads, saves and deletes rows carried in record collections.
@@ -105,6 +107,24 @@ public:
     // suppresses only the not-found message. A record type without writer is
     // refused before anything is written.
     bool SaveRecord(RecColl& coll, bool quiet, DATA4* handle = nullptr);
+    // How a save of the user's edit of a stored row ended.
+    enum class EditSave { Saved, Failed, Reload, KeepEditing };
+    // Saves the user's edit of the row that the window read as
+    // `edit.asRead` (any other row as SaveRecord saves it). Under the row's
+    // lock, its writable fields as stored now are compared with those as
+    // read: when they are the same, the row is written as SaveRecord writes
+    // it. When another user changed some of them, only the fields whose
+    // value this user changed are written (with the last-edit stamp, none
+    // when he changed nothing), and the other user's changes stay; a field
+    // both set to the same value is written as well. When a field this user
+    // changed was also changed by the other to a different value, nothing
+    // is written, and a message names the other user, the time of his save
+    // and those fields: Overwrite saves again writing this user's values
+    // over the ones just seen (but not over a later save, which asks again);
+    // Reload and Keep Editing leave the row as it is, for the window to act.
+    // `edit` tells afterwards what the save found. The user record's
+    // password is neither compared nor written.
+    EditSave SaveEditedRecord(RecColl& coll, EditedRow& edit);
     // Writes the fields of the collection's record type into the current
     // record (a new row also gets `rowid`). False for a type without writer.
     bool UpdateFields(RecColl& coll, DATA4* handle, qint32 rowid, bool isNew);
@@ -469,6 +489,9 @@ private:
     bool readFields(RecColl& coll, DATA4* handle, const char* rectype);
     bool saveExisting(RecColl& coll, DATA4* table, qint32 rowid, bool quiet);
     bool saveNew(RecColl& coll, DATA4* table, int standingAttempts);
+    // Writes the locked current row of an edit (SaveEditedRecord); false,
+    // with nothing assigned, when a change of the user's meets another's.
+    bool writeEdited(RecColl& coll, DATA4* table, qint32 rowid, EditedRow& edit);
     qint32 createIdRow(DATA4* ids, const QString& tableName);
     qint32 advanceId(DATA4* ids);
     qint32 advanceLockedId(DATA4* ids);
@@ -488,6 +511,8 @@ private:
     QString m_loginName;
     int m_lastResult = 0;
     bool m_keepIds = false;
+    // The edit that SaveEditedRecord is saving, for saveExisting.
+    EditedRow* m_edited = nullptr;
     DATA4* m_heldIds = nullptr;
     // The record number of each table name's row in the held id table.
     QHash<QString, long> m_heldIdRows;

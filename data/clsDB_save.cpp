@@ -147,7 +147,7 @@ bool clsDB::saveExisting(RecColl& coll, DATA4* table, qint32 rowid, bool quiet)
         MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);
         return false;
     }
-    const bool result = UpdateFields(coll, table, rowid, false);
+    const bool result = m_edited ? writeEdited(coll, table, rowid, *m_edited) : UpdateFields(coll, table, rowid, false);
     m_lastResult = check(m_engine, d4flush(table));
     m_lastResult = check(m_engine, d4unlock(table));
     return result;

@@ -138,8 +138,12 @@ void frmIssueAction::Init(qint32 ActionID, qint32 IssueID, int Mode)
 void frmIssueAction::LoadData()
 {
     InitCtls();
-    if (m_actionId > 0)
+    m_shown.clear();
+    if (m_actionId > 0) {
         ReadData();
+        if (m_edited.isFor(m_actionId))
+            collectFields(m_shown);
+    }
     SetUI();
 }
 
@@ -168,6 +172,7 @@ void frmIssueAction::InitCtls()
 void frmIssueAction::ReadData()
 {
     const WaitCursor busy;
+    m_edited = EditedRow{};
     HeldTable table(DB().IssuesActionsTable());
     if (!table)
         return;
@@ -180,6 +185,16 @@ void frmIssueAction::ReadData()
     }
     if (!found)
         return;
+    // The row as read, in the values the database object compares.
+    RecColl& asRead = m_edited.asRead;
+    asRead = RecColl(DB().IssuesActionsTable(), m_actionId, QStringLiteral("_issueaction"));
+    asRead.add(QStringLiteral("issueid"), found->issueId);
+    asRead.add(QStringLiteral("date"), found->date);
+    asRead.add(QStringLiteral("action"), found->action);
+    asRead.add(QStringLiteral("perfby"), found->perfby);
+    asRead.add(QStringLiteral("desc"), found->desc);
+    asRead.add(QStringLiteral("duration"), QString::number(found->duration, 'f', 2));
+    asRead.add(QStringLiteral("notes"), found->notes);
     m_issueId = found->issueId;
     txtDate->setText(Sys().DBDateToDislayDate(found->date, QStringLiteral("Short Date")));
     txtDesc->setPlainText(found->desc);
@@ -255,6 +270,24 @@ bool frmIssueAction::SaveData()
     }
     RecColl coll(DB().IssuesActionsTable(), m_actionId, QStringLiteral("_issueaction"));
     coll.set(QStringLiteral("_tablename"), Schema::dataFileName(Schema::Table::IActions));
+    collectFields(coll);
+    // A field that shows as it did when the dialog read the row is one the
+    // user left alone.
+    m_edited.unchanged.clear();
+    for (const QString& key : m_shown.keys())
+        if (m_shown.value(key) == coll.value(key))
+            m_edited.unchanged.append(key);
+    const clsDB::EditSave outcome = DB().SaveEditedRecord(coll, m_edited);
+    if (outcome == clsDB::EditSave::Saved)
+        m_actionId = coll.value(QStringLiteral("_rowid")).toInt();
+    coll.clear();
+    if (outcome == clsDB::EditSave::Reload)
+        LoadData();
+    return outcome == clsDB::EditSave::Saved;
+}
+
+void frmIssueAction::collectFields(RecColl& coll)
+{
     coll.add(QStringLiteral("issueid"), m_issueId);
     coll.add(QStringLiteral("date"), txtDate->text());
     coll.add(QStringLiteral("action"), SysUI().cboGetItemID(cboAction));
@@ -264,11 +297,6 @@ bool frmIssueAction::SaveData()
     const QString duration = txtDuration->text().trimmed();
     coll.add(QStringLiteral("duration"), duration.isEmpty() ? QStringLiteral("0") : duration);
     coll.add(QStringLiteral("notes"), IssueControls::storedText(txtNote));
-    const bool saved = DB().SaveRecord(coll, false);
-    if (saved)
-        m_actionId = coll.value(QStringLiteral("_rowid")).toInt();
-    coll.clear();
-    return saved;
 }
 
 bool frmIssueAction::DeleteRecord()

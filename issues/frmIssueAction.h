@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/EditedRow.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -11,7 +13,10 @@ class QTabWidget;
 
 // The dialog of one action of an issue: add (mode 1), edit (2), view (3) or
 // delete (4). The actions list makes it, calls Init, shows it modally and
-// reads Saved (and, after an add, ActionID) once it is hidden.
+// reads Saved (and, after an add, ActionID) once it is hidden. A save of a
+// stored action keeps what another user saved in it since the dialog read it
+// and asks about a field both changed (clsDB::SaveEditedRecord); Reload
+// reads the action again and leaves the dialog open.
 class frmIssueAction : public QDialog {
 public:
     enum Mode { AddMode = 1, EditMode = 2, ViewMode = 3, DeleteMode = 4 };
@@ -58,8 +63,13 @@ public:
 
 private:
     void loadActions(qint32 selectId);
+    // Adds the action's fields from the controls, as a save stores them.
+    void collectFields(RecColl& coll);
 
     qint32 m_actionId = -1;
     qint32 m_issueId = -1;
     int m_mode = AddMode;
+    // The stored action as ReadData read it, and its fields as then shown.
+    EditedRow m_edited;
+    RecColl m_shown;
 };

@@ -163,7 +163,7 @@ void frmIssueTemplate::readTemplate()
 {
     RecColl coll(table().path, RowID, table().rectype);
     coll.set(QStringLiteral("_tablename"), table().file);
-    if (DB().ReadRecord(coll, false)) {
+    if (readRecord(coll)) {
         auto text = [&coll](const char* field) { return coll.text(QString::fromLatin1(field)); };
         // A stored value that no entry carries leaves the list as filled.
         auto select = [&coll](QComboBox* cbo, const char* field) {
@@ -207,6 +207,18 @@ bool frmIssueTemplate::SaveData()
         return false;
     }
     RecColl coll;
+    collectFields(coll);
+    // The row must still be there (its message shows itself); after a
+    // refused save the window stays in edit mode and keeps its mark.
+    const bool saved = StoreRecord(coll);
+    if (saved)
+        SetTagVariant();
+    SetWindowCaption();
+    return saved;
+}
+
+void frmIssueTemplate::collectFields(RecColl& coll)
+{
     auto set = [&coll](const char* field, const QVariant& value) { coll.add(QString::fromLatin1(field), value); };
     set("psid", SysUI().cboGetItemID(cboPS));
     set("shortdesc", txtShortDesc->text());
@@ -218,13 +230,6 @@ bool frmIssueTemplate::SaveData()
     set("custom2", txtCust2->currentText());
     set("desc", IssueControls::storedText(txtDesc));
     set("resolution", IssueControls::storedText(txtResolution));
-    // The row must still be there (its message shows itself); after a
-    // refused save the window stays in edit mode and keeps its mark.
-    const bool saved = StoreRecord(coll);
-    if (saved)
-        SetTagVariant();
-    SetWindowCaption();
-    return saved;
 }
 
 // --- Text output -------------------------------------------------------------------

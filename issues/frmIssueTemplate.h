@@ -35,6 +35,7 @@ public:
     void SetUI() override;
     bool ValidateData() override;
     bool SaveData() override;
+    void collectFields(RecColl& coll) override;
     QString FormContent() override;
     QString FormPrint() override;
     QString FormEmail() override;

@@ -115,7 +115,7 @@ void frmIssue::readStoredIssue()
         return;
     RecColl coll(table().path, RowID, table().rectype);
     coll.set(QStringLiteral("_tablename"), table().file);
-    if (DB().ReadRecord(coll, false)) {
+    if (readRecord(coll)) {
         auto text = [&coll](const char* field) { return coll.text(QString::fromLatin1(field)); };
         auto id = [&coll](const char* field) { return coll.value(QString::fromLatin1(field)).toInt(); };
         auto date = [&text](const char* field) {
@@ -211,6 +211,20 @@ bool frmIssue::SaveData()
         return false;
     }
     RecColl coll;
+    collectFields(coll);
+    // A stored issue must still be there (its message shows itself); the
+    // under-edit mark stays after a failed save, as the window stays in
+    // edit mode.
+    const bool saved = StoreRecord(coll);
+    SetWindowCaption();
+    if (frmMain* main = mainWindow())
+        main->NotifyCustomer(m_custId, 1, RowID);
+    ShowIssueNum();
+    return saved;
+}
+
+void frmIssue::collectFields(RecColl& coll)
+{
     auto set = [&coll](const char* field, const QVariant& value) { coll.add(QString::fromLatin1(field), value); };
     set("custid", m_custId);
     set("psid", SysUI().cboGetItemID(cboPS));
@@ -226,13 +240,4 @@ bool frmIssue::SaveData()
     set("custom2", txtCust2->currentText());
     set("desc", IssueControls::storedText(txtDesc));
     set("resolution", IssueControls::storedText(txtResolution));
-    // A stored issue must still be there (its message shows itself); the
-    // under-edit mark stays after a failed save, as the window stays in
-    // edit mode.
-    const bool saved = StoreRecord(coll);
-    SetWindowCaption();
-    if (frmMain* main = mainWindow())
-        main->NotifyCustomer(m_custId, 1, RowID);
-    ShowIssueNum();
-    return saved;
 }

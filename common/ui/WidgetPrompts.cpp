@@ -181,8 +181,11 @@ MsgAnswer WidgetPrompts::messageBox(const MsgBoxRequest& request)
 {
     QMessageBox box(boxIcon(request.style), request.title, displayText(request.text), QMessageBox::NoButton, owner());
     const QList<QMessageBox::StandardButton> buttons = boxButtons(request.style);
-    for (QMessageBox::StandardButton b : buttons)
-        box.addButton(b);
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = box.addButton(buttons.at(i));
+        if (i < request.buttons.size())
+            button->setText(request.buttons.at(i));
+    }
     const int defaultIndex = MsgStyle::defaultButton(request.style);
     box.setDefaultButton(buttons.value(defaultIndex, buttons.first()));
     HelpContext::set(&box, request.helpContext);

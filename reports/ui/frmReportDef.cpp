@@ -254,7 +254,7 @@ void frmReportDef::LoadData()
         if (DB().CheckIfRecExists(DB().ReportTable(), table().file, RowID, false)) {
             RecColl coll(DB().ReportTable(), RowID, table().rectype);
             coll.set(QStringLiteral("_tablename"), table().file);
-            if (DB().ReadRecord(coll, false)) {
+            if (readRecord(coll)) {
                 txtRptTitle->setText(coll.text(QStringLiteral("title")));
                 RptType = coll.text(QStringLiteral("type"));
                 lblReportType->setText(typeCaption(RptType));
@@ -363,16 +363,32 @@ bool frmReportDef::SaveData()
     }
     RecColl coll(DB().ReportTable(), RowID, table().rectype);
     coll.set(QStringLiteral("_tablename"), table().file);
-    coll.set(QStringLiteral("title"), txtRptTitle->text());
-    coll.set(QStringLiteral("type"), RptType);
-    coll.set(QStringLiteral("def"), FormRptDef());
-    coll.set(QStringLiteral("notes"), txtNote->toPlainText());
+    collectFields(coll);
     // StoreRecord keeps the under-edit mark after a failed save, as the
     // window stays in edit mode.
     const bool saved = StoreRecord(coll);
     SetWindowCaption();
     notifyList();
     return saved;
+}
+
+void frmReportDef::collectFields(RecColl& coll)
+{
+    coll.set(QStringLiteral("title"), txtRptTitle->text());
+    coll.set(QStringLiteral("type"), RptType);
+    coll.set(QStringLiteral("def"), FormRptDef());
+    coll.set(QStringLiteral("notes"), txtNote->toPlainText());
+}
+
+QString frmReportDef::fieldCaption(const QString& field) const
+{
+    if (field == QLatin1String("title"))
+        return QStringLiteral("Report Title");
+    if (field == QLatin1String("type"))
+        return QStringLiteral("Report Type");
+    if (field == QLatin1String("def"))
+        return QStringLiteral("Report Definition");
+    return QString();
 }
 
 QString frmReportDef::FormPrint()

@@ -85,6 +85,8 @@ public:
     void SetUI() override;
     bool ValidateData() override;
     bool SaveData() override;
+    void collectFields(RecColl& coll) override;
+    QString fieldCaption(const QString& field) const override;
     QString FormContent() override { return QString(); }
     QString FormPrint() override;
     QString FormEmail() override { return QString(); }

@@ -675,4 +675,32 @@ TEST_F(UserManagementTest, AListThatCannotBeReloadedKeepsWhatItShowed)
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
+// Another administrator changes the user's last name and password while
+// this window changes the department: Apply keeps both of the other's
+// changes and shows the last name; the department is stored.
+TEST_F(UserWindowTest, ApplyKeepsWhatAnotherAdministratorSavedMeanwhile)
+{
+    addUser(QStringLiteral("gina"), QString(30, QLatin1Char('0')));
+    const qint32 id = idOf(QStringLiteral("gina"));
+    frmUser window;
+    window.Init(id, false);
+    window.DoEditModeBtn();
+    ASSERT_TRUE(window.EM->InEditMode());
+    window.txtDept->setText(QStringLiteral("Support"));
+
+    RecColl other(DB().UserTable(), id, QStringLiteral("_userinfo"));
+    ASSERT_TRUE(DB().ReadRecord(other, false));
+    other.set(QStringLiteral("lastname"), QStringLiteral("Moreno"));
+    ASSERT_TRUE(DB().SaveRecord(other, false));
+    ASSERT_TRUE(DB().SetPassword(id, QStringLiteral("secret")));
+
+    window.cmdApply->click();
+    EXPECT_FALSE(window.EM->InEditMode());
+    EXPECT_EQ(stored(QStringLiteral("gina"), "dept"), QStringLiteral("Support"));
+    EXPECT_EQ(stored(QStringLiteral("gina"), "lastname"), QStringLiteral("Moreno"));
+    EXPECT_EQ(DB().GetUserPassword(QStringLiteral("gina")), QStringLiteral("secret"));
+    EXPECT_EQ(window.txtLastname->text(), QStringLiteral("Moreno"));
+    EXPECT_TRUE(m_prompts.shown().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+}
+
 } // namespace

@@ -312,7 +312,7 @@ TEST(WidgetPrompts, HelpInAMessageBoxOpensItsTopicAndKeepsTheQuestion)
         openAfterHelp = box->isVisible();
         box->button(QMessageBox::Ok)->click();
     });
-    MsgBoxRequest request{text, QStringLiteral("Brindlemark"), MsgStyle::OkOnly | MsgStyle::Information, {}, 1400};
+    MsgBoxRequest request{text, QStringLiteral("Brindlemark"), MsgStyle::OkOnly | MsgStyle::Information, {}, 1400, {}};
     EXPECT_EQ(widgets.messageBox(request), MsgAnswer::Ok);
     EXPECT_TRUE(openAfterHelp);
     EXPECT_EQ(topics, QList<long>{1400});

@@ -4,6 +4,7 @@
 #include "app/EditModeCtl.h"
 #include "app/WindowCreators.h"
 #include "app/frmMain.h"
+#include "common/Clock.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
@@ -362,6 +363,45 @@ TEST_F(ReportDefTest, DamagedMemoFileIsReportedOnLoadAndSave)
     EXPECT_TRUE(saveErrors.join(QLatin1Char('\n')).contains(QStringLiteral("bccrep.fpt")))
         << saveErrors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(def->EM->InEditMode());
+}
+
+// Another program changes the report's notes while the window is in edit
+// mode: Apply keeps them beside the window's title, and without a change of
+// its own the window writes nothing (the stamp stays the other program's).
+TEST_F(ReportDefTest, ApplyKeepsWhatAnotherProgramSavedMeanwhile)
+{
+    for (const bool change : {true, false}) {
+        SCOPED_TRACE(change);
+        const qint32 id = storeReport(QStringLiteral("Monthly"), QStringLiteral("C"),
+                                      QStringLiteral("0\n3~5\n\n\n\n1\n0"));
+        frmReportDef* def = openDef(id, QString(), false);
+        ASSERT_TRUE(def);
+        def->DoEditModeBtn();
+        ASSERT_TRUE(def->EM->InEditMode());
+        if (change)
+            def->txtRptTitle->setText(QStringLiteral("Monthly calls"));
+        const QDateTime now = Clock::now();
+        Clock::setFixed(QDateTime(now.date(), QTime(11, 15, 42)));
+        RecColl other(DB().ReportTable(), id, QStringLiteral("_rptdef"));
+        ASSERT_TRUE(DB().ReadRecord(other, false));
+        other.set(QStringLiteral("notes"), QStringLiteral("for the meeting"));
+        ASSERT_TRUE(DB().SaveRecord(other, false));
+        Clock::setFixed(now);
+
+        def->cmdApply_Click();
+        EXPECT_FALSE(def->EM->InEditMode());
+        RecColl stored(DB().ReportTable(), id, QStringLiteral("_rptdef"));
+        ASSERT_TRUE(DB().ReadRecord(stored, true));
+        EXPECT_EQ(stored.text(QStringLiteral("notes")), QStringLiteral("for the meeting"));
+        EXPECT_EQ(stored.text(QStringLiteral("title")),
+                  change ? QStringLiteral("Monthly calls") : QStringLiteral("Monthly"));
+        RecColl stamp(DB().ReportTable(), id, QStringLiteral("_lastedit"));
+        ASSERT_TRUE(DB().ReadRecord(stamp, true));
+        EXPECT_EQ(stamp.text(QStringLiteral("lastmodtm")),
+                  change ? QStringLiteral("10:30:00") : QStringLiteral("11:15:42"));
+        def->CloseWindow();
+    }
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
