@@ -127,7 +127,12 @@ void frmCustomer::SetUI()
     QPalette palette = grdContacts->palette();
     palette.setColor(QPalette::Base, edit ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xFF, 0xFF, 0xC0));
     grdContacts->setPalette(palette);
-    grdContacts->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    // A cell opens as it is clicked or reached, or when typed into; a click
+    // on the cell that is already current leaves it for the typing, so that
+    // no key waits on a double click that may still come.
+    grdContacts->setEditTriggers(edit ? QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
+                                         | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
     cmdRefresh->setEnabled(stored && !edit);
     cmdDelete->setEnabled(stored && edit);
     lblNewCust->setVisible(!stored);

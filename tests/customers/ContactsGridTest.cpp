@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -265,6 +266,50 @@ TEST_F(ContactsGridTest, F2EditsTheCurrentCellWhereTheViewEditsItElseItIsNewCust
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents(); // the view commits after the key
         EXPECT_EQ(cell.data().toString(), c.edited);
+    }
+}
+
+// A word typed the moment a cell is clicked goes into that cell, also when
+// the cell was already the grid's current one and the word starts with a
+// letter that begins the same column of row 1: the grid never searches the
+// column for it, so row 1 keeps its text.
+TEST_F(ContactsGridTest, KeysTypedRightAfterAClickGoIntoTheClickedCell)
+{
+    frmCustomer* w = openForEditing();
+    QTableWidget* grid = w->grdContacts;
+    grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Bill")));
+    grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Buyer")));
+
+    const struct {
+        const char* what;
+        int typedRow, typedColumn; // typed into, then Tab
+        int clickedRow, clickedColumn;
+        QString word;
+    } cases[] = {
+        {"the current cell, Title of row 3", 2, 0, 2, 1, QStringLiteral("Boss")},
+        {"the current cell, Name of row 3 after Tab from row 2's end", 1, 4, 2, 0, QStringLiteral("Bob")},
+        {"another cell, Name of row 2", 2, 2, 1, 0, QStringLiteral("Bo")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* editor = editCell(grid, c.typedRow, c.typedColumn);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Ann"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::mouseClick(w->txtNote->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w->txtNote);
+        QTest::keyClicks(w->txtNote, QStringLiteral("Met"));
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QModelIndex clicked = grid->model()->index(c.clickedRow, c.clickedColumn);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(clicked).center());
+        for (const QChar ch : c.word)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        grid->setFocus(); // the user leaves the cell
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cellText(grid, c.clickedRow, c.clickedColumn), c.word);
+        EXPECT_EQ(cellText(grid, c.typedRow, c.typedColumn), QStringLiteral("Ann"));
+        EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("Bill"));
+        EXPECT_EQ(cellText(grid, 0, 1), QStringLiteral("Buyer"));
     }
 }
 
