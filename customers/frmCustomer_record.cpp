@@ -6,6 +6,7 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/CellEditing.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
@@ -188,6 +189,8 @@ bool frmCustomer::CheckForDuplicateCustomerNumber()
 
 bool frmCustomer::SaveData()
 {
+    // A contact cell still being edited is part of what is saved.
+    commitCellEdits(this);
     {
         const WaitCursor checking;
         if (!ValidateData())

@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QString>
 
+class QWidget;
+
 // An item view of kind `View` (QTableWidget, ...) that opens the editor of
 // the item made current, where what is typed never reaches another item
 // than the one the user chose. A key that opens no editor would go to the
@@ -21,3 +23,9 @@ public:
             View::keyboardSearch(search);
     }
 };
+
+// Ends the edit of the item open in any item view inside `window`, keeping
+// what was typed in its model, as leaving the editor would. A save reads the
+// views after this, however it was started: a button pressed by an
+// assistive tool moves no focus, so no editor would close by itself.
+void commitCellEdits(const QWidget* window);

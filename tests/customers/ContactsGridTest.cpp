@@ -6,6 +6,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -310,6 +311,49 @@ TEST_F(ContactsGridTest, KeysTypedRightAfterAClickGoIntoTheClickedCell)
         EXPECT_EQ(cellText(grid, c.typedRow, c.typedColumn), QStringLiteral("Ann"));
         EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("Bill"));
         EXPECT_EQ(cellText(grid, 0, 1), QStringLiteral("Buyer"));
+    }
+}
+
+// A cell still being edited is saved with the record however the save is
+// started, also by an assistive tool's press of the button, which moves no
+// focus and so closes no editor by itself.
+TEST_F(ContactsGridTest, ACellStillBeingEditedIsSavedByEveryWayOfSaving)
+{
+    const auto press = [](QAbstractButton* button) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const struct {
+        const char* what;
+        std::function<void(frmCustomer*)> save;
+    } cases[] = {
+        {"Apply clicked", [](frmCustomer* w) { QTest::mouseClick(w->cmdApply, Qt::LeftButton); }},
+        {"Apply by its key",
+         [](frmCustomer* w) {
+             w->cmdApply->setFocus();
+             QTest::keyClick(w->cmdApply, Qt::Key_Space);
+         }},
+        {"Apply pressed by an assistive tool", [press](frmCustomer* w) { press(w->cmdApply); }},
+        {"OK pressed by an assistive tool", [press](frmCustomer* w) { press(w->OKButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<frmCustomer> w = openForEditing();
+        QLineEdit* editor = editCell(w->grdContacts, 2, 1);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Boss"));
+        c.save(w);
+        ASSERT_TRUE(waitFor([&w] { return !w || !w->EM->InEditMode(); }));
+        RecColl coll(DB().CustomerTable(), m_id, QStringLiteral("_customer"));
+        ASSERT_TRUE(DB().ReadRecord(coll, true));
+        EXPECT_EQ(coll.text(QStringLiteral("contacts")).section(QLatin1Char('\r'), 2, 2),
+                  QString(QChar(0x00FE)) + QStringLiteral("Boss") + QString(3, QChar(0x00FE)));
+        if (w) {
+            EXPECT_EQ(cellText(w->grdContacts, 2, 1), QStringLiteral("Boss"));
+        }
+        m_main.closeChildren();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
