@@ -1,5 +1,6 @@
 #include "app/SaveButtons.h"
 
+#include "common/ui/CellEditing.h"
 #include "common/ui/NamedControls.h"
 
 #include <QDialog>
@@ -12,12 +13,17 @@ SaveButtons makeSaveButtons(QDialog* dialog, std::function<void()> save)
     b.ok->setDefault(true);
     b.cancel = namedButton(dialog, QStringLiteral("CancelButton"), QStringLiteral("Cancel"));
     b.apply = namedButton(dialog, QStringLiteral("cmdApply"), QStringLiteral("Apply"));
+    // A cell still being edited is saved too, however the button was pressed.
     QObject::connect(b.ok, &QPushButton::clicked, dialog, [dialog, save] {
+        commitCellEdits(dialog);
         save();
         dialog->accept();
     });
     QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(b.apply, &QPushButton::clicked, dialog, [save] { save(); });
+    QObject::connect(b.apply, &QPushButton::clicked, dialog, [dialog, save] {
+        commitCellEdits(dialog);
+        save();
+    });
     b.row = new QHBoxLayout;
     b.row->addStretch();
     for (QPushButton* button : {b.ok, b.cancel, b.apply})

@@ -89,11 +89,7 @@ QMdiSubWindow* frmMain::addMdiChild(QWidget* form)
 
 bool frmMain::closeChildren()
 {
-    const QList<QWidget*> forms = openForms();
-    for (QWidget* form : forms) {
-        if (form != this)
-            (void)closeForm(form);
-    }
+    (void)closeForms([this](const QWidget* form) { return form != this; });
     return openForms().size() == 1;
 }
 

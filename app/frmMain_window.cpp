@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QStyle>
 
 namespace {
@@ -113,8 +114,12 @@ void frmMain::fillWindowList()
         action->setObjectName(QStringLiteral("mnuWindowList%1").arg(number));
         action->setCheckable(true);
         action->setChecked(sub == m_mdiArea->activeSubWindow());
-        QWidget* form = sub->widget();
-        connect(action, &QAction::triggered, this, [this, form] { activateForm(form); });
+        // The window may close while the menu is up.
+        const QPointer<QWidget> form = sub->widget();
+        connect(action, &QAction::triggered, this, [this, form] {
+            if (form && openForms().contains(form.data()))
+                activateForm(form);
+        });
         m_windowListActions.append(action);
     }
 }

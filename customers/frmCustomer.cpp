@@ -10,6 +10,7 @@
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
+#include "common/ui/CellEditing.h"
 #include "common/ui/EnterInList.h"
 #include "common/ui/FitColumns.h"
 #include "common/ui/HelpContext.h"
@@ -231,7 +232,7 @@ void frmCustomer::buildTab1(QWidget* page)
     cmdDTStamp_Notes = button(page, "cmdDTStamp_Notes", QStringLiteral("Date-Time Sta&mp"));
     setObjectTag(cmdDTStamp_Notes, QStringLiteral("E"));
     connect(cmdDTStamp_Notes, &QPushButton::clicked, this, [this] { cmdDTStamp_Notes_Click(); });
-    grdContacts = new QTableWidget(page);
+    grdContacts = new TypeAheadGuard<QTableWidget>(page);
     grdContacts->setObjectName(QStringLiteral("grdContacts"));
     grdContacts->setAccessibleName(QStringLiteral("Additional contacts"));
     leaveGridAtItsEnds(grdContacts);

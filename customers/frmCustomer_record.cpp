@@ -6,6 +6,7 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/CellEditing.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
@@ -127,7 +128,12 @@ void frmCustomer::SetUI()
     QPalette palette = grdContacts->palette();
     palette.setColor(QPalette::Base, edit ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xFF, 0xFF, 0xC0));
     grdContacts->setPalette(palette);
-    grdContacts->setEditTriggers(edit ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    // A cell opens as it is clicked or reached, or when typed into; a click
+    // on the cell that is already current leaves it for the typing, so that
+    // no key waits on a double click that may still come.
+    grdContacts->setEditTriggers(edit ? QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked
+                                         | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
     cmdRefresh->setEnabled(stored && !edit);
     cmdDelete->setEnabled(stored && edit);
     lblNewCust->setVisible(!stored);
@@ -175,6 +181,8 @@ bool frmCustomer::CheckForDuplicateCustomerNumber()
 
 bool frmCustomer::SaveData()
 {
+    // A contact cell still being edited is part of what is saved.
+    commitCellEdits(this);
     {
         const WaitCursor checking;
         if (!ValidateData())

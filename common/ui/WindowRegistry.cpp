@@ -3,6 +3,7 @@
 #include "common/ui/ObjectTag.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -40,6 +41,23 @@ WindowRegistry* g_installed = nullptr;
 WindowRegistry& WindowRegistry::current()
 {
     return g_installed ? *g_installed : static_cast<WindowRegistry&>(g_fallback);
+}
+
+bool WindowRegistry::closeForms(const std::function<bool(QWidget*)>& which)
+{
+    QList<QPointer<QWidget>> forms;
+    for (QWidget* form : openForms()) {
+        if (which(form))
+            forms.append(form);
+    }
+    bool closed = true;
+    for (const QPointer<QWidget>& form : std::as_const(forms)) {
+        if (!form || !openForms().contains(form.data()))
+            continue;
+        if (!closeForm(form))
+            closed = false;
+    }
+    return closed;
 }
 
 void WindowRegistry::install(WindowRegistry* registry) { g_installed = registry; }

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QWidget;
 
 // The open windows of the program, found by their tag (ObjectTag.h). The
@@ -19,6 +21,12 @@ public:
     virtual void activateForm(QWidget* form) = 0;
     // Closes the window; false when it refused to close.
     virtual bool closeForm(QWidget* form) = 0;
+
+    // Closes, one at a time, the open windows for which `which` holds, from
+    // a list taken first. A close may ask a question whose event loop
+    // closes or destroys other windows of the list: those are passed over,
+    // never touched again. False when one of them refused to close.
+    bool closeForms(const std::function<bool(QWidget*)>& which);
 
     // The installed registry (installing null goes back to the fallback).
     static WindowRegistry& current();

@@ -20,17 +20,11 @@ QWidget* firstWithTag(const QString& tag)
     return nullptr;
 }
 
-// Closes the windows for which `close(tag of window)` holds, one at a time
-// from a list taken first, since closing changes the registry.
+// Closes the windows whose tag `shouldClose` takes, through the registry.
 template <typename Pred>
 void closeForms(Pred shouldClose)
 {
-    WindowRegistry& registry = WindowRegistry::current();
-    const QList<QWidget*> forms = registry.openForms();
-    for (QWidget* form : forms) {
-        if (shouldClose(objectTag(form)))
-            (void)registry.closeForm(form);
-    }
+    (void)WindowRegistry::current().closeForms([&shouldClose](QWidget* form) { return shouldClose(objectTag(form)); });
 }
 
 // Decimal digits with an optional sign, within a Long: what a caller of a

@@ -1,5 +1,6 @@
 #include "common/ui/frmRichEdit.h"
 
+#include "common/ui/ObjectTag.h"
 #include "common/ui/TextOnlyPaste.h"
 #include "common/ui/clsSystemUI.h"
 
@@ -37,6 +38,8 @@ QFont previewFont()
 frmRichEdit::frmRichEdit(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmRichEdit"));
+    // Known to the window registry, which closes it with the other windows.
+    setObjectTag(this, QStringLiteral("PREVIEW"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Preview"));
     // The text may be edited before it is printed or saved; what is pasted

@@ -8,7 +8,9 @@ class QTextEdit;
 
 // A text preview from which the user prints, saves or copies the text.
 // Each use makes a new one, shown modeless without an owner; it deletes
-// itself when closed, so several may be open at once.
+// itself when closed, so several may be open at once. Tagged "PREVIEW", it
+// is one of the open windows of the registry, closed with the others (Close
+// All, closing the database, the end of the program).
 class frmRichEdit : public QWidget {
     Q_OBJECT
 public:

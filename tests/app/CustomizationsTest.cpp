@@ -118,6 +118,47 @@ TEST_F(CustomizationsTest, OkStoresTheNamesAndWindowsOpenedAfterwardsShowThem)
     EXPECT_EQ(label->text(), QStringLiteral("Region:"));
 }
 
+// A name still being typed into its cell is stored by OK and Apply however
+// they are pressed, also by an assistive tool, which moves no focus.
+TEST_F(CustomizationsTest, ANameStillBeingTypedIsStoredByOkAndApplyPressedAnyWay)
+{
+    const struct {
+        const char* what;
+        QPushButton* frmPreferences::*button;
+        bool byTool;
+        const char* name;
+    } cases[] = {
+        {"Apply clicked", &frmPreferences::cmdApply, false, "Region"},
+        {"Apply pressed by an assistive tool", &frmPreferences::cmdApply, true, "Area"},
+        {"OK pressed by an assistive tool", &frmPreferences::OKButton, true, "Zone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dialogs.then([&c](QDialog& d) {
+            frmPreferences& p = prefs(d);
+            QTableWidgetItem* cell = p.grdCustom->item(rowOf(p, QStringLiteral("Custom 1")), 1);
+            p.grdCustom->setCurrentItem(cell);
+            p.grdCustom->editItem(cell);
+            auto* box = p.grdCustom->findChild<QLineEdit*>();
+            ASSERT_NE(box, nullptr);
+            box->setText(QString::fromLatin1(c.name));
+            QPushButton* button = p.*c.button;
+            if (c.byTool) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+                ASSERT_TRUE(face && face->actionInterface());
+                face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QTest::qWait(300); // the press comes as an animated click
+            } else {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            if (p.isVisible())
+                p.CancelButton->click();
+        });
+        m_main.Customizations();
+        EXPECT_EQ(param("BCCCUST.DBF_CUSTOM1"), QString::fromLatin1(c.name));
+    }
+}
+
 TEST_F(CustomizationsTest, ResetThenCancelStoresNothingAndResetThenApplyEmptiesOnlyThatWindow)
 {
     setParam("bcccust.dbf_city", "Town");

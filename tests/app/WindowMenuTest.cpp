@@ -55,6 +55,24 @@ TEST_F(WindowMenuTest, CloseAllLeavesOnlyTheMainWindow)
     EXPECT_EQ(m_main.openForms(), QList<QWidget*>{&m_main});
 }
 
+// A window that closes while the Window menu is up: its entry then does
+// nothing, the others still bring their window forward.
+TEST_F(WindowMenuTest, TheEntryOfAWindowClosedSinceTheMenuOpenedDoesNothing)
+{
+    QWidget* first = addChild(QStringLiteral("C1000"));
+    addChild(QStringLiteral("REPORTS"));
+    QMenu* menu = m_main.findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    children().at(1)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(children().size(), 1);
+    m_main.findChild<QAction*>(QStringLiteral("mnuWindowList2"))->trigger();
+    EXPECT_EQ(m_main.openForms(), (QList<QWidget*>{&m_main, first}));
+    m_main.findChild<QAction*>(QStringLiteral("mnuWindowList1"))->trigger();
+    EXPECT_EQ(m_main.mdiArea()->activeSubWindow(), children().at(0));
+}
+
 // A title with "&" shows as typed in the Window menu; only the number before
 // it is the entry's Alt key.
 TEST_F(WindowMenuTest, TheWindowListShowsTitlesAsTyped)

@@ -6,12 +6,14 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -265,6 +267,93 @@ TEST_F(ContactsGridTest, F2EditsTheCurrentCellWhereTheViewEditsItElseItIsNewCust
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents(); // the view commits after the key
         EXPECT_EQ(cell.data().toString(), c.edited);
+    }
+}
+
+// A word typed the moment a cell is clicked goes into that cell, also when
+// the cell was already the grid's current one and the word starts with a
+// letter that begins the same column of row 1: the grid never searches the
+// column for it, so row 1 keeps its text.
+TEST_F(ContactsGridTest, KeysTypedRightAfterAClickGoIntoTheClickedCell)
+{
+    frmCustomer* w = openForEditing();
+    QTableWidget* grid = w->grdContacts;
+    grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Bill")));
+    grid->setItem(0, 1, new QTableWidgetItem(QStringLiteral("Buyer")));
+
+    const struct {
+        const char* what;
+        int typedRow, typedColumn; // typed into, then Tab
+        int clickedRow, clickedColumn;
+        QString word;
+    } cases[] = {
+        {"the current cell, Title of row 3", 2, 0, 2, 1, QStringLiteral("Boss")},
+        {"the current cell, Name of row 3 after Tab from row 2's end", 1, 4, 2, 0, QStringLiteral("Bob")},
+        {"another cell, Name of row 2", 2, 2, 1, 0, QStringLiteral("Bo")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit* editor = editCell(grid, c.typedRow, c.typedColumn);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Ann"));
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::mouseClick(w->txtNote->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w->txtNote);
+        QTest::keyClicks(w->txtNote, QStringLiteral("Met"));
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        const QModelIndex clicked = grid->model()->index(c.clickedRow, c.clickedColumn);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(clicked).center());
+        for (const QChar ch : c.word)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        grid->setFocus(); // the user leaves the cell
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cellText(grid, c.clickedRow, c.clickedColumn), c.word);
+        EXPECT_EQ(cellText(grid, c.typedRow, c.typedColumn), QStringLiteral("Ann"));
+        EXPECT_EQ(cellText(grid, 0, 0), QStringLiteral("Bill"));
+        EXPECT_EQ(cellText(grid, 0, 1), QStringLiteral("Buyer"));
+    }
+}
+
+// A cell still being edited is saved with the record however the save is
+// started, also by an assistive tool's press of the button, which moves no
+// focus and so closes no editor by itself.
+TEST_F(ContactsGridTest, ACellStillBeingEditedIsSavedByEveryWayOfSaving)
+{
+    const auto press = [](QAbstractButton* button) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_TRUE(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    const struct {
+        const char* what;
+        std::function<void(frmCustomer*)> save;
+    } cases[] = {
+        {"Apply clicked", [](frmCustomer* w) { QTest::mouseClick(w->cmdApply, Qt::LeftButton); }},
+        {"Apply by its key",
+         [](frmCustomer* w) {
+             w->cmdApply->setFocus();
+             QTest::keyClick(w->cmdApply, Qt::Key_Space);
+         }},
+        {"Apply pressed by an assistive tool", [press](frmCustomer* w) { press(w->cmdApply); }},
+        {"OK pressed by an assistive tool", [press](frmCustomer* w) { press(w->OKButton); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<frmCustomer> w = openForEditing();
+        QLineEdit* editor = editCell(w->grdContacts, 2, 1);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Boss"));
+        c.save(w);
+        ASSERT_TRUE(waitFor([&w] { return !w || !w->EM->InEditMode(); }));
+        RecColl coll(DB().CustomerTable(), m_id, QStringLiteral("_customer"));
+        ASSERT_TRUE(DB().ReadRecord(coll, true));
+        EXPECT_EQ(coll.text(QStringLiteral("contacts")).section(QLatin1Char('\r'), 2, 2),
+                  QString(QChar(0x00FE)) + QStringLiteral("Boss") + QString(3, QChar(0x00FE)));
+        if (w) {
+            EXPECT_EQ(cellText(w->grdContacts, 2, 1), QStringLiteral("Boss"));
+        }
+        m_main.closeChildren();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

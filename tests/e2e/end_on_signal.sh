@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The desktop session logs out: SIGTERM while a customer is in edit mode
 # ends the program within five seconds, also while the discard question is
-# up; the unsaved edit is dropped and the under-edit mark cleared.
+# up; the unsaved edit is dropped and the under-edit mark cleared. So it
+# does with a customer's Preview open, a window of its own that closes with
+# the others.
 source "$(dirname "$0")/lib.sh"
 e2e_init end_on_signal "$1" "$2" "${3:-}"
 
@@ -59,4 +61,14 @@ e2e_tabs 28 && e2e_key space
 e2e_window "asking: discard?" '^Brindlemark$' >/dev/null
 e2e_shot "asking: discard question"
 terminate "asking: SIGTERM"
+# A customer in view mode with its Preview (Alt+P) open beside the main window.
+e2e_start
+E2E_ONLY=$E2E_PID
+e2e_login "preview"
+e2e_main_fill "preview: main window"
+e2e_open_customer "preview"
+e2e_key alt+p
+e2e_window "preview: shown" '^Customer: Acme Tools @' >/dev/null
+e2e_shot "preview: shown"
+terminate "preview: SIGTERM"
 echo "PASS end_on_signal (screenshots in $E2E_OUT)"
