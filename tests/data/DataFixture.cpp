@@ -84,6 +84,7 @@ void DataTest::SetUp()
         GTEST_SKIP() << "the table templates are not built in " << programDir().toStdString();
     ASSERT_TRUE(m_db.startSession(m_folder.path(), 1000, QStringLiteral("admin")));
     code4lockDelay(m_db.CBEngine(), 5);
+    m_db.CBEngine()->settings().lockBudgetMs = 1000;
     Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9)));
     ProgramEnv::setComputerName(QStringLiteral("DESK1"));
 }

@@ -47,8 +47,9 @@ private:
 };
 
 // A fresh database folder made from the shipped templates, a session on it
-// as the administrator (row 1000), scripted prompts, a fixed clock and a
-// short lock delay. Skips when the templates have not been built.
+// as the administrator (row 1000), scripted prompts, a fixed clock, a short
+// lock delay and a lock budget of a second. Skips when the templates have
+// not been built.
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override;
