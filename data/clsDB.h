@@ -468,7 +468,7 @@ private:
     bool writeFields(RecColl& coll, DATA4* handle, const char* rectype);
     bool readFields(RecColl& coll, DATA4* handle, const char* rectype);
     bool saveExisting(RecColl& coll, DATA4* table, qint32 rowid, bool quiet);
-    bool saveNew(RecColl& coll, DATA4* table, int standingAttempts);
+    bool saveNew(RecColl& coll, DATA4* table);
     qint32 createIdRow(DATA4* ids, const QString& tableName);
     qint32 advanceId(DATA4* ids);
     qint32 advanceLockedId(DATA4* ids);
