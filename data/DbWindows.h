@@ -39,6 +39,15 @@ public:
     // in its list-management entries.
     virtual void setCustomMenuLabels() = 0;
 
+    // A call of the database object has waited a moment for a lock of
+    // `table` (its data file's name, "bcccust.dbf") that another user holds,
+    // and goes on waiting, up to the session's lock budget, on this thread:
+    // until lockWaitEnded the window serves no events. Whatever says so must
+    // show before this returns, and must not call the database object.
+    virtual void lockWaitGoesOn(const QString& table) { (void)table; }
+    // That wait has ended (the lock taken or given up).
+    virtual void lockWaitEnded(const QString& table) { (void)table; }
+
     // The installed implementation, or the fallback.
     static DbWindows& current();
     // Installs `windows` (not owned; nullptr goes back to the fallback) and

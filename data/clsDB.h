@@ -488,7 +488,7 @@ private:
     bool writeFields(RecColl& coll, DATA4* handle, const char* rectype);
     bool readFields(RecColl& coll, DATA4* handle, const char* rectype);
     bool saveExisting(RecColl& coll, DATA4* table, qint32 rowid, bool quiet);
-    bool saveNew(RecColl& coll, DATA4* table, int standingAttempts);
+    bool saveNew(RecColl& coll, DATA4* table);
     // Writes the locked current row of an edit (SaveEditedRecord); false,
     // with nothing assigned, when a change of the user's meets another's.
     bool writeEdited(RecColl& coll, DATA4* table, qint32 rowid, EditedRow& edit);

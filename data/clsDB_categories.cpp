@@ -27,6 +27,7 @@ qint32 clsDB::appendNamedRow(DATA4* handle, const QString& tableFile, const char
     if (text.isEmpty() || !handle)
         return -1;
     qint32 result = -1;
+    LockBudget budget(m_engine);
     try {
         const qint32 id = GetNextID(tableFile);
         if (id <= 0)
@@ -51,7 +52,10 @@ qint32 clsDB::appendNamedRow(DATA4* handle, const QString& tableFile, const char
     } catch (const Fault& f) {
         (void)handle->discardChanges();
         (void)d4unlock(handle);
-        Sys().ShowError(errorLabel, f.error);
+        if (budget.refused())
+            MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);
+        else
+            Sys().ShowError(errorLabel, f.error);
     }
     return result;
 }
@@ -81,6 +85,7 @@ clsDB::ItemWrite clsDB::UpdateItemText(DATA4* table, const QString& keyField, co
 {
     if (!table)
         return ItemWrite::Failed;
+    LockBudget budget(m_engine);
     try {
         // Like every other write: a row another user keeps locked is given
         // up after the database's few attempts, not waited for without end.
@@ -92,6 +97,8 @@ clsDB::ItemWrite clsDB::UpdateItemText(DATA4* table, const QString& keyField, co
         if (changeLocked(table, [&] { assignText(needField(table, textField), text); }) == C4_LOCKED)
             return ItemWrite::Locked;
     } catch (const Fault& f) {
+        if (budget.refused())
+            return ItemWrite::Locked; // the journal or index lock, kept through the budget
         error = f.error;
         return ItemWrite::Failed;
     }

@@ -82,6 +82,7 @@ int clsDB::changeLocked(DATA4* table, const std::function<void()>& change)
 bool clsDB::DeleteRecord(qint32 rowid, const QString& path, DATA4* handle)
 {
     bool result = false;
+    LockBudget budget(m_engine);
     try {
         TableUse table(handle, handle ? nullptr : OpenTable(path));
         if (!table)
@@ -94,7 +95,12 @@ bool clsDB::DeleteRecord(qint32 rowid, const QString& path, DATA4* handle)
         else
             result = deleteLocked(table.get(), path, QString::number(rowid)) == 0;
     } catch (const Fault& f) {
-        Sys().ShowError(QStringLiteral("clsDB_DeleteRecord"), f.error);
+        // Another user kept a lock of the table through the session's
+        // budget: the row stays.
+        if (budget.refused())
+            MsgBox(DbMsg::recordLockedDelete(path, QString::number(rowid)), MsgStyle::Critical);
+        else
+            Sys().ShowError(QStringLiteral("clsDB_DeleteRecord"), f.error);
     }
     return result;
 }
@@ -102,6 +108,7 @@ bool clsDB::DeleteRecord(qint32 rowid, const QString& path, DATA4* handle)
 bool clsDB::DeleteAllRecords(qint32 key, const QString& path, const QString& tag, DATA4* handle)
 {
     bool result = false;
+    LockBudget budget(m_engine);
     try {
         TableUse table(handle, handle ? nullptr : OpenTable(path));
         if (!table)
@@ -118,7 +125,11 @@ bool clsDB::DeleteAllRecords(qint32 key, const QString& path, const QString& tag
             }
         }
     } catch (const Fault& f) {
-        Sys().ShowError(QStringLiteral("clsDB_DeleteAllRecords"), f.error);
+        result = false;
+        if (budget.refused())
+            MsgBox(DbMsg::recordLockedDelete(path, QString::number(key)), MsgStyle::Critical);
+        else
+            Sys().ShowError(QStringLiteral("clsDB_DeleteAllRecords"), f.error);
     }
     return result;
 }
@@ -151,6 +162,7 @@ bool clsDB::lockIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions, 
 bool clsDB::deleteIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions)
 {
     bool result = false;
+    LockBudget budget(m_engine);
     try {
         LockAttempts attempts(m_engine);
         long issueRecord = 0;
@@ -175,7 +187,10 @@ bool clsDB::deleteIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions
             (void)table->discardChanges();
             (void)d4unlock(table);
         }
-        Sys().ShowError(QStringLiteral("clsDB_deleteIssueWithActions"), f.error);
+        if (budget.refused())
+            MsgBox(DbMsg::recordLockedDelete(IssuesTable(), QString::number(issueId)), MsgStyle::Critical);
+        else
+            Sys().ShowError(QStringLiteral("clsDB_deleteIssueWithActions"), f.error);
         result = false;
     }
     return result;

@@ -13,6 +13,7 @@ using namespace dbdetail;
 qint32 clsDB::GetNextID(const QString& tableName)
 {
     qint32 result = -1;
+    LockBudget budget(m_engine);
     try {
         if (m_keepIds && !m_heldIds) {
             m_heldIds = OpenTable(LastIDTable());
@@ -37,9 +38,17 @@ qint32 clsDB::GetNextID(const QString& tableName)
         if (ids.close() < 0)
             raiseEngine(m_engine, C4_ERR_IO);
     } catch (const Fault& f) {
-        result = -1;
-        KeepIdTableOpen(false); // a held table that failed is not used again
-        Sys().ShowError(QStringLiteral("clsDB_GetNextID"), f.error);
+        if (budget.refused()) {
+            // Another user kept the table's journal or index lock through
+            // the session's budget: nothing was written, the row keeps its
+            // identifier.
+            result = 0;
+            MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+        } else {
+            result = -1;
+            KeepIdTableOpen(false); // a held table that failed is not used again
+            Sys().ShowError(QStringLiteral("clsDB_GetNextID"), f.error);
+        }
     }
     return result;
 }
@@ -105,7 +114,14 @@ qint32 clsDB::advanceLockedId(DATA4* ids)
         raise(6, QStringLiteral("Overflow"));
     }
     check(m_engine, f4assignLong(lastid, id + 1));
-    m_lastResult = check(m_engine, d4flush(ids));
+    try {
+        m_lastResult = check(m_engine, d4flush(ids));
+    } catch (const Fault&) {
+        // Not written: nothing is left for the close to try again.
+        (void)ids->discardChanges();
+        (void)d4unlock(ids);
+        throw;
+    }
     m_lastResult = check(m_engine, d4unlock(ids));
     return qint32(id);
 }
@@ -162,6 +178,7 @@ qint32 clsDB::peekNextId(const QString& tableName)
 
 bool clsDB::advanceIdPast(const QString& tableName, qint32 lastUsed)
 {
+    LockBudget budget(m_engine);
     try {
         TableUse ids(nullptr, OpenTable(LastIDTable()));
         if (!ids)
@@ -178,29 +195,44 @@ bool clsDB::advanceIdPast(const QString& tableName, qint32 lastUsed)
         }
         if (!appendLock.status().isOk())
             raise(C4_ERR_LOCK, QString::fromStdString(appendLock.status().toString()));
-        if (seekExact(t, tableName, tblname) != 0) {
-            check(m_engine, d4appendStartVB(t, 0));
-            check(m_engine, d4blank(t));
-            assignText(tblname, tableName);
-            check(m_engine, f4assignLong(lastid, lastUsed + 1));
-            m_lastResult = check(m_engine, d4append(t));
-        } else {
-            appendLock.release();
-            m_lastResult = check(m_engine, d4lock(t, d4recNo(t)));
-            if (m_lastResult == C4_LOCKED) {
-                MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
-                return false;
-            }
-            // Read under the lock: another user may have moved it meanwhile.
-            if (f4long(lastid) <= lastUsed)
+        try {
+            if (seekExact(t, tableName, tblname) != 0) {
+                check(m_engine, d4appendStartVB(t, 0));
+                check(m_engine, d4blank(t));
+                assignText(tblname, tableName);
                 check(m_engine, f4assignLong(lastid, lastUsed + 1));
+                m_lastResult = check(m_engine, d4append(t));
+                if (m_lastResult == C4_LOCKED) {
+                    (void)t->discardChanges();
+                    MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+                    return false;
+                }
+            } else {
+                appendLock.release();
+                m_lastResult = check(m_engine, d4lock(t, d4recNo(t)));
+                if (m_lastResult == C4_LOCKED) {
+                    MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+                    return false;
+                }
+                // Read under the lock: another user may have moved it meanwhile.
+                if (f4long(lastid) <= lastUsed)
+                    check(m_engine, f4assignLong(lastid, lastUsed + 1));
+            }
+            m_lastResult = check(m_engine, d4flush(t));
+        } catch (const Fault&) {
+            // What did not reach the file is not tried again by the close.
+            (void)t->discardChanges();
+            (void)d4unlock(t);
+            throw;
         }
-        m_lastResult = check(m_engine, d4flush(t));
         m_lastResult = check(m_engine, d4unlock(t));
         appendLock.release();
         return ids.close() == 0;
     } catch (const Fault& f) {
-        Sys().ShowError(QStringLiteral("clsDB_AddBulkIssues"), f.error);
+        if (budget.refused())
+            MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+        else
+            Sys().ShowError(QStringLiteral("clsDB_AddBulkIssues"), f.error);
     }
     return false;
 }

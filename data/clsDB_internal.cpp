@@ -104,12 +104,22 @@ LockAttempts::LockAttempts(CODE4* engine) : m_engine(engine), m_before(code4lock
 
 LockAttempts::~LockAttempts() { code4lockAttempts(m_engine, m_before); }
 
+LockBudget::LockBudget(CODE4* engine) : m_engine(engine)
+{
+    if (!engine)
+        return;
+    m_refusedBefore = engine->locksRefused();
+    m_deadline.emplace(*engine);
+}
+
+bool LockBudget::refused() const { return m_engine && m_engine->locksRefused() != m_refusedBefore; }
+
 } // namespace dbdetail
 
 namespace dbdetail {
 
 AppendLock::AppendLock(CODE4* engine, DATA4* table)
-    : m_table(table), m_status(engine->waitLock(table->dataFile(), xbase::Table::kHeaderLockOffset))
+    : m_table(table), m_status(engine->waitFileLock(table->dataFile(), xbase::Table::kHeaderLockOffset))
 {
     m_held = m_status.isOk();
 }

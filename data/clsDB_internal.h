@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace Schema {
 struct RecordType;
 }
@@ -64,11 +67,31 @@ public:
     ~LockAttempts();
     LockAttempts(const LockAttempts&) = delete;
     LockAttempts& operator=(const LockAttempts&) = delete;
-    int before() const { return m_before; }
 
 private:
     CODE4* m_engine;
     int m_before;
+};
+
+// The lock waits of one operation that writes (a save, an identifier, a
+// delete): all of them together end within the session's lock budget from
+// its start (xbase::LockDeadline, the operation's own when it runs inside
+// another), and afterwards the operation can tell whether it failed because
+// another user kept a lock through its wait. Without an engine it does
+// nothing.
+class LockBudget {
+public:
+    explicit LockBudget(CODE4* engine);
+    LockBudget(const LockBudget&) = delete;
+    LockBudget& operator=(const LockBudget&) = delete;
+
+    // A lock was given up since the start: another user kept it.
+    bool refused() const;
+
+private:
+    CODE4* m_engine;
+    uint64_t m_refusedBefore = 0;
+    std::optional<xbase::LockDeadline> m_deadline;
 };
 
 // A table that the current call opened itself (or borrowed from the caller):
@@ -87,9 +110,10 @@ void selectTag(DATA4* table, const QString& name);
 // key aside), not one that merely begins with it: 0 when found.
 int seekExact(DATA4* table, const QString& key, FIELD4* keyField);
 
-// The table's append lock, waited for as the engine's lock settings say and
-// held until release or the end of the scope. A lock that the table's own
-// append takes meanwhile is the same lock.
+// The table's append lock, waited for as the table's own append waits for
+// it (up to the session's lock budget) and held until release or the end of
+// the scope. A lock that the table's own append takes meanwhile is the same
+// lock.
 class AppendLock {
 public:
     AppendLock(CODE4* engine, DATA4* table);

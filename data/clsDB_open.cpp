@@ -5,9 +5,27 @@
 #include "common/mdlRegistry.h"
 #include "data/DbNotices.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kLastDbValue = QStringLiteral("db");
+
+// The table whose lock a wait is for: the data file beside the index or
+// memo file (or journal lock) the engine waits on.
+QString tableOf(const std::string& path)
+{
+    return QFileInfo(QString::fromLocal8Bit(path)).completeBaseName() + QStringLiteral(".dbf");
+}
+
+// Hands the engine's waits that last to the windows that say so.
+class WindowsHearOfWaits final : public xbase::LockWaitObserver {
+public:
+    void lockWaitGoesOn(const std::string& path) override { DbWindows::current().lockWaitGoesOn(tableOf(path)); }
+    void lockWaitEnded(const std::string& path) override { DbWindows::current().lockWaitEnded(tableOf(path)); }
+};
+
+WindowsHearOfWaits g_waitsHeard;
 
 } // namespace
 
@@ -45,6 +63,7 @@ bool clsDB::startEngine(const QString& folder)
     code4lockAttempts(m_engine, -1);
     code4lockEnforce(m_engine, 1);
     code4lockDelay(m_engine, 100);
+    m_engine->setLockWaitObserver(&g_waitsHeard);
     m_dbPath = folder;
     return true;
 }

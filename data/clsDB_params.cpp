@@ -40,6 +40,7 @@ QString clsDB::GetParamValue(const QString& key)
 bool clsDB::SetParamValue(const QString& key, const QString& value)
 {
     bool result = false;
+    LockBudget budget(m_engine);
     try {
         TableUse table(nullptr, OpenTable(ParamTable()));
         if (!table)
@@ -61,7 +62,10 @@ bool clsDB::SetParamValue(const QString& key, const QString& value)
             raiseEngine(m_engine, C4_ERR_IO);
     } catch (const Fault& f) {
         result = false;
-        Sys().ShowError(QStringLiteral("clsDB_SetParamValue"), f.error);
+        if (budget.refused())
+            MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical | MsgStyle::OkOnly);
+        else
+            Sys().ShowError(QStringLiteral("clsDB_SetParamValue"), f.error);
     }
     return result;
 }

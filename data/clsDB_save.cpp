@@ -107,6 +107,7 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
         MsgBox(DbMsg::unknownRecordType(coll.text(QStringLiteral("_rectype"))), MsgStyle::Critical);
         return false;
     }
+    LockBudget budget(m_engine);
     try {
         checkWriterEntries(coll, *rt);
         const qint32 rowid = needLong(coll, QStringLiteral("_rowid"));
@@ -115,8 +116,7 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
             return false;
         LockAttempts attempts(m_engine);
         try {
-            result = rowid >= 1 ? saveExisting(coll, table.get(), rowid, quiet)
-                                : saveNew(coll, table.get(), attempts.before());
+            result = rowid >= 1 ? saveExisting(coll, table.get(), rowid, quiet) : saveNew(coll, table.get());
         } catch (...) {
             // Fields assigned before the fault never reach the file.
             (void)table.get()->discardChanges();
@@ -126,7 +126,12 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
         if (table.close() < 0)
             raiseEngine(m_engine, C4_ERR_IO);
     } catch (const Fault& f) {
-        Sys().ShowError(QStringLiteral("clsDB_SaveRecord"), f.error);
+        // Another user kept a lock of the table (its journal, index or memo
+        // lock) through the session's budget: nothing was written.
+        if (budget.refused())
+            MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);
+        else
+            Sys().ShowError(QStringLiteral("clsDB_SaveRecord"), f.error);
     } catch (const ShownFault&) {
         result = false;
     }
@@ -153,7 +158,7 @@ bool clsDB::saveExisting(RecColl& coll, DATA4* table, qint32 rowid, bool quiet)
     return result;
 }
 
-bool clsDB::saveNew(RecColl& coll, DATA4* table, int standingAttempts)
+bool clsDB::saveNew(RecColl& coll, DATA4* table)
 {
     const qint32 rowid = GetNextID(needText(coll, QStringLiteral("_tablename")));
     coll.remove(QStringLiteral("_rowid"));
@@ -163,11 +168,9 @@ bool clsDB::saveNew(RecColl& coll, DATA4* table, int standingAttempts)
     check(m_engine, d4appendStartVB(table, 0));
     check(m_engine, d4blank(table));
     bool result = UpdateFields(coll, table, rowid, true);
-    // The append lock is held only for the moment of one append, so waiting
-    // for it always ends; with ten tries a busy moment could lose the row.
-    code4lockAttempts(m_engine, standingAttempts);
+    // The append lock, and those of the call (journal, index, memo), are
+    // waited for up to the session's lock budget, not the row's few tries.
     m_lastResult = d4append(table);
-    code4lockAttempts(m_engine, 10);
     if (m_lastResult == C4_LOCKED) {
         (void)table->discardChanges();
         MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);

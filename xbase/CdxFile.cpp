@@ -59,8 +59,10 @@ Status CdxFile::lockFile()
 {
     // A read-only open can hold only a shared lock; it still keeps writers
     // out while it reads.
-    XB_RETURN_IF_ERROR(LockWait::take(*m_file, kLockOffset, 1, !m_options.readOnly,
-                                      std::chrono::milliseconds(m_options.lockTimeoutMs)));
+    const bool exclusive = !m_options.readOnly;
+    XB_RETURN_IF_ERROR(m_options.waitLock
+                           ? m_options.waitLock(*m_file, kLockOffset, exclusive)
+                           : LockWait::take(*m_file, kLockOffset, 1, exclusive, LockWait::kSessionBudget));
     m_locked = true;
     uint32_t counter = 0;
     Status s = readCounter(&counter);

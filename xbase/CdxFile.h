@@ -3,6 +3,7 @@
 #include "xbase/CdxNode.h"
 #include "xbase/CdxTagHeader.h"
 #include "xbase/Env.h"
+#include "xbase/LockWait.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,9 @@ public:
         // indexCachePages). A cache the size of the file made a long run of
         // appends hold every page it had touched.
         size_t cacheNodes = 8192;
-        int lockTimeoutMs = 60000;
+        // Waits for the index lock: the table's engine (Engine::waitFileLock);
+        // without one up to LockWait::kSessionBudget.
+        FileLockWaiter waitLock;
         // How long the steps of a walk go on from the cache without reading
         // the change counter again: what they see may be this much older
         // than the file. 0 reads it for every step.

@@ -108,32 +108,85 @@ Status Engine::closeAll()
     return result;
 }
 
+std::chrono::microseconds Engine::sessionLockBudget() const
+{
+    return std::chrono::milliseconds(std::max(0, m_settings.lockBudgetMs));
+}
+
 // The settings' attempts and delay bound the wait: about (attempts - 1) x
 // delay before Locked, one try when attempts is 1.
 std::chrono::microseconds Engine::lockBudget() const
 {
     const int attempts = m_settings.lockAttempts;
     const int64_t delay = std::max(0, m_settings.lockDelayMs);
-    return attempts < 0 ? std::chrono::microseconds(-1)
-                        : std::chrono::milliseconds(int64_t(std::max(0, attempts - 1)) * delay);
+    if (attempts < 0)
+        return sessionLockBudget();
+    return std::min<std::chrono::microseconds>(std::chrono::milliseconds(int64_t(std::max(0, attempts - 1)) * delay),
+                                               sessionLockBudget());
 }
 
 std::chrono::microseconds Engine::openLockBudget() const
 {
-    const std::chrono::microseconds budget = lockBudget();
-    if (budget.count() >= 0)
-        return budget;
-    return std::chrono::milliseconds(int64_t(kBoundedOpenAttempts - 1) * std::max(0, m_settings.lockDelayMs));
+    if (m_settings.lockAttempts >= 0)
+        return lockBudget();
+    return std::min<std::chrono::microseconds>(
+        std::chrono::milliseconds(int64_t(kBoundedOpenAttempts - 1) * std::max(0, m_settings.lockDelayMs)),
+        sessionLockBudget());
 }
 
 // Within the budget the lock is taken as soon as it frees, not at the next
 // attempt.
 Status Engine::waitLock(File& file, uint64_t offset, uint64_t length)
 {
-    Status s = LockWait::take(file, offset, length, true, lockBudget());
+    Status s = waitFor(file, offset, length, true, lockBudget());
     if (s.isLocked())
         return Status::locked(file.path() + ": held by another user (lock at " + std::to_string(offset) + ")");
     return s;
+}
+
+Status Engine::waitFileLock(File& file, uint64_t offset, bool exclusive)
+{
+    return waitFor(file, offset, 1, exclusive, sessionLockBudget());
+}
+
+FileLockWaiter Engine::fileLockWaiter()
+{
+    return [this](File& file, uint64_t offset, bool exclusive) { return waitFileLock(file, offset, exclusive); };
+}
+
+// A wait that outlasts a moment is told to the observer before the thread
+// sleeps for the rest of it, so that a window can show what it waits for
+// while it cannot serve its own events; a short one costs nothing more.
+Status Engine::waitFor(File& file, uint64_t offset, uint64_t length, bool exclusive, std::chrono::microseconds budget)
+{
+    using Clock = LockWait::Clock;
+    Status s = file.tryLock(offset, length, exclusive);
+    if (!s.isLocked())
+        return s;
+    const Clock::time_point now = Clock::now();
+    const std::chrono::microseconds bounded = std::clamp(budget, std::chrono::microseconds(0), sessionLockBudget());
+    const Clock::time_point deadline = LockWait::deadlineOf(now, bounded, m_lockDeadline);
+    if (deadline > now) {
+        const Clock::time_point moment = now + LockWait::kMoment;
+        if (m_lockObserver && deadline > moment) {
+            s = file.waitLock(offset, length, exclusive, moment);
+            if (s.isLocked()) {
+                m_lockObserver->lockWaitGoesOn(file.path());
+                s = file.waitLock(offset, length, exclusive, deadline);
+                m_lockObserver->lockWaitEnded(file.path());
+            }
+        } else {
+            s = file.waitLock(offset, length, exclusive, deadline);
+        }
+    }
+    if (s.isLocked())
+        ++m_locksRefused;
+    return s;
+}
+
+LockDeadline::LockDeadline(Engine& engine) : m_engine(engine), m_outer(engine.m_lockDeadline)
+{
+    m_engine.m_lockDeadline = LockWait::deadlineOf(LockWait::Clock::now(), engine.sessionLockBudget(), m_outer);
 }
 
 void Engine::setErrorCode(int code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "xbase/Env.h"
+#include "xbase/LockWait.h"
 #include "xbase/RecordLayout.h"
 #include "xbase/Status.h"
 
@@ -22,9 +23,17 @@ struct EngineSettings {
     bool readOnly = false;   // open files read-only (and take no record locks)
     bool readLock = false;   // lock each record before reading it
     bool lockEnforce = true; // a changed record must be locked before it is written
-    int lockAttempts = -1;   // tries per lock; -1 tries without end
-    int lockDelayMs = 100;   // pause between two tries
-    bool errTagName = true;  // a missing tag name counts as an error (used by the index)
+    int lockAttempts = -1;   // tries per record lock; -1 as many as the lock budget allows
+    int lockDelayMs = 100;   // pause between two tries of a record lock
+    // The session's lock budget: no wait for a lock lasts longer, and the
+    // waits of one operation (LockDeadline) last no longer together. A
+    // record lock waits (lockAttempts - 1) x lockDelayMs within it; the
+    // locks that every writer of a table takes for the moment of one write
+    // (append, journal, index, memo) wait all of it, since a healthy holder
+    // lets go at once but a busy machine may keep it, and the writers
+    // queued before it, from running for a while.
+    int lockBudgetMs = int(LockWait::kSessionBudget.count());
+    bool errTagName = true; // a missing tag name counts as an error (used by the index)
     // Index pages (512 bytes each) a handle keeps decoded between calls, per
     // index file; the least recently used leaves go first beyond it. With 8,192
     // random seeks over 300,000 rows ran 1.6 times as fast as with 2,048,
@@ -72,20 +81,41 @@ public:
 
     void addOpenHook(OpenHook hook) { m_openHooks.push_back(std::move(hook)); }
 
-    // Waits for a byte-range lock of `file` as the settings say: up to
-    // lockBudget(), taking the lock as soon as it frees. Locked when another
-    // holder kept it throughout.
+    // Waits for a record's byte-range lock of `file` (exclusively) as the
+    // settings say: up to lockBudget(), taking the lock as soon as it frees.
+    // Locked when another holder kept it throughout.
     Status waitLock(File& file, uint64_t offset, uint64_t length = 1);
-    // How long a lock is waited for: (lockAttempts - 1) x lockDelayMs, no
-    // wait for one attempt, negative (without end) for -1.
+    // Waits for a lock every writer of a table takes for the moment of one
+    // write (append, journal, index, memo): up to the session's lock budget.
+    Status waitFileLock(File& file, uint64_t offset, bool exclusive = true);
+    // waitFileLock, for the parts of a table that lock its files.
+    FileLockWaiter fileLockWaiter();
+    // Waits for a lock up to `budget` (a try alone for none), never past
+    // the session's lock budget nor the deadline of a LockDeadline: the
+    // one way every lock of the engine's tables is waited for. A wait that
+    // lasts LockWait::kMoment is told to the observer.
+    Status waitFor(File& file, uint64_t offset, uint64_t length, bool exclusive, std::chrono::microseconds budget);
+
+    // The session's lock budget (EngineSettings::lockBudgetMs).
+    std::chrono::microseconds sessionLockBudget() const;
+    // How long a record lock is waited for: (lockAttempts - 1) x
+    // lockDelayMs, no wait for one attempt, the session's budget for -1;
+    // never longer than that.
     std::chrono::microseconds lockBudget() const;
     // How long a shared open waits for the open lock: lockBudget(), but
-    // never without end: a table opened exclusively elsewhere (a re-index, a
-    // bulk append) may stay so for minutes, and its opener is told so after
-    // as long as the data store waits for a record (kBoundedOpenAttempts
-    // attempts) instead of hanging.
+    // with attempts without end only kBoundedOpenAttempts delays: a table
+    // opened exclusively elsewhere (a re-index, a bulk append) may stay so
+    // for minutes, and its opener is told so after as long as the data
+    // store waits for a record instead of for the whole budget.
     std::chrono::microseconds openLockBudget() const;
     static constexpr int kBoundedOpenAttempts = 10;
+
+    // Who hears of waits that last (not owned; nullptr: nobody).
+    void setLockWaitObserver(LockWaitObserver* observer) { m_lockObserver = observer; }
+    // How many locks were given up because another holder kept them
+    // through the wait: an operation that notes it before and after knows
+    // whether a lock refused it.
+    uint64_t locksRefused() const { return m_locksRefused; }
 
     // The error state: an error code (0 none) and the status that set it.
     int errorCode() const { return m_errorCode; }
@@ -102,6 +132,28 @@ private:
     std::vector<OpenHook> m_openHooks;
     int m_errorCode = 0;
     Status m_lastError;
+    LockWaitObserver* m_lockObserver = nullptr;
+    uint64_t m_locksRefused = 0;
+    LockWait::Clock::time_point m_lockDeadline = LockWait::Clock::time_point::max();
+    friend class LockDeadline;
+};
+
+// Bounds every lock wait of the engine, for as long as it lives, by one
+// deadline: the session's lock budget from its making, or the earlier
+// deadline of one that lives around it. An operation that takes several
+// locks in turn (an identifier, then the row, its index and its memos)
+// thus waits no longer in all than one budget, and gives up, when another
+// user keeps a lock, within it.
+class LockDeadline {
+public:
+    explicit LockDeadline(Engine& engine);
+    ~LockDeadline() { m_engine.m_lockDeadline = m_outer; }
+    LockDeadline(const LockDeadline&) = delete;
+    LockDeadline& operator=(const LockDeadline&) = delete;
+
+private:
+    Engine& m_engine;
+    LockWait::Clock::time_point m_outer;
 };
 
 // Installs the extensions every engine carries (called by the constructor).

@@ -131,6 +131,7 @@ Status Index::load()
     // Another writer of the index wrote records too: the table's read-ahead
     // may hold their old images.
     o.othersChanged = [table = &m_table] { table->dropReadAhead(); };
+    o.waitLock = m_table.engine().fileLockWaiter();
     XB_RETURN_IF_ERROR(CdxFile::open(m_table.fileEnv(), m_path, o, &m_file));
     return loadTags();
 }

@@ -34,7 +34,6 @@ namespace {
 constexpr char kMagic[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '2'};
 constexpr char kMagicBytewise[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr size_t kHeadSize = 32;
-constexpr int kLockTimeoutMs = 60000;
 constexpr uint64_t kPageBytes = 4096; // the memory page a map faults in
 constexpr uint64_t kTailBytes = 32;
 
@@ -118,9 +117,12 @@ bool isIndexFile(const std::string& name)
 
 constexpr uint64_t kCounterOffset = 8;
 
-Status waitForLock(File& file, bool exclusive)
+// As the table's engine waits for its file locks; a journal that has no
+// engine to ask waits the session's budget of one that says nothing else.
+Status waitForLock(const FileLockWaiter& wait, File& file, bool exclusive)
 {
-    Status s = LockWait::take(file, Journal::kLockOffset, 1, exclusive, std::chrono::milliseconds(kLockTimeoutMs));
+    Status s = wait ? wait(file, Journal::kLockOffset, exclusive)
+                    : LockWait::take(file, Journal::kLockOffset, 1, exclusive, LockWait::kSessionBudget);
     return s.isLocked() ? Status::locked(file.path() + ": another user is saving to the table") : s;
 }
 
@@ -306,9 +308,9 @@ private:
     Journal* m_journal;
 };
 
-Journal::Journal(Env* env, std::string tablePath, uint64_t openLockOffset)
+Journal::Journal(Env* env, std::string tablePath, uint64_t openLockOffset, FileLockWaiter waitLock)
     : m_env(env), m_tablePath(std::move(tablePath)), m_path(pathFor(m_tablePath)), m_openLockOffset(openLockOffset),
-      m_fileEnv(std::make_unique<FileEnv>(env, this))
+      m_waitLock(std::move(waitLock)), m_fileEnv(std::make_unique<FileEnv>(env, this))
 {
 }
 
@@ -316,7 +318,7 @@ Journal::~Journal() = default;
 
 Env* Journal::env() { return m_fileEnv.get(); }
 
-Status Journal::recover(Env* env, const std::string& tablePath)
+Status Journal::recover(Env* env, const std::string& tablePath, const FileLockWaiter& waitLock)
 {
     const std::string path = pathFor(tablePath);
     // A journal that cannot be looked at may hold a call to undo.
@@ -334,8 +336,8 @@ Status Journal::recover(Env* env, const std::string& tablePath)
         return Status::ok();
     std::unique_ptr<File> data;
     if (!env->open(tablePath, Env::OpenMode::ReadWrite, &data).isOk())
-        return refuseLeftover(env, tablePath, *journal);
-    XB_RETURN_IF_ERROR(waitForLock(*data, true));
+        return refuseLeftover(env, tablePath, *journal, waitLock);
+    XB_RETURN_IF_ERROR(waitForLock(waitLock, *data, true));
     // Whoever may write the table's files plays the call back, also from a
     // journal its maker left without write access for others.
     std::unique_ptr<File> writable;
@@ -350,11 +352,11 @@ Status Journal::recover(Env* env, const std::string& tablePath)
 // ends and clears the journal, so the opener waits for it as a reader; a
 // call still there after that was left by a writer that died, and the files
 // hold half of it: they are not to be read as if whole.
-Status Journal::refuseLeftover(Env* env, const std::string& tablePath, File& journal)
+Status Journal::refuseLeftover(Env* env, const std::string& tablePath, File& journal, const FileLockWaiter& waitLock)
 {
     std::unique_ptr<File> data;
     XB_RETURN_IF_ERROR(env->open(tablePath, Env::OpenMode::ReadOnly, &data));
-    XB_RETURN_IF_ERROR(waitForLock(*data, false));
+    XB_RETURN_IF_ERROR(waitForLock(waitLock, *data, false));
     const bool left = holdsCall(journal);
     (void)data->unlock(kLockOffset, 1);
     if (!left)
@@ -447,7 +449,7 @@ Status Journal::begin(File& dataFile, bool exclusive, bool* recovered)
     Status s = openJournal();
     const bool unwritable = !s.isOk() && m_env->exists(m_path);
     if ((s.isOk() || unwritable) && !exclusive) {
-        const Status l = waitForLock(dataFile, true);
+        const Status l = waitForLock(m_waitLock, dataFile, true);
         m_locked = l.isOk();
         if (!m_locked)
             s = l;
@@ -506,7 +508,7 @@ Status Journal::holdWriters(File& dataFile, bool* played)
 {
     *played = false;
     for (;;) {
-        XB_RETURN_IF_ERROR(waitForLock(dataFile, false));
+        XB_RETURN_IF_ERROR(waitForLock(m_waitLock, dataFile, false));
         uint64_t salt = 0;
         const Status s = leftCall(dataFile, true, &salt);
         if (!s.isOk() || salt == 0) {
@@ -577,7 +579,7 @@ Status Journal::leftCall(File& dataFile, bool lockHeld, uint64_t* salt)
 // holds nothing to play back.
 Status Journal::playBackCall(File& dataFile, uint64_t salt)
 {
-    XB_RETURN_IF_ERROR(recover(m_env, m_tablePath));
+    XB_RETURN_IF_ERROR(recover(m_env, m_tablePath, m_waitLock));
     uint64_t left = 0;
     XB_RETURN_IF_ERROR(leftCall(dataFile, false, &left));
     if (left == salt) // played back, but this account may not clear it: again would change nothing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "xbase/Env.h"
+#include "xbase/LockWait.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,8 +36,10 @@ public:
     static constexpr uint64_t kLockOffset = 0x80000000ull;
 
     // `openLockOffset`: the byte of the data file that every handle of the
-    // table holds shared while it is open.
-    Journal(Env* env, std::string tablePath, uint64_t openLockOffset);
+    // table holds shared while it is open. The journal lock is waited for
+    // through `waitLock` (the table's engine); without one up to
+    // LockWait::kSessionBudget.
+    Journal(Env* env, std::string tablePath, uint64_t openLockOffset, FileLockWaiter waitLock = {});
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -51,7 +54,7 @@ public:
     // message that names the journal and its owner, so that half a save is
     // never read as if whole. So does a journal this process may not read,
     // unless it is too short to hold anything.
-    static Status recover(Env* env, const std::string& tablePath);
+    static Status recover(Env* env, const std::string& tablePath, const FileLockWaiter& waitLock = {});
 
     // The environment through which the table opens its own files.
     Env* env();
@@ -134,7 +137,7 @@ private:
         }
     };
 
-    static Status refuseLeftover(Env* env, const std::string& tablePath, File& journal);
+    static Status refuseLeftover(Env* env, const std::string& tablePath, File& journal, const FileLockWaiter& waitLock);
     Status leftCall(File& dataFile, bool lockHeld, uint64_t* salt);
     Status keepOpen(File& dataFile, bool lockHeld);
     Status openExisting();
@@ -152,6 +155,7 @@ private:
     std::string m_tablePath;
     std::string m_path;
     uint64_t m_openLockOffset;
+    FileLockWaiter m_waitLock;
     std::unique_ptr<FileEnv> m_fileEnv;
     std::unique_ptr<File> m_file;
     // The journal opened for reading only, to look for a call left in it,

@@ -10,17 +10,21 @@ Status File::waitLock(uint64_t offset, uint64_t length, bool exclusive, std::chr
     return LockWait::poll(*this, offset, length, exclusive, deadline);
 }
 
+LockWait::Clock::time_point LockWait::deadlineOf(Clock::time_point now, std::chrono::microseconds budget,
+                                                 Clock::time_point cap)
+{
+    // A budget past what the clock can count waits as long as one without end.
+    const bool endless = budget.count() < 0
+        || budget >= std::chrono::duration_cast<std::chrono::microseconds>(Clock::time_point::max() - now);
+    return std::min(endless ? Clock::time_point::max() : now + budget, cap);
+}
+
 Status LockWait::take(File& file, uint64_t offset, uint64_t length, bool exclusive, std::chrono::microseconds budget)
 {
     Status s = file.tryLock(offset, length, exclusive);
     if (!s.isLocked() || budget.count() == 0)
         return s;
-    const Clock::time_point now = Clock::now();
-    // A budget past what the clock can count waits as long as one without end.
-    const bool endless = budget.count() < 0
-        || budget >= std::chrono::duration_cast<std::chrono::microseconds>(Clock::time_point::max() - now);
-    const Clock::time_point deadline = endless ? Clock::time_point::max() : now + budget;
-    return file.waitLock(offset, length, exclusive, deadline);
+    return file.waitLock(offset, length, exclusive, deadlineOf(Clock::now(), budget));
 }
 
 // Every try of a file on a network share is a request to its server: a

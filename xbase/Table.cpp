@@ -47,7 +47,7 @@ std::string memoPathFor(Env* env, const std::string& dataPath)
 
 Table::Table(Engine& engine, std::string path)
     : m_engine(engine), m_path(std::move(path)),
-      m_journal(std::make_unique<Journal>(engine.env(), m_path, kOpenLockOffset))
+      m_journal(std::make_unique<Journal>(engine.env(), m_path, kOpenLockOffset, engine.fileLockWaiter()))
 {
 }
 
@@ -76,8 +76,8 @@ Status Table::openFiles()
     // closer may be kept from running for a while), though never without
     // end. An exclusive open fails at once while anyone else has the table
     // open.
-    Status locked = LockWait::take(*m_file, kOpenLockOffset, 1, m_exclusive,
-                                   m_exclusive ? std::chrono::microseconds(0) : m_engine.openLockBudget());
+    Status locked = m_engine.waitFor(*m_file, kOpenLockOffset, 1, m_exclusive,
+                                     m_exclusive ? std::chrono::microseconds(0) : m_engine.openLockBudget());
     if (locked.isLocked())
         return Status::locked(m_path
                               + (m_exclusive ? ": the table is in use and cannot be opened exclusively"
@@ -85,7 +85,7 @@ Status Table::openFiles()
     XB_RETURN_IF_ERROR(locked);
     // What a writer that died in the middle of a call left is undone before
     // anything is read.
-    XB_RETURN_IF_ERROR(Journal::recover(m_engine.env(), m_path));
+    XB_RETURN_IF_ERROR(Journal::recover(m_engine.env(), m_path, m_engine.fileLockWaiter()));
     XB_RETURN_IF_ERROR(readHeader());
     XB_RETURN_IF_ERROR(openMemo());
     for (size_t i = 0; i < m_layout.fieldCount(); ++i) {

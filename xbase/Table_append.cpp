@@ -36,7 +36,7 @@ Status Table::append()
         return Status::invalidArgument(m_path + ": append without appendStart");
     bool shared = !m_exclusive;
     if (shared)
-        XB_RETURN_IF_ERROR(takeLock(kHeaderLockOffset));
+        XB_RETURN_IF_ERROR(m_engine.waitFileLock(*m_file, kHeaderLockOffset));
     // The append lock guards the record count and the end of the file only:
     // it goes as soon as the record and the header are written, before the
     // call is closed, so that the next appender queues for the journal lock

@@ -110,7 +110,7 @@ Status Table::storeMemos()
         waitLock = [this, &held](File& file, uint64_t offset) {
             if (held)
                 return Status::ok();
-            XB_RETURN_IF_ERROR(m_engine.waitLock(file, offset));
+            XB_RETURN_IF_ERROR(m_engine.waitFileLock(file, offset));
             held = &file;
             return Status::ok();
         };

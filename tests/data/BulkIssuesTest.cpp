@@ -3,6 +3,7 @@
 #include "common/Progress.h"
 #include "data/BulkIssues.h"
 #include "data/Schema.h"
+#include "xbase/Journal.h"
 
 #include <QDir>
 #include <QFile>
@@ -303,6 +304,26 @@ TEST_F(BulkIssuesTest, AnIdentifierOfTheRangeAlreadyStoredRefusesTheRun)
               QStringList{QStringLiteral("Issues numbered from 330013 on already exist or are the next to be issued. "
                                          "No issues were added.")});
     EXPECT_EQ(issueCount(), 1);
+    EXPECT_EQ(lastId(Schema::dataFileName(Schema::Table::Issues)), -1);
+    expectEngineSharedWithLocks();
+}
+
+// The identifier table's counter is moved past the run at its end: when
+// another user keeps that table's journal lock through the session's lock
+// budget, the user is told that no identifier could be moved on, instead of
+// the run passing for done while later issues would be numbered from the
+// old counter.
+TEST_F(BulkIssuesTest, ACounterThatCannotBeMovedPastTheRunIsSaidToBeLocked)
+{
+    BulkIssues::setLastForTests(330013 + 99);
+    RecordingProgress progress;
+    {
+        StoppedProcess other(holdingLock(m_db.LastIDTable(), xbase::Journal::kLockOffset), std::chrono::seconds(20));
+        ASSERT_TRUE(other.stopped());
+        m_db.AddBulkIssues(progress);
+    }
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("RECORD LOCKED: Unable to get next id (locked)!")});
+    EXPECT_EQ(issueCount(), 100);
     EXPECT_EQ(lastId(Schema::dataFileName(Schema::Table::Issues)), -1);
     expectEngineSharedWithLocks();
 }

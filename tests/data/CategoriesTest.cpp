@@ -112,7 +112,6 @@ TEST_F(CategoriesTest, AddCategoryNeedsATextAndAnOpenTable)
 
 TEST_F(CategoriesTest, AddCategoryWhoseAppendFailsGivesNoIdentifier)
 {
-    code4lockAttempts(m_db.CBEngine(), 3);
     const qint32 before = m_db.GetRecCountFast(m_db.CategoryTable(), kRowid);
     {
         LockHolder holder(m_db.CategoryTable(), 0); // another user's append lock

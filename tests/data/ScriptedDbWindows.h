@@ -4,8 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
+#include <utility>
 
 namespace bmtest {
 
@@ -44,6 +46,10 @@ public:
     bool askEditAnyway(const QString& userName, const QString& computerName) override;
     void unloadAllButMain() override { ++m_unloads; }
     void setCustomMenuLabels() override { ++m_labelRefreshes; }
+    // Lock waits that lasted, as "on bcccust.dbf" and "ended bcccust.dbf".
+    void lockWaitGoesOn(const QString& table) override { m_waits.append(QStringLiteral("on ") + table); }
+    void lockWaitEnded(const QString& table) override { m_waits.append(QStringLiteral("ended ") + table); }
+    QStringList takeWaitsHeard() { return std::exchange(m_waits, {}); }
 
 private:
     std::deque<std::pair<QString, QString>> m_tries;
@@ -53,6 +59,7 @@ private:
     int m_refused = 0;
     int m_unloads = 0;
     int m_labelRefreshes = 0;
+    QStringList m_waits;
     DbWindows* m_previous = nullptr;
 };
 

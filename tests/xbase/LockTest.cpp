@@ -502,13 +502,18 @@ TEST_F(Locks, SharedHandlesCountEachOthersAppends)
     EXPECT_EQ(bytes.back(), 0x1A);
 }
 
+// The append lock is waited for as long as the session's budget allows,
+// not for the few tries a record gets.
 TEST_F(Locks, AppendWaitsForTheAppendLock)
 {
+    m_engine.settings().lockBudgetMs = 200;
     Table* a = open("t.dbf");
     Table* b = open("t.dbf");
     XB_ASSERT_OK(b->dataFile().tryLock(Table::kHeaderLockOffset, 1, true));
     XB_ASSERT_OK(a->appendStart());
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(d4append(a), C4_LOCKED);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     XB_ASSERT_OK(b->dataFile().unlock(Table::kHeaderLockOffset, 1));
     EXPECT_EQ(d4append(a), C4_SUCCESS);
     EXPECT_EQ(d4recNo(a), 3);
