@@ -9,12 +9,40 @@
 #include <QFile>
 
 #include <functional>
+#include <optional>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace bmtest {
 namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// For a test run as root: the folder and its files go to `account`, and
+// this thread reaches files as that account (without the superuser's
+// right to pass over permissions) until the object goes.
+class FileAccessAs {
+public:
+    FileAccessAs(const QString& folder, uid_t account)
+    {
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::Files))
+            EXPECT_EQ(::chown(QFile::encodeName(dir.filePath(name)).constData(), account, account), 0);
+        EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), account, account), 0);
+        ::setfsgid(account);
+        ::setfsuid(account);
+        EXPECT_EQ(uid_t(::setfsuid(uid_t(-1))), account);
+    }
+    ~FileAccessAs()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    FileAccessAs(const FileAccessAs&) = delete;
+    FileAccessAs& operator=(const FileAccessAs&) = delete;
+};
 
 // The backup advice that ends the missing-files message, as users read it.
 QString backupAdvice(const QString& attachPath)
@@ -236,7 +264,7 @@ TEST_F(OpenDatabaseTest, AUsersTableThatCantBeReadEndsTheLoginAfterOneMessage)
         const char* name;
         std::function<void(const QString& folder)> spoil;
         QString reason;
-        bool needsNonRoot;
+        bool asOtherAccount;
     } cases[] = {
         {"empty users table",
          [](const QString& folder) { QFile(QDir(folder).filePath(QStringLiteral("bccuser.dbf"))).resize(0); },
@@ -250,8 +278,6 @@ TEST_F(OpenDatabaseTest, AUsersTableThatCantBeReadEndsTheLoginAfterOneMessage)
          QStringLiteral("The file is read-only or may not be written to."), true},
     };
     for (const auto& c : cases) {
-        if (c.needsNonRoot && ::geteuid() == 0)
-            continue; // permissions don't hold back the superuser
         m_db.CloseDB();
         m_prompts.clear();
         TempFolder folder;
@@ -260,7 +286,14 @@ TEST_F(OpenDatabaseTest, AUsersTableThatCantBeReadEndsTheLoginAfterOneMessage)
         m_windows.tryLogin(QStringLiteral("admin"), QStringLiteral("vorne"));
         const int offers = m_windows.offers().size();
 
-        EXPECT_FALSE(m_db.OpenDB(folder.path())) << c.name;
+        {
+            // Permissions don't hold back the superuser: as root, the
+            // folder goes to another account, which then opens it.
+            std::optional<FileAccessAs> other;
+            if (c.asOtherAccount && ::geteuid() == 0)
+                other.emplace(folder.path(), kNobody);
+            EXPECT_FALSE(m_db.OpenDB(folder.path())) << c.name;
+        }
         EXPECT_EQ(m_windows.offers().size(), offers) << c.name;
         ASSERT_EQ(shownTexts().size(), 1) << c.name;
         EXPECT_EQ(shownTexts().first(),
