@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(ChildPlaceTest, AWindowLiesWhollyInsideTheArea)
+TEST(ChildPlaceTest, AWindowLiesInsideTheAreaUnlessItsSmallestSizeReachesPast)
 {
     const QSize room(1100, 700);
     struct Case {
