@@ -6,6 +6,7 @@
 #include "common/ProgramEnv.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
+#include "common/ui/WaitDialog.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
@@ -57,10 +58,8 @@ void frmMain::mnuHelpAbout_Click()
 
 void frmMain::mnuHelpBulkIssues_Click()
 {
-    frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, QStringLiteral("Adding issues"), QStringLiteral("Please wait..."), true, true);
-    DB().AddBulkIssues(*wait);
-    SysUI().WaitDlgRemove(wait);
+    const WaitDialog wait(QStringLiteral("Adding issues"), QStringLiteral("Please wait..."), true, true);
+    DB().AddBulkIssues(wait.window());
 }
 
 void frmMain::GotoWebsite(const QString& url) { Sys().GotoWebsite(url); }

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "common/clsSystem.h"
+#include "common/ui/WaitDialog.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
@@ -21,9 +22,8 @@ void frmMain::mnuViewDatabaseAdminStatistics_Click()
         {DB().CategoryTable(), QStringLiteral(" Lookup List Items")},
         {DB().UserTable(), QStringLiteral(" Users")},
     }};
-    frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, QStringLiteral("Database Statistics"), QStringLiteral("Counting records. Please wait..."),
-                        false, true);
+    WaitDialog wait(QStringLiteral("Database Statistics"), QStringLiteral("Counting records. Please wait..."), false,
+                    true);
     QString result;
     for (size_t i = 0; i < tables.size(); ++i) {
         const qint32 count = DB().GetRecCountFast(tables[i].first, QStringLiteral("rowid"));
@@ -32,11 +32,11 @@ void frmMain::mnuViewDatabaseAdminStatistics_Click()
             break;
         result += Sys().CRLF(2);
         // The wait window's Cancel is pressed between counts, while events run.
-        if (!wait->report(-1))
+        if (!wait.goOn())
             break;
     }
-    const bool cancelled = wait->m_bCancel;
-    SysUI().WaitDlgRemove(wait);
+    const bool cancelled = wait.cancelled();
+    wait.remove();
     if (cancelled)
         return;
     Sys().ShowMsg(QStringLiteral("DATABASE STATISTICS [") + DB().DBPath() + QLatin1Char(']') + Sys().CRLF(2) + result

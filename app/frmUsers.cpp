@@ -12,6 +12,7 @@
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/HeldTable.h"
+#include "data/TableWalk.h"
 #include "data/clsDB.h"
 
 #include <QGroupBox>

@@ -18,19 +18,25 @@ public:
     virtual void setMessage(const QString& message) = 0;
 };
 
-// Long work reports to its progress on time rather than at every row: a
-// report is due once `ms` have passed since the last one (or since the pace
-// was made or restarted), or at once when the caller says so. Work whose
-// steps take well under a microsecond counts them with step(), which reads
-// the clock only once `clockEvery` steps have passed.
+// The one pace of long work: work that runs long reports to its progress
+// (which serves the window's events) once kPauseMs have passed since its
+// last report (or since the pace was made or restarted), or at once when the
+// caller says so. Work whose steps take well under a microsecond counts them
+// with step(), which reads the clock only once `clockEvery` steps have
+// passed.
 class ProgressPace {
 public:
-    explicit ProgressPace(qint64 ms, size_t clockEvery = 1) : m_ms(ms), m_clockEvery(clockEvery) { m_since.start(); }
+    // A window then waits for its events at most this long and a step of the
+    // work. Longer, the waits on a busy machine on top (the view laying out
+    // what it was given, the display server) come near a tenth of a second.
+    static constexpr qint64 kPauseMs = 25;
+
+    explicit ProgressPace(size_t clockEvery = 1) : m_clockEvery(clockEvery) { m_since.start(); }
 
     // True, and the interval starts again, when a report is due or `now`.
     bool due(bool now = false)
     {
-        if (!now && m_since.elapsed() < m_ms)
+        if (!now && m_since.elapsed() < kPauseMs)
             return false;
         m_since.restart();
         return true;
@@ -52,7 +58,6 @@ public:
     }
 
 private:
-    qint64 m_ms;
     size_t m_clockEvery;
     size_t m_steps = 0;
     QElapsedTimer m_since;

@@ -9,7 +9,9 @@
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/WaitDialog.h"
 #include "common/ui/WindowRegistry.h"
+#include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "customers/core/CustomerListModel.h"
@@ -90,7 +92,7 @@ void frmCustomerList::LoadData()
     m_table = nullptr;
     // The selection below lays every row out at once: the events that came
     // while the wait window went and the table closed are served first.
-    QCoreApplication::processEvents();
+    YieldPacer::serveEvents();
     SysUI().LvSetSortKey(lv, 0, Qt::AscendingOrder);
     SysUI().LvSelectFirstItem(lv);
     SysUI().LvSelectItem(lv, keptKey);
@@ -105,20 +107,19 @@ void frmCustomerList::LoadData()
 bool frmCustomerList::yieldToUser(frmProgress* wait)
 {
     m_model->flush();
-    QCoreApplication::processEvents();
+    YieldPacer::serveEvents();
     return !wait->m_bCancel && !m_fill.closeAsked() && m_table->stillOpen();
 }
 
 bool frmCustomerList::runFill(const QString& message, const QString& errorLabel,
                               const std::function<RunError(frmProgress*)>& walk)
 {
-    frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, Product::name(), message, false, true);
+    WaitDialog wait(Product::name(), message, false, true);
     lv->setUpdatesEnabled(false);
-    const RunError failure = walk(wait);
+    const RunError failure = walk(&wait.window());
     m_model->flush();
     lv->setUpdatesEnabled(true);
-    SysUI().WaitDlgRemove(wait);
+    wait.remove();
     if (failure.isError()) {
         Sys().ShowError(errorLabel, failure);
         return false;

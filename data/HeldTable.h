@@ -3,10 +3,8 @@
 #include "common/RunError.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
-#include <span>
 
 namespace xbase {
 class Table;
@@ -14,13 +12,6 @@ class Table;
 
 // The error of a table that lacks the tag or a field a walk needs.
 RunError missingTableLayout();
-
-// Walks `table` from the top in the order of `tag`, giving `row` each
-// record's row identifier (its field rowid) and the texts of `fields`,
-// trimmed. The error that ended the walk, if any: a missing tag or field,
-// an engine failure (the window whose list the walk fills shows it).
-RunError eachTextRow(xbase::Table* table, const char* tag, std::span<const char* const> fields,
-                     const std::function<void(qint32 rowId, const QStringList& texts)>& row);
 
 // Called now and then by a long walk; false stops it after the record in
 // hand (Cancel pressed, the window closing, the database gone).

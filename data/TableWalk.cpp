@@ -3,6 +3,7 @@
 #include "common/Win1252.h"
 #include "data/clsDB.h"
 
+#include <utility>
 #include <vector>
 
 RunError TableWalk::engineError(CODE4* engine, int code)
@@ -34,7 +35,35 @@ void TableWalk::selectTag(const char* name)
     if (!tag)
         fail(C4_ERR_TAG);
     else
-        check(d4tagSelect(m_table, tag));
+        selectTag(tag);
+}
+
+void TableWalk::selectTag(TAG4* tag)
+{
+    if (const int code = d4tagSelect(m_table, tag); code < 0)
+        fail(code);
+}
+
+void TableWalk::tick(long rows, WalkYield yield)
+{
+    m_tickRows = yield ? rows : 0;
+    m_yield = std::move(yield);
+    m_paced = m_tickRows > 0 || m_progress;
+}
+
+void TableWalk::pause(Progress& progress, ProgressPace& pace)
+{
+    m_progress = &progress;
+    m_pace = &pace;
+    m_paced = true;
+}
+
+void TableWalk::seek(const char* key)
+{
+    // Kept for the seeks of the records after the first.
+    m_text = key;
+    if (begin(Moves::TextKey))
+        settle(d4seek(m_table, m_text.c_str()));
 }
 
 bool TableWalk::prepare(DATA4* table, const char* tag, std::span<const char* const> names, FIELD4** found)

@@ -4,6 +4,7 @@
 #include "common/RunError.h"
 #include "data/DbListRow.h"
 #include "data/DbWindows.h"
+#include "data/HeldTable.h"
 #include "data/RecColl.h"
 #include "data/clsDBFile.h"
 #include "xbase/IndexC4.h"
@@ -413,9 +414,10 @@ public:
     // The display names of the customers whose row id `wanted` accepts
     // (deleted rows left out), read in one pass through the table in record
     // order and each handed to `found`: for a fill that names many
-    // customers. `keepGoing` is asked every thousand rows or so (a fill yields
-    // there); False stops the read. Leaves no tag selected. False when
+    // customers. `keepGoing` is asked every kRowsPerCustomerAsk rows (a fill
+    // yields there); False stops the read. Leaves no tag selected. False when
     // stopped or after a fault (shown).
+    static constexpr long kRowsPerCustomerAsk = 1024;
     bool CustomerNames(DATA4* customers, long nameDisplayFlag, const std::function<bool(qint32)>& wanted,
                        const std::function<void(qint32, const QString&)>& found,
                        const std::function<bool()>& keepGoing = {});
@@ -513,7 +515,7 @@ private:
     bool m_keepIds = false;
     // The edit that SaveEditedRecord is saving, for saveExisting.
     EditedRow* m_edited = nullptr;
-    DATA4* m_heldIds = nullptr;
+    HeldTable m_heldIds; // open while m_keepIds
     // The record number of each table name's row in the held id table.
     QHash<QString, long> m_heldIdRows;
 

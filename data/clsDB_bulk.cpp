@@ -158,7 +158,7 @@ void clsDB::AddBulkIssues(Progress& progress)
     {
         BulkAccess access(m_engine);
         try {
-            TableUse table(nullptr, OpenTable(IssuesTable()));
+            HeldTable table(nullptr, OpenTable(IssuesTable()));
             if (!table)
                 return;
             DATA4* t = table.get();

@@ -10,16 +10,20 @@ qint32 clsDB::GetRecCount(const QString& path, const QString& tag, const std::fu
 {
     qint32 result = -1;
     try {
-        TableUse table(nullptr, OpenTable(path));
+        HeldTable table(nullptr, OpenTable(path));
         if (!table)
             return -1;
         selectTag(table.get(), tag);
         qint32 count = 0;
-        for (int rc = check(m_engine, d4top(table.get())); rc == 0; rc = check(m_engine, d4skip(table.get(), 1))) {
-            result = ++count;
-            if (tick && count % kRowsPerCountTick == 0)
+        TableWalk walk(table.get());
+        if (tick)
+            walk.tick(kRowsPerCountTick, [&tick] {
                 tick();
-        }
+                return true;
+            });
+        for (walk.top(); walk.valid(); walk.next())
+            result = ++count;
+        raiseIfFailed(walk);
         result = count;
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_GetRecCount"), f.error);
@@ -31,7 +35,7 @@ qint32 clsDB::GetRecCountFast(const QString& path, const QString& tag)
 {
     qint32 result = -1;
     try {
-        TableUse table(nullptr, OpenTable(path));
+        HeldTable table(nullptr, OpenTable(path));
         if (!table)
             return -1;
         selectTag(table.get(), tag);
@@ -59,7 +63,7 @@ qint32 clsDB::RecordExists(qint32 keyKind, const QVariant& key, const QString& p
 {
     qint32 result = -1;
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(path));
+        HeldTable table(handle, handle ? nullptr : OpenTable(path));
         if (!table)
             return -1;
         FIELD4* f = needField(table.get(), field);
@@ -82,7 +86,7 @@ bool clsDB::RecordExistsNoTag(qint32 keyKind, const QVariant& key, const QString
 {
     bool result = false;
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(path));
+        HeldTable table(handle, handle ? nullptr : OpenTable(path));
         if (!table)
             return false;
         double number = 0;
@@ -90,7 +94,8 @@ bool clsDB::RecordExistsNoTag(qint32 keyKind, const QVariant& key, const QString
             return false;
         const QString text = key.toString();
         FIELD4* f = needField(table.get(), field);
-        for (int rc = check(m_engine, d4top(table.get())); rc == 0; rc = check(m_engine, d4skip(table.get(), 1))) {
+        TableWalk walk(table.get());
+        for (walk.top(); walk.valid(); walk.next()) {
             if (d4deleted(table.get()))
                 continue;
             if (keyKind == 2 ? f4double(f) == number : trimBlanks(fieldText(f)) == text) {
@@ -98,6 +103,7 @@ bool clsDB::RecordExistsNoTag(qint32 keyKind, const QVariant& key, const QString
                 break;
             }
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_RecordExistsNoTag"), f.error);
     }

@@ -29,7 +29,7 @@ bool clsDB::CanDeleteItem(qint32 rowid, const QString& path, const QString& fiel
         return true;
     bool result = false;
     try {
-        TableUse table(nullptr, OpenTable(path));
+        HeldTable table(nullptr, OpenTable(path));
         if (!table)
             return false;
         TAG4* tag = nullptr;
@@ -84,7 +84,7 @@ bool clsDB::DeleteRecord(qint32 rowid, const QString& path, DATA4* handle)
     bool result = false;
     LockBudget budget(m_engine);
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(path));
+        HeldTable table(handle, handle ? nullptr : OpenTable(path));
         if (!table)
             return false;
         LockAttempts attempts(m_engine);
@@ -110,7 +110,7 @@ bool clsDB::DeleteAllRecords(qint32 key, const QString& path, const QString& tag
     bool result = false;
     LockBudget budget(m_engine);
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(path));
+        HeldTable table(handle, handle ? nullptr : OpenTable(path));
         if (!table)
             return false;
         LockAttempts attempts(m_engine);
@@ -147,9 +147,10 @@ bool clsDB::lockIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions, 
         return false;
     }
     selectTag(actions, "issueid");
-    for (int found = check(m_engine, d4seekDouble(actions, issueId)); found == 0;
-         found = check(m_engine, d4seekNextDouble(actions, issueId)))
+    TableWalk walk(actions);
+    for (walk.seek(double(issueId)); walk.valid(); walk.next())
         actionRecords.append(d4recNo(actions));
+    raiseIfFailed(walk);
     for (const long record : std::as_const(actionRecords)) {
         if (check(m_engine, d4lock(actions, record)) == C4_LOCKED) {
             MsgBox(DbMsg::recordLockedDelete(IssuesActionsTable(), id), MsgStyle::Critical);
@@ -198,9 +199,9 @@ bool clsDB::deleteIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions
 
 bool clsDB::DeleteIssue(qint32 issueId)
 {
-    TableUse issues(nullptr, OpenTable(IssuesTable()));
+    HeldTable issues(nullptr, OpenTable(IssuesTable()));
     if (!issues)
         return false;
-    TableUse actions(nullptr, OpenTable(IssuesActionsTable()));
+    HeldTable actions(nullptr, OpenTable(IssuesActionsTable()));
     return actions && deleteIssueWithActions(issueId, issues.get(), actions.get());
 }

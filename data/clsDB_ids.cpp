@@ -16,13 +16,13 @@ qint32 clsDB::GetNextID(const QString& tableName)
     LockBudget budget(m_engine);
     try {
         if (m_keepIds && !m_heldIds) {
-            m_heldIds = OpenTable(LastIDTable());
+            m_heldIds = HeldTable(nullptr, OpenTable(LastIDTable()));
             m_heldIdRows.clear();
         }
-        TableUse ids(m_heldIds, m_heldIds ? nullptr : OpenTable(LastIDTable()));
+        HeldTable ids(m_heldIds.get(), m_heldIds ? nullptr : OpenTable(LastIDTable()));
         if (!ids)
             return -1;
-        const int remembered = ids.get() == m_heldIds ? lockRememberedIdRow(ids.get(), tableName) : -1;
+        const int remembered = ids.get() == m_heldIds.get() ? lockRememberedIdRow(ids.get(), tableName) : -1;
         if (remembered == 0) {
             result = advanceLockedId(ids.get());
         } else if (remembered == C4_LOCKED) {
@@ -31,7 +31,7 @@ qint32 clsDB::GetNextID(const QString& tableName)
         } else {
             selectTag(ids.get(), "TBLNAME");
             m_lastResult = seekExact(ids.get(), tableName, needField(ids.get(), "tblname"));
-            if (m_lastResult == 0 && ids.get() == m_heldIds)
+            if (m_lastResult == 0 && ids.get() == m_heldIds.get())
                 m_heldIdRows.insert(tableName, d4recNo(ids.get()));
             result = m_lastResult == 0 ? advanceId(ids.get()) : createIdRow(ids.get(), tableName);
         }
@@ -57,10 +57,8 @@ void clsDB::KeepIdTableOpen(bool keep)
 {
     m_keepIds = keep;
     if (!keep && m_heldIds) {
-        DATA4* held = m_heldIds;
-        m_heldIds = nullptr;
         m_heldIdRows.clear();
-        (void)d4close(held);
+        (void)m_heldIds.close();
     }
 }
 
@@ -163,7 +161,7 @@ qint32 clsDB::peekNextId(const QString& tableName)
 {
     qint32 result = -1;
     try {
-        TableUse ids(nullptr, OpenTable(LastIDTable()));
+        HeldTable ids(nullptr, OpenTable(LastIDTable()));
         if (!ids)
             return -1;
         selectTag(ids.get(), "TBLNAME");
@@ -180,7 +178,7 @@ bool clsDB::advanceIdPast(const QString& tableName, qint32 lastUsed)
 {
     LockBudget budget(m_engine);
     try {
-        TableUse ids(nullptr, OpenTable(LastIDTable()));
+        HeldTable ids(nullptr, OpenTable(LastIDTable()));
         if (!ids)
             return false;
         LockAttempts attempts(m_engine);

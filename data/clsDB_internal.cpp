@@ -135,16 +135,11 @@ void AppendLock::release()
 
 namespace dbdetail {
 
-namespace {
-
-// The failure of a walk's call, raised with the walk's error.
 void raiseIfFailed(const TableWalk& walk)
 {
     if (!walk.ok())
         throw Fault{walk.status()};
 }
-
-} // namespace
 
 FIELD4* needField(DATA4* table, const char* name)
 {

@@ -3,6 +3,7 @@
 // Shared by the files of clsDB only.
 
 #include "common/RunError.h"
+#include "data/HeldTable.h"
 #include "data/RecColl.h"
 #include "data/TableWalk.h"
 
@@ -34,6 +35,8 @@ inline RunError engineError(CODE4* engine, int code) { return TableWalk::engineE
 [[noreturn]] void raiseEngine(CODE4* engine, int code);
 // Raises when `code` is an engine error (negative); returns it otherwise.
 int check(CODE4* engine, int code);
+// Raises the failure that ended `walk`, if any, after its loop.
+void raiseIfFailed(const TableWalk& walk);
 
 // Collection entries that a member needs: missing ones raise error 5, a
 // `_rowid` that is no whole number raises error 13.
@@ -93,10 +96,6 @@ private:
     uint64_t m_refusedBefore = 0;
     std::optional<xbase::LockDeadline> m_deadline;
 };
-
-// A table that the current call opened itself (or borrowed from the caller):
-// closed on every way out when owned.
-using TableUse = HeldTable;
 
 } // namespace dbdetail
 

@@ -7,17 +7,6 @@
 
 using namespace dbdetail;
 
-namespace {
-
-QString trailingTrimmed(QString text)
-{
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 std::optional<DbListRows> clsDB::listRows(const QString& path, const QString& idField, const QString& textField,
                                           qint32 type)
 {
@@ -40,7 +29,7 @@ std::optional<DbListRows> clsDB::walkRows(const QString& path, const QString& id
 {
     DbListRows rows;
     try {
-        TableUse table(nullptr, OpenTable(path));
+        HeldTable table(nullptr, OpenTable(path));
         if (!table)
             return std::nullopt;
         DATA4* t = table.get();
@@ -49,10 +38,12 @@ std::optional<DbListRows> clsDB::walkRows(const QString& path, const QString& id
         FIELD4* text = needField(t, textField);
         FIELD4* filter = filterField.isEmpty() ? nullptr : needField(t, filterField);
         const WaitCursor busy;
-        for (int rc = check(m_engine, d4top(t)); rc == 0; rc = check(m_engine, d4skip(t, 1))) {
+        TableWalk walk(t);
+        for (walk.top(); walk.valid(); walk.next()) {
             if (!filter || f4long(filter) == filterValue)
                 rows.append(DbListRow{qint32(f4long(id)), trimBlanks(fieldText(text))});
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QLatin1String(label), f.error);
     }
@@ -63,7 +54,7 @@ QString clsDB::GetCategoryDesc(qint32 rowid, DATA4* handle, const QString& tag, 
 {
     QString result;
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(CategoryTable()));
+        HeldTable table(handle, handle ? nullptr : OpenTable(CategoryTable()));
         if (!table)
             return result;
         selectTag(table.get(), tag);
@@ -80,7 +71,7 @@ qint32 clsDB::CategoryExists(const QString& text, qint32 type, DATA4* handle)
 {
     qint32 result = -1;
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(CategoryTable()));
+        HeldTable table(handle, handle ? nullptr : OpenTable(CategoryTable()));
         if (!table)
             return -1;
         DATA4* t = table.get();
@@ -88,20 +79,21 @@ qint32 clsDB::CategoryExists(const QString& text, qint32 type, DATA4* handle)
         FIELD4* typeField = needField(t, "type");
         FIELD4* desc = needField(t, "desc");
         selectTag(t, "desc");
-        const QString key = upperWin1252(text);
+        // Keys are stored padded with blanks: those the text ends with aside.
+        const QString key = withoutTrailingBlanks(upperWin1252(text)).toString();
         const std::string bytes = toWin1252(key);
         // A row whose text merely begins with the text is no match. Equal
         // keys come first under the tag, so the walk ends at a longer one.
-        m_lastResult = seekExact(t, key, desc);
-        for (int rc = m_lastResult; rc == 0;) {
+        TableWalk walk(t);
+        for (walk.seek(bytes.c_str()); walk.valid(); walk.next()) {
+            if (withoutTrailingBlanks(fieldText(desc)).size() != key.size())
+                break;
             if (f4long(typeField) == type) {
                 result = qint32(f4long(rowid));
                 break;
             }
-            rc = check(m_engine, d4seekNext(t, bytes.c_str()));
-            if (rc == 0 && trailingTrimmed(fieldText(desc)).size() != trailingTrimmed(key).size())
-                break;
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_CategoryExists"), f.error);
     }

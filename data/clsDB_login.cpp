@@ -18,7 +18,7 @@ bool clsDB::VerifyLogin(const QString& login, const QString& typedPassword, qint
 {
     bool result = false;
     try {
-        TableUse users(nullptr, OpenTable(UserTable()));
+        HeldTable users(nullptr, OpenTable(UserTable()));
         if (!users)
             return false;
         selectTag(users.get(), "ACTIVEUSER");
@@ -43,7 +43,7 @@ bool clsDB::PromptLogin(const QString& folder)
 {
     // A users table that can't be read would refuse every login as a wrong
     // password: its failure is shown once and the login ends as Cancel does.
-    if (TableUse users(nullptr, OpenTable(UserTable())); !users)
+    if (HeldTable users(nullptr, OpenTable(UserTable())); !users)
         return false;
     const qint32 activeUsers = GetRecCount(UserTable(), QStringLiteral("ACTIVEUSER"));
     if (activeUsers < 1)

@@ -94,7 +94,7 @@ QString clsDB::readById(qint32 rowid, DATA4* handle, const QString& path, const 
 {
     QString result;
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(path));
+        HeldTable table(handle, handle ? nullptr : OpenTable(path));
         if (!table)
             return result;
         // The identifier is sought as a number: the tag keys numbers.
@@ -176,12 +176,14 @@ bool clsDB::eachCustomerRow(DATA4* customers, const char* label, const std::func
     try {
         d4tagSelect(customers, nullptr);
         const std::function<void()> visit = prepare(customers, needField(customers, "rowid"));
-        long read = 0;
-        for (int rc = check(m_engine, d4top(customers)); rc == 0; rc = check(m_engine, d4skip(customers, 1))) {
+        TableWalk walk(customers);
+        if (keepGoing)
+            walk.tick(kRowsPerCustomerAsk, keepGoing);
+        for (walk.top(); walk.valid(); walk.next())
             visit();
-            if (++read % 1024 == 0 && keepGoing && !keepGoing())
-                return false;
-        }
+        raiseIfFailed(walk);
+        if (walk.stopped())
+            return false;
     } catch (const Fault& f) {
         Sys().ShowError(QLatin1String(label), f.error);
         return false;
@@ -195,10 +197,10 @@ QString clsDB::GetCustomerDetail(qint32 custId, DATA4* customers, DATA4* categor
     if (custId < 1)
         return result;
     try {
-        TableUse table(customers, customers ? nullptr : OpenTable(CustomerTable()));
+        HeldTable table(customers, customers ? nullptr : OpenTable(CustomerTable()));
         if (!table)
             return result;
-        TableUse cats(categories, categories ? nullptr : OpenTable(CategoryTable()));
+        HeldTable cats(categories, categories ? nullptr : OpenTable(CategoryTable()));
         if (!cats)
             return result;
         m_lastResult = seekRowid(table.get(), custId);
@@ -224,7 +226,7 @@ qint32 clsDB::GetLoginID(const QString& login)
 {
     qint32 result = 0;
     try {
-        TableUse table(nullptr, OpenTable(UserTable()));
+        HeldTable table(nullptr, OpenTable(UserTable()));
         if (!table)
             return 0;
         selectTag(table.get(), "login");

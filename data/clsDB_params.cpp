@@ -22,7 +22,7 @@ QString clsDB::GetParamValue(const QString& key)
 {
     QString result;
     try {
-        TableUse table(nullptr, OpenTable(ParamTable()));
+        HeldTable table(nullptr, OpenTable(ParamTable()));
         if (!table)
             return result;
         selectTag(table.get(), "sid");
@@ -42,7 +42,7 @@ bool clsDB::SetParamValue(const QString& key, const QString& value)
     bool result = false;
     LockBudget budget(m_engine);
     try {
-        TableUse table(nullptr, OpenTable(ParamTable()));
+        HeldTable table(nullptr, OpenTable(ParamTable()));
         if (!table)
             return false;
         // As every write of this object: a bounded wait, then a message.

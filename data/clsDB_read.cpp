@@ -13,7 +13,7 @@ bool clsDB::ReadRecord(RecColl& coll, bool quiet)
     bool result = false;
     try {
         const QString path = needText(coll, QStringLiteral("_tablepath"));
-        TableUse table(nullptr, OpenTable(path));
+        HeldTable table(nullptr, OpenTable(path));
         if (!table)
             return false;
         const qint32 rowid = needLong(coll, QStringLiteral("_rowid"));

@@ -12,7 +12,7 @@ QString clsDB::GetRptColField(qint32 id, const QString& field, qint32 kind, DATA
 {
     QString result;
     try {
-        TableUse table(handle, handle ? nullptr : OpenTable(ReportColumnsTable()));
+        HeldTable table(handle, handle ? nullptr : OpenTable(ReportColumnsTable()));
         if (!table)
             return result;
         FIELD4* f = needField(table.get(), field);
@@ -37,7 +37,7 @@ std::optional<DbListRows> clsDB::rptColumnRows(const QString& reportType, const 
 {
     DbListRows rows;
     try {
-        TableUse table(nullptr, OpenTable(ReportColumnsTable()));
+        HeldTable table(nullptr, OpenTable(ReportColumnsTable()));
         if (!table)
             return std::nullopt;
         DATA4* t = table.get();
@@ -45,11 +45,13 @@ std::optional<DbListRows> clsDB::rptColumnRows(const QString& reportType, const 
         const WaitCursor busy;
         selectTag(t, "order");
         clsRepDispCol col;
-        for (int rc = check(m_engine, d4top(t)); rc == 0; rc = check(m_engine, d4skip(t, 1))) {
+        TableWalk walk(t);
+        for (walk.top(); walk.valid(); walk.next()) {
             col.Init(qint32(f4long(rowid)), t);
             if (col.rpttype == reportType && col.purpose == purpose)
                 rows.append(DbListRow{col.ColID, Sys().RemoveLastChar(col.name, QStringLiteral(":"))});
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_LBLoadRptColumns"), f.error);
     }
@@ -60,7 +62,7 @@ qint32 clsDB::RptFilterGetCatType(qint32 id)
 {
     qint32 result = -1;
     try {
-        TableUse table(nullptr, OpenTable(ReportColumnsTable()));
+        HeldTable table(nullptr, OpenTable(ReportColumnsTable()));
         if (!table)
             return result;
         const WaitCursor busy;
@@ -97,11 +99,12 @@ bool clsDB::CustomerHasPS(qint32 custId, qint32 psId, DATA4* customerPs)
     try {
         FIELD4* psid = needField(customerPs, "psid");
         selectTag(customerPs, "custid");
-        for (int rc = check(m_engine, d4seekDouble(customerPs, custId)); rc == 0;
-             rc = check(m_engine, d4seekNextDouble(customerPs, custId))) {
+        TableWalk walk(customerPs);
+        for (walk.seek(double(custId)); walk.valid(); walk.next()) {
             if (f4long(psid) == psId)
                 return true;
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_CustomerHasPS"), f.error);
     }
@@ -117,13 +120,14 @@ QString clsDB::CustomerPS(qint32 custId, DATA4* customerPs, DATA4* categories)
         FIELD4* psid = needField(customerPs, "psid");
         selectTag(customerPs, "custid");
         bool first = true;
-        for (int rc = check(m_engine, d4seekDouble(customerPs, custId)); rc == 0;
-             rc = check(m_engine, d4seekNextDouble(customerPs, custId))) {
+        TableWalk walk(customerPs);
+        for (walk.seek(double(custId)); walk.valid(); walk.next()) {
             if (!first)
                 result += QLatin1Char(';');
             first = false;
             result += GetCategoryDesc(qint32(f4long(psid)), categories);
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_CustomerPS"), f.error);
     }

@@ -111,7 +111,7 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
     try {
         checkWriterEntries(coll, *rt);
         const qint32 rowid = needLong(coll, QStringLiteral("_rowid"));
-        TableUse table(handle, handle ? nullptr : OpenTable(needText(coll, QStringLiteral("_tablepath"))));
+        HeldTable table(handle, handle ? nullptr : OpenTable(needText(coll, QStringLiteral("_tablepath"))));
         if (!table)
             return false;
         LockAttempts attempts(m_engine);

@@ -36,7 +36,7 @@ bool clsDB::IsUniqueVal(qint32 rowid, const QString& value, const QString& tag, 
 {
     bool result = false;
     try {
-        TableUse table(nullptr, OpenTable(path));
+        HeldTable table(nullptr, OpenTable(path));
         if (!table)
             return false;
         selectTag(table.get(), tag);

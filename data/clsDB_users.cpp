@@ -75,7 +75,7 @@ std::optional<DbListRows> clsDB::userRows(bool activeOnly)
 {
     DbListRows rows;
     try {
-        TableUse users(nullptr, OpenTable(UserTable()));
+        HeldTable users(nullptr, OpenTable(UserTable()));
         if (!users)
             return std::nullopt;
         DATA4* t = users.get();
@@ -85,7 +85,8 @@ std::optional<DbListRows> clsDB::userRows(bool activeOnly)
         FIELD4* active = needField(t, "useractive");
         FIELD4* first = needField(t, "firstname");
         FIELD4* last = needField(t, "lastname");
-        for (int rc = check(m_engine, d4top(t)); rc == 0; rc = check(m_engine, d4skip(t, 1))) {
+        TableWalk walk(t);
+        for (walk.top(); walk.valid(); walk.next()) {
             if (activeOnly && !TorF2Bool(trimBlanks(fieldText(active))))
                 continue;
             const QString name = Sys().MakeFullName(trimBlanks(fieldText(first)), trimBlanks(fieldText(last)));
@@ -94,6 +95,7 @@ std::optional<DbListRows> clsDB::userRows(bool activeOnly)
                                                 : name + QStringLiteral(" (") + loginText + QLatin1Char(')');
             rows.append(DbListRow{qint32(f4long(rowid)), text});
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsDB_LoadCbo_Users"), f.error);
     }

@@ -16,21 +16,21 @@ qint32 clsLookupCustomer::CustomersWithCustomerNumber(const QString& number, qin
         return 0;
     qint32 count = 0;
     try {
-        TableUse table(nullptr, DB().OpenTable(DB().CustomerTable()));
+        HeldTable table(nullptr, DB().OpenTable(DB().CustomerTable()));
         if (!table)
             return 0;
         DATA4* t = table.get();
-        CODE4* engine = &t->engine();
         selectTag(t, "custno");
         FIELD4* rowid = needField(t, "rowid");
         FIELD4* custno = needField(t, "custno");
         const std::string bytes = toWin1252(key);
-        for (int rc = check(engine, d4seek(t, bytes.c_str())); rc == 0;
-             rc = check(engine, d4seekNext(t, bytes.c_str()))) {
+        TableWalk walk(t);
+        for (walk.seek(bytes.c_str()); walk.valid(); walk.next()) {
             const QString stored = trimBlanks(fieldText(custno));
             if (qint32(f4long(rowid)) != ownRowid && !stored.isEmpty() && stored == trimmed)
                 Sys().IncL(count);
         }
+        raiseIfFailed(walk);
     } catch (const Fault& f) {
         Sys().ShowError(QStringLiteral("clsLookupCustomer_CustomersWithCustomerNumber"), f.error);
     }

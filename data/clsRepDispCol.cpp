@@ -2,6 +2,7 @@
 
 #include "common/RunError.h"
 #include "common/clsSystem.h"
+#include "data/HeldTable.h"
 #include "data/clsDB.h"
 #include "xbase/IndexC4.h"
 
@@ -60,7 +61,8 @@ void clsRepDispCol::Init(qint32 id, DATA4* handle)
 {
     ColID = id;
     clsDB& db = DB();
-    DATA4* table = handle ? handle : db.OpenTable(db.ReportColumnsTable());
+    const HeldTable held(handle, handle ? nullptr : db.OpenTable(db.ReportColumnsTable()));
+    DATA4* table = held.get();
     if (!table)
         return;
     {
@@ -89,6 +91,4 @@ void clsRepDispCol::Init(qint32 id, DATA4* handle)
                 name = label;
         }
     }
-    if (!handle)
-        d4close(table);
 }

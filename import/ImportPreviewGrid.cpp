@@ -2,6 +2,8 @@
 
 #include "common/clsSystem.h"
 #include "common/ui/FitColumns.h"
+#include "common/ui/WaitDialog.h"
+#include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "import/ImportFileLines.h"
@@ -23,11 +25,10 @@ constexpr int kRowsBetweenYields = 100;
 bool ImportLoadPreviewGrid(QTableView* grid, const QString& fileName, const QStringList& definedHeadings,
                            const QStringList& headings, qint32 dataRows)
 {
-    frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, QStringLiteral("Import Data Preview"),
-                        QStringLiteral("Preparing preview of data. If you don't care to see a preview of the entire "
-                                       "file, you may press cancel to continue"),
-                        true, true);
+    WaitDialog wait(QStringLiteral("Import Data Preview"),
+                    QStringLiteral("Preparing preview of data. If you don't care to see a preview of the entire "
+                                   "file, you may press cancel to continue"),
+                    true, true);
     QStringList columns{QStringLiteral("Row")};
     QList<bool> relevant{false};
     for (qsizetype i = 1; i < headings.size(); ++i) {
@@ -52,16 +53,16 @@ bool ImportLoadPreviewGrid(QTableView* grid, const QString& fileName, const QStr
         const qint32 row = reader.rowsRead();
         if (row > 1 && !Sys().trimBlanks(record).isEmpty()) {
             model->addRecord(start, row);
-            SysUI().WaitDlgUpdate(wait, int(std::nearbyint(double(row) / (double(dataRows) + 1) * 100)));
+            wait.update(int(std::nearbyint(double(row) / (double(dataRows) + 1) * 100)));
         }
         if (reader.reachedMultipleOf(kRowsBetweenYields)) {
             model->flushSome();
-            QCoreApplication::processEvents();
+            YieldPacer::serveEvents();
             // The window may have been closed meanwhile.
             if (!model)
                 break;
         }
-        if (wait->m_bCancel)
+        if (wait.cancelled())
             break;
         start = reader.pos();
     }
@@ -72,7 +73,7 @@ bool ImportLoadPreviewGrid(QTableView* grid, const QString& fileName, const QStr
         // Each row fitted to is read from the file.
         fitColumnsToRowsInView(grid);
     }
-    SysUI().WaitDlgRemove(wait);
+    wait.remove();
     if (failed)
         Sys().ShowError(QStringLiteral("clsSystem_ImportLoadPreviewGrid"),
                         QFile::exists(fileName) ? RunError::deviceIO() : RunError::fileNotFound());

@@ -4,6 +4,7 @@
 #include "common/WaitCursor.h"
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
+#include "common/ui/WaitDialog.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
@@ -83,14 +84,12 @@ bool clsImportData::ValidateRows(const QString& fileName, const ImportColDefs& d
                         QFile::exists(fileName) ? RunError::permissionDenied() : RunError::fileNotFound());
         return false;
     }
-    frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, QStringLiteral("Import Data"), QStringLiteral("Validating Data. Please wait..."), false,
-                        true);
+    WaitDialog wait(QStringLiteral("Import Data"), QStringLiteral("Validating Data. Please wait..."), false, true);
     QString record;
     // Row 1, the headings, is one line whatever quotes it holds.
     reader.readLine(record);
     YieldPacer pacer;
-    while (!wait->m_bCancel && reader.readRecord(record)) {
+    while (!wait.cancelled() && reader.readRecord(record)) {
         if (!checkRecord(reader, record, defs, headings, errorText))
             ++errors;
         rowCount = reader.rowsRead() - 1;
@@ -100,10 +99,10 @@ bool clsImportData::ValidateRows(const QString& fileName, const ImportColDefs& d
         }
         pacer.yieldIfDue();
     }
-    const bool cancelled = wait->m_bCancel;
+    const bool cancelled = wait.cancelled();
     const bool failed = reader.error();
     reader.close();
-    SysUI().WaitDlgRemove(wait);
+    wait.remove();
     if (failed)
         Sys().ShowError(QStringLiteral("clsImportData_ValidateRows"), RunError::deviceIO());
     return errors == 0 && !cancelled && !failed;

@@ -10,6 +10,8 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ReadOnlyGrid.h"
+#include "common/ui/WaitDialog.h"
+#include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/CategoryTypes.h"
@@ -238,7 +240,7 @@ bool frmDataImport::ValidateData()
     InitDataImportStructures();
     SetupColumns();
     setBusy(true);
-    QCoreApplication::processEvents();
+    YieldPacer::serveEvents();
     const QString fileName = txtFilename->text();
     const bool ok = m_checker.ValidateCols(fileName, m_colDefs, m_headings, m_errorText)
         && m_checker.ValidateRows(fileName, m_colDefs, m_headings, m_errorText, m_rowCount);
@@ -287,19 +289,14 @@ void frmDataImport::ImportData()
 bool frmDataImport::ImportData_Detail(const QString& fileName, qint32& rowCount)
 {
     setBusy(true);
-    frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, QStringLiteral("Import Data"), QStringLiteral("Integrating data. Please wait..."), true,
-                        false);
+    WaitDialog wait(QStringLiteral("Import Data"), QStringLiteral("Integrating data. Please wait..."), true, false);
     ImportRun run(m_targetKey, m_headings);
     QString failure;
-    bool ok = run.openTables(failure);
-    if (ok) {
-        ok = run.importFile(fileName, rowCount, *wait);
-        SysUI().WaitDlgRemove(wait);
-    } else {
-        SysUI().WaitDlgRemove(wait);
+    const bool opened = run.openTables(failure);
+    const bool ok = opened && run.importFile(fileName, rowCount, wait.window());
+    wait.remove();
+    if (!opened)
         MsgBox(failure, MsgStyle::Critical, Product::name());
-    }
     setBusy(false);
     return ok;
 }

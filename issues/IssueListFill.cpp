@@ -4,6 +4,7 @@
 #include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/clsSystem.h"
+#include "common/ui/WaitDialog.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
@@ -13,6 +14,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <optional>
 
 static_assert(IssueListModel::kKeyRole == clsSystemUI::kKeyRole, "the list helpers read the row keys");
 
@@ -41,7 +43,7 @@ bool IssueListFill::tablesStillOpen() const { return DB().IsOpen() && DB().CBEng
 bool IssueListFill::yieldToUser(frmProgress* wait)
 {
     // A walk asks every 100 records; the event loop is served when a batch
-    // of rows is shown and otherwise a few milliseconds apart, which is soon
+    // of rows is shown and otherwise at the pace of all long work, which is soon
     // enough for the user and costs far less than serving it at each ask.
     if (m_model->flushSome())
         m_pacer.yieldNow();
@@ -63,16 +65,16 @@ void IssueListFill::showUnseenRows()
 
 bool IssueListFill::run(const QString& message, bool quiet, const QString& errorLabel, const Walk& walk)
 {
-    frmProgress* wait = nullptr;
+    std::optional<WaitDialog> shown;
     if (!quiet)
-        SysUI().WaitDlgShow(wait, Product::name(), message, false, true);
+        shown.emplace(Product::name(), message, false, true);
+    frmProgress* wait = shown ? &shown->window() : nullptr;
     m_lv->setUpdatesEnabled(false);
-    m_pacer = YieldPacer(kMsBetweenEvents);
+    m_pacer = YieldPacer();
     const RunError failure = walk([this, wait] { return yieldToUser(wait); });
     showUnseenRows();
     m_lv->setUpdatesEnabled(true);
-    if (wait)
-        SysUI().WaitDlgRemove(wait);
+    shown.reset();
     if (failure.isError()) {
         Sys().ShowError(errorLabel, failure);
         return false;

@@ -77,11 +77,9 @@ private:
     // serving the event loop after each batch.
     void showUnseenRows();
 
-    static constexpr qint64 kMsBetweenEvents = 4;
-
     QTreeView* m_lv = nullptr;
     IssueListModel* m_model = nullptr;
-    YieldPacer m_pacer{kMsBetweenEvents};
+    YieldPacer m_pacer;
     LongWorkGuard m_work;
     const void* m_engine = nullptr;
 };

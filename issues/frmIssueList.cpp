@@ -7,6 +7,7 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WindowRegistry.h"
+#include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 #include "issues/IssueListFill.h"
@@ -72,7 +73,7 @@ void frmIssueList::LoadData()
     if (!m_fill->start(tables, keptKey))
         return;
     setCommandsEnabled(false);
-    QCoreApplication::processEvents();
+    YieldPacer::serveEvents();
     if (!m_fill->closeAfterFill() && m_fill->tablesStillOpen())
         LoadIssues(tables);
     SysUI().LvSetSortKey(lv, 0, Qt::AscendingOrder);

@@ -12,6 +12,7 @@
 #include "common/ui/NamedControls.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/TabChain.h"
+#include "common/ui/WaitDialog.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
@@ -80,7 +81,7 @@ frmPurgeIssues::frmPurgeIssues(QWidget* parent) : QWidget(parent)
 
 frmPurgeIssues::~frmPurgeIssues() { delete m_fill; }
 
-bool frmPurgeIssues::busy() const { return m_deleting || m_fill->running(); }
+bool frmPurgeIssues::busy() const { return m_deleting.running() || m_fill->running(); }
 
 QGroupBox* frmPurgeIssues::buildBackupStep()
 {
@@ -319,12 +320,14 @@ void frmPurgeIssues::DeleteIssues()
     ids.reserve(m_model->rowCount());
     for (int row = 0; row < m_model->rowCount(); ++row)
         ids.append(m_model->rowId(row));
-    m_deleting = true;
-    frmProgress* wait = nullptr;
-    SysUI().WaitDlgShow(wait, QStringLiteral("Deleting Issues"), QStringLiteral("Please wait..."), true, false);
-    m_deletion = PurgeCore::DeleteIssues(ids, *wait);
-    SysUI().WaitDlgRemove(wait);
-    m_deleting = false;
+    if (!m_deleting.begin())
+        return;
+    {
+        const WaitDialog wait(QStringLiteral("Deleting Issues"), QStringLiteral("Please wait..."), true, false);
+        m_deletion = PurgeCore::DeleteIssues(ids, wait.window());
+    }
+    // A close asked for during the deletion stays refused.
+    (void)m_deleting.end();
 }
 
 void frmPurgeIssues::cmdNext_Click()
@@ -382,10 +385,8 @@ void frmPurgeIssues::cmdProperties_Click()
 
 void frmPurgeIssues::closeEvent(QCloseEvent* event)
 {
-    if (m_deleting) {
-        event->ignore();
+    if (m_deleting.putOffClose(event))
         return;
-    }
     if (m_fill->putOffClose(event))
         return;
     event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ui/LongWorkGuard.h"
 #include "issues/core/PurgeCore.h"
 
 #include <QWidget>
@@ -81,6 +82,8 @@ private:
     int m_step = 0;
     IssueListModel* m_model = nullptr;
     IssueListFill* m_fill = nullptr;
-    bool m_deleting = false;
+    // The deletion, which runs to its end: a close asked for meanwhile is
+    // refused.
+    LongWorkGuard m_deleting;
     PurgeCore::Deletion m_deletion; // of the last Purge Now
 };

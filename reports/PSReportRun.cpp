@@ -4,6 +4,7 @@
 #include "common/clsSystem.h"
 #include "data/FieldText.h"
 #include "data/ParamFlags.h"
+#include "data/TableWalk.h"
 #include "data/clsDB.h"
 #include "reports/OpenTables.h"
 #include "reports/ShownDates.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-// The event loop is served at least this often: with the grid's growth and
-// a busy machine on top, a longer stretch would come near a tenth of a
-// second.
-constexpr qint64 kYieldMs = 20;
 const QString kShortDate = QStringLiteral("Short Date");
 
 // The bcccust_ps fields that the walk reads, in the order of the grid's
@@ -215,63 +212,60 @@ bool PSReportRun::DisplayRowData(const PSReportFilters& filters, const QDate& to
     if (!tables.open())
         return false;
     DATA4* ps = tables.customerPs;
+    TableWalk walk(ps);
     std::array<FIELD4*, FieldCount> field{};
-    int rc = 0;
-    for (int i = 0; i < FieldCount && rc == 0; ++i) {
-        field[size_t(i)] = d4field(ps, kFieldNames[size_t(i)]);
-        if (!field[size_t(i)])
-            rc = C4_ERR_ARGUMENT;
-    }
-    TAG4* order = rc == 0 ? d4tag(ps, "PSID") : nullptr;
-    if (rc == 0)
-        rc = order ? d4tagSelect(ps, order) : C4_ERR_TAG;
-    if (rc == 0)
-        rc = d4top(ps);
+    for (int i = 0; i < FieldCount && walk.ok(); ++i)
+        field[size_t(i)] = walk.field(kFieldNames[size_t(i)]);
+    walk.selectTag("PSID");
 
     Lookups lookups(tables);
-    ProgressPace pace(kYieldMs);
+    ProgressPace pace;
     bool stopped = false;
-    if (rc == 0 && namesMostCustomers(filters, ps, tables.customers))
+    if (walk.ok() && namesMostCustomers(filters, ps, tables.customers))
         stopped = !lookups.readAllCustomers(
             [&] { return !pace.due(false) || (progress.report(-1) && tables.databaseStillOpen()); });
     // The custom fields are decoded for the filter only when it looks at them.
     const auto filterText = [](const QString& wanted, FIELD4* f) {
         return wanted.isEmpty() ? QString() : trimmedFieldText(f);
     };
-    while (rc == 0 && !stopped) {
-        bool firstRow = false;
-        if (!d4deleted(ps)) {
-            const qint32 psid = qint32(f4long(field[PsId]));
-            const ShownDates::Shown& ends = lookups.dates.of(field[DateTerm]);
-            const bool active = ends.text.isEmpty() || ends.date >= today;
-            if (FiltersPassed(filters, psid, active, filterText(filters.Custom1, field[Custom1]),
-                              filterText(filters.Custom2, field[Custom2]))) {
-                const qint32 custId = qint32(f4long(field[CustId]));
-                m_grid.addRow(qint32(f4long(field[RowId])));
-                m_grid.addCell(lookups.category(psid));
-                m_grid.addWholeCell(custId);
-                m_grid.addCell(lookups.customer(custId));
-                m_grid.addCell(active ? u"Yes" : u"NO");
-                m_grid.addCell(lookups.dates.of(field[DateInit]).text);
-                m_grid.addCell(lookups.dates.of(field[DateTerm]).text);
-                for (const Field text : {Custom1, Custom2, ContNo, TrackNo})
-                    m_grid.addCellBytes(trimmedFieldBytes(field[text]));
-                m_grid.addCell(lookups.category(qint32(f4long(field[ContType]))));
-                m_grid.addCell(lookups.category(qint32(f4long(field[ContDur]))));
-                m_grid.addCellBytes(trimmedFieldBytes(field[ShortDesc]));
-                firstRow = m_grid.rowCount() == 1;
-            }
+    // Each report to the window also asks whether the database is still open.
+    struct StillOpen final : Progress {
+        Progress& window;
+        const WalkTables& tables;
+        StillOpen(Progress& w, const WalkTables& t) : window(w), tables(t) {}
+        bool report(int percent) override { return window.report(percent) && tables.databaseStillOpen(); }
+        void setMessage(const QString& message) override { window.setMessage(message); }
+    } stillOpen(progress, tables);
+    walk.pause(stillOpen, pace);
+    if (!stopped)
+        walk.top();
+    for (; walk.valid(); walk.next()) {
+        if (d4deleted(ps))
+            continue;
+        const qint32 psid = qint32(f4long(field[PsId]));
+        const ShownDates::Shown& ends = lookups.dates.of(field[DateTerm]);
+        const bool active = ends.text.isEmpty() || ends.date >= today;
+        if (FiltersPassed(filters, psid, active, filterText(filters.Custom1, field[Custom1]),
+                          filterText(filters.Custom2, field[Custom2]))) {
+            const qint32 custId = qint32(f4long(field[CustId]));
+            m_grid.addRow(qint32(f4long(field[RowId])));
+            m_grid.addCell(lookups.category(psid));
+            m_grid.addWholeCell(custId);
+            m_grid.addCell(lookups.customer(custId));
+            m_grid.addCell(active ? u"Yes" : u"NO");
+            m_grid.addCell(lookups.dates.of(field[DateInit]).text);
+            m_grid.addCell(lookups.dates.of(field[DateTerm]).text);
+            for (const Field text : {Custom1, Custom2, ContNo, TrackNo})
+                m_grid.addCellBytes(trimmedFieldBytes(field[text]));
+            m_grid.addCell(lookups.category(qint32(f4long(field[ContType]))));
+            m_grid.addCell(lookups.category(qint32(f4long(field[ContDur]))));
+            m_grid.addCellBytes(trimmedFieldBytes(field[ShortDesc]));
+            if (m_grid.rowCount() == 1)
+                walk.pauseNow();
         }
-        if (pace.due(firstRow)) {
-            if (!progress.report(-1) || !tables.databaseStillOpen()) {
-                stopped = true;
-                break;
-            }
-        }
-        rc = d4skip(ps, 1);
     }
-    if (rc < 0 && !stopped) {
-        Sys().ShowError(QStringLiteral("frmProductReportDisplay_DisplayRowData"), DB().TakeEngineError(rc));
+    if (!walk.ok()) {
+        Sys().ShowError(QStringLiteral("frmProductReportDisplay_DisplayRowData"), walk.status());
         return false;
     }
     return true;

@@ -218,7 +218,7 @@ private:
 
 } // namespace
 
-// Reports to the progress once kPauseMs have passed since the last report;
+// Reports to the progress once ProgressPace::kPauseMs have passed since the last report;
 // the clock is read once every kClockEvery steps only.
 class ReportGrid::Pacer {
 public:
@@ -232,7 +232,7 @@ public:
 private:
     static constexpr size_t kClockEvery = 2048;
     Progress* m_progress;
-    ProgressPace m_pace{kPauseMs, kClockEvery};
+    ProgressPace m_pace{kClockEvery};
 };
 
 void ReportGrid::reset(const QList<Column>& columns)

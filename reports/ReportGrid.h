@@ -72,7 +72,7 @@ public:
     // that is no date first); all others as text in any letter case.
     //
     // This and the other whole-grid steps below report to `progress`
-    // (report(-1)) at least every kPauseMs while they work, so that a window
+    // (report(-1)) at least every ProgressPace::kPauseMs while they work, so that a window
     // can serve its events; the grid must not be changed meanwhile. It may
     // be read: the sort keeps the order shown until it ends. The answer is
     // not heeded: a step once begun finishes.
@@ -83,8 +83,6 @@ public:
     // (exact comparison; after the first sort a run of equal values shows
     // its value once).
     void blankRepeats(int column, Progress* progress = nullptr);
-
-    static constexpr qint64 kPauseMs = 25;
 
     // Memory held by the rows: texts, cell ends, row data, order, numbers.
     qint64 bytesUsed() const;

@@ -5,6 +5,7 @@
 #include "common/clsSystem.h"
 #include "data/FieldText.h"
 #include "data/Schema.h"
+#include "data/TableWalk.h"
 #include "data/clsDB.h"
 #include "reports/RepNumber.h"
 
@@ -190,30 +191,30 @@ bool ReportWalk::walk(const QString& tag, std::optional<qint32> key, Progress& p
         loadCustomers(progress);
     if (m_cancelled)
         return true;
-    int rc = d4tagSelect(m_main, order);
-    if (rc == 0)
-        rc = key ? d4seekDouble(m_main, double(*key)) : d4top(m_main);
-    while (rc == 0) {
-        bool shown = false;
-        if (!d4deleted(m_main)) {
-            ++m_visited;
-            const qint32 rowid = qint32(f4long(rowidField));
-            if (passes(rowid)) {
-                addRow(rowid);
-                shown = true;
-            }
+    TableWalk walk(m_main);
+    walk.selectTag(order);
+    walk.pause(progress, m_pace);
+    if (key)
+        walk.seek(double(*key));
+    else
+        walk.top();
+    for (; walk.valid(); walk.next()) {
+        if (d4deleted(m_main))
+            continue;
+        ++m_visited;
+        const qint32 rowid = qint32(f4long(rowidField));
+        if (passes(rowid)) {
+            addRow(rowid);
+            if (m_grid.rowCount() == 1)
+                walk.pauseNow();
         }
-        if (m_pace.step(1, shown && m_grid.rowCount() == 1) && !progress.report(-1)) {
-            m_cancelled = true;
-            break;
-        }
-        rc = key ? d4seekNextDouble(m_main, double(*key)) : d4skip(m_main, 1);
     }
-    if (rc < 0) {
-        Sys().ShowError(QStringLiteral("frmReportDisplay_DisplayRowData"), engineError(m_main, rc));
-        code4errorCode(&m_main->engine(), 0);
+    if (!walk.ok()) {
+        Sys().ShowError(QStringLiteral("frmReportDisplay_DisplayRowData"), walk.status());
         return false;
     }
+    if (walk.stopped())
+        m_cancelled = true;
     return true;
 }
 
@@ -304,22 +305,19 @@ void ReportWalk::loadProducts(Progress& progress)
     std::vector<Read> rows;
     qint32 highest = 0;
     QHash<qint32, quint32> nameOf; // product/service -> its place in m_productNames
-    (void)d4tagSelect(m_customerPs, nullptr);
-    int rc = d4top(m_customerPs);
-    for (; rc == 0; rc = d4skip(m_customerPs, 1)) {
-        // The pass yields as the walk does; stopped, it leaves no rows.
-        if (m_pace.step() && !progress.report(-1)) {
-            forget();
-            m_cancelled = true;
-            return;
-        }
+    TableWalk walk(m_customerPs);
+    walk.selectTag(static_cast<TAG4*>(nullptr));
+    // The pass yields as the walk does; stopped, it leaves no rows.
+    walk.pause(progress, m_pace);
+    bool readable = true;
+    for (walk.top(); walk.valid(); walk.next()) {
         if (d4deleted(m_customerPs))
             continue;
         const qint32 id = qint32(f4long(custid));
         // An identifier the list cannot be indexed by: each row asks for itself.
         if (id <= 0 || id > kMaxProductsId) {
-            forget();
-            return;
+            readable = false;
+            break;
         }
         const qint32 ps = qint32(f4long(psid));
         auto name = nameOf.constFind(ps);
@@ -332,10 +330,15 @@ void ReportWalk::loadProducts(Progress& progress)
     }
     // Seeks of a row that asks for itself use the tag, as before the pass.
     (void)d4tagSelect(m_customerPs, tag);
-    if (rc < 0) {
-        // Each row then asks for itself, and a failure is reported there.
+    if (walk.stopped()) {
         forget();
-        code4errorCode(&m_customerPs->engine(), 0);
+        m_cancelled = true;
+        return;
+    }
+    // After a failed read each row asks for itself, and a failure is
+    // reported there.
+    if (!readable || !walk.ok()) {
+        forget();
         return;
     }
     // Each customer's run, by counting, and its rows placed in the order read.
@@ -409,15 +412,15 @@ QStringView ReportWalk::productsText(qint32 custId)
     }
     m_scratch.clear();
     bool first = true;
-    int rc = d4seekDouble(m_customerPs, custId);
-    for (; rc == 0; rc = d4seekNextDouble(m_customerPs, custId)) {
+    TableWalk walk(m_customerPs);
+    for (walk.seek(double(custId)); walk.valid(); walk.next()) {
         if (!first)
             m_scratch += QLatin1Char(';');
         first = false;
         m_scratch += cached(m_categoryTexts, qint32(f4long(psid)), Kind::Category);
     }
     // A failing read is reported as the shared lookup reports it.
-    if (rc < 0)
+    if (!walk.ok())
         m_scratch = DB().CustomerPS(custId, m_customerPs, m_categories);
     return m_scratch;
 }

@@ -114,5 +114,5 @@ private:
     // records only (a record takes well under a microsecond, a clock read a
     // good part of one).
     static constexpr size_t kClockEvery = 64;
-    ProgressPace m_pace{ReportGrid::kPauseMs, kClockEvery};
+    ProgressPace m_pace{kClockEvery};
 };

@@ -19,7 +19,7 @@ public:
     // A close asked for during the work: the work stops at its next yield.
     void requestClose() { m_closeAsked = true; }
     bool closeAsked() const { return m_closeAsked; }
-    // The same flag, for a progress that stops on it (ServeEvents).
+    // The same flag, for a progress that stops on it (YieldPacer).
     const bool* closeAskedFlag() const { return &m_closeAsked; }
     // The window's close event: during the work it is ignored and the close
     // put off as requestClose() does, and the answer is true; otherwise

@@ -4,7 +4,7 @@
 
 bool YieldPacer::yieldIfDue()
 {
-    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < m_msBetween)
+    if (m_served && !m_pace.due())
         return false;
     yieldNow();
     return true;
@@ -12,6 +12,15 @@ bool YieldPacer::yieldIfDue()
 
 void YieldPacer::yieldNow()
 {
-    QCoreApplication::processEvents();
-    m_sinceEvents.start();
+    serveEvents();
+    m_pace.restart();
+    m_served = true;
 }
+
+bool YieldPacer::report(int)
+{
+    yieldNow();
+    return !(m_stop && *m_stop);
+}
+
+void YieldPacer::serveEvents() { QCoreApplication::processEvents(); }

@@ -30,18 +30,6 @@ void addRow(CustomerListModel& model, const Shown& f)
     model.add(std::move(row));
 }
 
-// Counts the rows added and yields every kRowsBetweenYields of them: false
-// once the yield said to stop.
-class Pace {
-public:
-    explicit Pace(const WalkYield& yield) : m_yield(yield) {}
-    bool next() { return ++m_count % kRowsBetweenYields != 0 || m_yield(); }
-
-private:
-    const WalkYield& m_yield;
-    long m_count = 0;
-};
-
 // Fields of the contains match, in the order they are tried.
 constexpr const char* kContains[] = {"address1",  "address2",  "city",       "postalcode",
                                      "workphone", "homephone", "mobilphone", "faxphone"};
@@ -63,15 +51,15 @@ RunError withTag(xbase::Table* table, const char* tag, const QString& search, Cu
 {
     TableWalk walk(table);
     walk.selectTag(tag);
-    walk.check(d4top(table));
+    walk.top();
     const Shown shown = walk.fields(kShown);
     if (walk.ok() && !yield())
         return {};
     const std::string key = toWin1252(search);
-    Pace pace(yield);
+    walk.tick(TableWalk::kRowsBetweenYields, yield);
     walk.eachKey(key.c_str(), [&] {
         addRow(model, shown);
-        return pace.next();
+        return true;
     });
     return walk.status();
 }
@@ -82,11 +70,11 @@ RunError all(xbase::Table* table, const QString* contains, CustomerListModel& mo
     walk.selectTag("lastname");
     const Shown shown = walk.fields(kShown);
     const auto fields = walk.fields(kContains);
-    Pace pace(yield);
+    walk.tick(TableWalk::kRowsBetweenYields, yield);
     walk.eachRow([&] {
         if (!contains || anyContains(fields, *contains))
             addRow(model, shown);
-        return pace.next();
+        return true;
     });
     return walk.status();
 }

@@ -11,8 +11,6 @@ class CustomerListModel;
 // the engine failure that ended it, if any.
 namespace CustomerListWalk {
 
-inline constexpr long kRowsBetweenYields = 100;
-
 // The customers whose key under `tag` begins with `search` (upper case), in
 // the tag's order; `yield` is asked once before the first seek as well.
 RunError withTag(xbase::Table* table, const char* tag, const QString& search, CustomerListModel& model,

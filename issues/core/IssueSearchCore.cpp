@@ -104,7 +104,6 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Sear
 {
     Result result;
     IssueWalk::Lookups lookups(model, categories, customers);
-    bool stopped = false;
     const WordMatcher matcher(search.text, search.type);
     TableWalk walk(issues);
     walk.selectTag("PSID");
@@ -115,11 +114,13 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Sear
     FIELD4* resolution = walk.field("resolution");
     FIELD4* psid = walk.field("psid");
     FIELD4* custid = walk.field("custid");
+    walk.tick(IssueWalk::kRecordsBetweenYields, yield);
     // After the fields: a walk that failed above never starts.
-    int rc = walk.check(d4top(issues));
     if (search.psid > 0)
-        rc = walk.check(d4seekDouble(issues, search.psid));
-    while (rc == 0) {
+        walk.seek(double(search.psid));
+    else
+        walk.top();
+    for (; walk.valid(); walk.next()) {
         // Memos are read only while no earlier field has matched.
         const bool listed = !matcher.hasWords()
             || (search.shortDesc && matcher.matchedBytes(f4ptr(shortdesc), size_t(f4len_v(shortdesc))))
@@ -130,12 +131,9 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, const Sear
                                lookups.customer(qint32(f4long(custid)))},
                               trimmedFieldBytes(shortdesc));
         }
-        if (++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield()) {
-            stopped = true;
-            break;
-        }
-        rc = search.psid < 1 ? walk.check(d4skip(issues, 1)) : walk.check(d4seekNextDouble(issues, search.psid));
     }
+    result.walked = walk.rows();
+    const bool stopped = walk.stopped();
     result.error = walk.status();
     // The customers' names of the rows listed, even after a stop or a fault.
     lookups.finish(stopped ? WalkYield() : yield);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/HeldTable.h"
+#include "data/TableWalk.h"
 #include "issues/core/IssueListModel.h"
 
 #include <QHash>
@@ -16,7 +17,7 @@
 namespace IssueWalk {
 
 using Yield = WalkYield;
-inline constexpr long kRecordsBetweenYields = 100;
+inline constexpr long kRecordsBetweenYields = TableWalk::kRowsBetweenYields;
 
 // The texts that many rows share, each looked up once per fill through the
 // tables the fill opened, and put into the model's text pool: category

@@ -32,10 +32,8 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 ass
 {
     Result result;
     IssueWalk::Lookups lookups(model, categories, customers);
-    bool stopped = false;
     TableWalk walk(issues);
     walk.selectTag("ASSIGNEDTO");
-    walk.check(d4top(issues));
     FIELD4* rowid = walk.field("rowid");
     FIELD4* priority = walk.field("priority");
     FIELD4* statusField = walk.field("status");
@@ -43,9 +41,9 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 ass
     FIELD4* custid = walk.field("custid");
     FIELD4* shortdesc = walk.field("shortdesc");
     FIELD4* psid = walk.field("psid");
+    walk.tick(IssueWalk::kRecordsBetweenYields, yield);
     // Ends at once when the walk failed above.
-    int rc = walk.check(d4seekDouble(issues, assignedTo));
-    while (rc == 0) {
+    for (walk.seek(double(assignedTo)); walk.valid(); walk.next()) {
         if (status <= 0 || qint32(f4long(statusField)) == status) {
             const std::string_view stored = trimmedFieldBytes(submitdt);
             model.addRowBytes(qint32(f4long(rowid)),
@@ -55,13 +53,9 @@ Result LoadIssues(DATA4* issues, DATA4* customers, DATA4* categories, qint32 ass
                                lookups.sortDate(stored)},
                               trimmedFieldBytes(shortdesc));
         }
-        rc = walk.check(d4seekNextDouble(issues, assignedTo));
-        // A failure ends the walk at once: neither counted nor yielded on.
-        if (walk.ok() && ++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield()) {
-            stopped = true;
-            break;
-        }
     }
+    result.walked = walk.rows();
+    const bool stopped = walk.stopped();
     result.error = walk.status();
     // The customers' names of the rows listed, even after a stop or a fault.
     lookups.finish(stopped ? WalkYield() : yield);

@@ -28,7 +28,6 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
     Result result;
     TableWalk walk(issues);
     walk.selectTag("status");
-    walk.check(d4top(issues));
     FIELD4* rowid = walk.field("rowid");
     FIELD4* submitdt = walk.field("submitdt");
     FIELD4* shortdesc = walk.field("shortdesc");
@@ -44,15 +43,15 @@ Result LoadIssues(DATA4* issues, qint32 status, const QString& statusText, const
     // Dates are digits: compared byte by byte as their texts compare.
     const QByteArray cutoffBytes = cutoff.toLatin1();
     const std::string_view last(cutoffBytes.constData(), size_t(cutoffBytes.size()));
-    for (int rc = walk.check(d4seekDouble(issues, status)); rc == 0;) {
+    walk.tick(IssueWalk::kRecordsBetweenYields, yield);
+    for (walk.seek(double(status)); walk.valid(); walk.next()) {
         const std::string_view stored = trimmedFieldBytes(submitdt);
         if (stored.compare(last) <= 0)
             model.addRowBytes(qint32(f4long(rowid)), {lookups.shownDate(stored)}, trimmedFieldBytes(shortdesc));
-        rc = walk.check(d4seekNextDouble(issues, status));
-        // A failure ends the walk at once: neither counted nor yielded on.
-        if (walk.ok() && ++result.walked % IssueWalk::kRecordsBetweenYields == 0 && !yield())
-            return result;
     }
+    result.walked = walk.rows();
+    if (walk.stopped())
+        return result;
     result.error = walk.status();
     if (result.error.isError())
         return result;

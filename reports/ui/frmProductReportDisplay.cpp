@@ -10,8 +10,8 @@
 #include "common/ui/FitColumns.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
-#include "common/ui/ServeEvents.h"
 #include "common/ui/WindowRegistry.h"
+#include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"
@@ -110,7 +110,7 @@ void frmProductReportDisplay::DisplayReportData()
     WaitCursor busy;
     m_run.InitGrid(labels);
     m_model->reload();
-    ServeEvents yield(m_work.closeAsked());
+    YieldPacer yield(m_work.closeAsked());
     yield.report(-1);
     (void)m_run.DisplayRowData(m_filters, Clock::today(), yield);
     yield.report(-1);
@@ -141,7 +141,7 @@ void frmProductReportDisplay::SortByColumn(int column)
     // As during a run; the sort itself, once begun, finishes.
     m_work.begin();
     WaitCursor busy;
-    ServeEvents yield(m_work.closeAsked());
+    YieldPacer yield(m_work.closeAsked());
     yield.report(-1);
     grid.sortBy(column, &yield);
     // The sorted rows reach the view after a turn of the event loop, so

@@ -8,8 +8,9 @@
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
-#include "common/ui/ServeEvents.h"
+#include "common/ui/WaitDialog.h"
 #include "common/ui/WindowRegistry.h"
+#include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/HeldTable.h"
@@ -28,22 +29,6 @@
 
 namespace {
 
-// The wait dialog of a command, removed when the command ends.
-class WaitDialog {
-public:
-    WaitDialog(const QString& caption, const QString& message)
-    {
-        SysUI().WaitDlgShow(m_window, caption, message, false, true);
-    }
-    ~WaitDialog() { SysUI().WaitDlgRemove(m_window); }
-    // Lets the Cancel button work; false once it was pressed.
-    bool goOn() { return m_window ? m_window->report(-1) : true; }
-    bool cancelled() const { return m_window && m_window->m_bCancel; }
-
-private:
-    frmProgress* m_window = nullptr;
-};
-
 // The rows of a run that reach the view at once: a view keeps an item per
 // row it knows, and the memory of those new to it costs most, touched for
 // the first time (2 MB a batch).
@@ -53,12 +38,12 @@ constexpr int kRowsShownAtOnce = 256 * 1024;
 // the work also ends once that is set.
 class WaitProgress final : public Progress {
 public:
-    explicit WaitProgress(WaitDialog& dialog, const bool* stop = nullptr) : m_dialog(dialog), m_stop(stop) {}
+    explicit WaitProgress(const WaitDialog& dialog, const bool* stop = nullptr) : m_dialog(dialog), m_stop(stop) {}
     bool report(int) override { return m_dialog.goOn() && !(m_stop && *m_stop); }
     void setMessage(const QString&) override {}
 
 private:
-    WaitDialog& m_dialog;
+    const WaitDialog& m_dialog;
     const bool* m_stop;
 };
 
@@ -166,7 +151,7 @@ void frmReportDisplay::DisplayReportData()
     // change the grid under it.
     m_work.begin();
     {
-        WaitDialog wait(QStringLiteral("Preparing Report"), QStringLiteral("Please wait..."));
+        WaitDialog wait(QStringLiteral("Preparing Report"), QStringLiteral("Please wait..."), false, true);
         // A close asked for meanwhile ends the walk, as Cancel does.
         WaitProgress relay(wait, m_work.closeAsked());
         m_model->reload();
@@ -220,7 +205,7 @@ void frmReportDisplay::SortByColumn(int column)
     m_work.begin();
     {
         const WaitCursor busy;
-        ServeEvents serve;
+        YieldPacer serve;
         serve.report(-1);
         grid.sortBy(column, &serve);
         // The sorted rows reach the view after a turn of the event loop, so
@@ -276,7 +261,8 @@ bool frmReportDisplay::CreateMailMergeData(const QString& fileName)
 {
     if (MailMerge::refuses(fileName))
         return false;
-    WaitDialog wait(QStringLiteral("Mail Merge Data"), QStringLiteral("Creating Mail Merge Data file. Please wait..."));
+    WaitDialog wait(QStringLiteral("Mail Merge Data"), QStringLiteral("Creating Mail Merge Data file. Please wait..."),
+                    false, true);
     WaitProgress progress(wait);
     const bool written = MailMerge::write(m_run.grid(), fileName, progress);
     return written && !wait.cancelled();
@@ -296,7 +282,8 @@ void frmReportDisplay::cmdEmail_Click()
     int missing = 0;
     bool cancelled = false;
     {
-        WaitDialog wait(QStringLiteral("Customer Email"), QStringLiteral("Retrieving email addresses. Please wait..."));
+        WaitDialog wait(QStringLiteral("Customer Email"), QStringLiteral("Retrieving email addresses. Please wait..."),
+                        false, true);
         for (int row = 0; row < grid.rowCount(); ++row) {
             const QString address = DB().GetCustomerEmail(grid.rowData(row), customers.get()).trimmed();
             if (!address.isEmpty() && Sys().EmailAddressIsValid(address))

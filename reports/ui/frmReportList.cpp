@@ -11,6 +11,7 @@
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/HeldTable.h"
+#include "data/TableWalk.h"
 #include "data/clsDB.h"
 #include "reports/ui/frmPSFilterDlg.h"
 #include "reports/ui/frmProductReportDisplay.h"

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,8 +17,7 @@ void post(int* served)
 TEST(YieldPacer, ServesEventsAtTheFirstAskAndThenOnlyOnceTheIntervalHasPassed)
 {
     int served = 0;
-    // An hour apart: no later ask in this test falls due.
-    YieldPacer pacer(60 * 60 * 1000);
+    YieldPacer pacer;
     post(&served);
     EXPECT_TRUE(pacer.yieldIfDue());
     EXPECT_EQ(served, 1);
@@ -30,19 +30,28 @@ TEST(YieldPacer, ServesEventsAtTheFirstAskAndThenOnlyOnceTheIntervalHasPassed)
     post(&served);
     EXPECT_FALSE(pacer.yieldIfDue());
     EXPECT_EQ(served, 2);
-    QCoreApplication::processEvents();
+    QThread::msleep(ProgressPace::kPauseMs + 5);
+    EXPECT_TRUE(pacer.yieldIfDue());
     EXPECT_EQ(served, 3);
 }
 
-TEST(YieldPacer, WithoutAnIntervalEveryAskServesEvents)
+// As the progress of work that paces itself: each report serves the
+// events, and the work is stopped once the flag it was given is set.
+TEST(YieldPacer, AReportServesEventsAndStopsTheWorkOnceItsFlagIsSet)
 {
     int served = 0;
-    YieldPacer pacer(0);
-    for (int ask = 1; ask <= 3; ++ask) {
+    bool stop = false;
+    YieldPacer pacer(&stop);
+    for (int report = 1; report <= 2; ++report) {
         post(&served);
-        EXPECT_TRUE(pacer.yieldIfDue());
-        EXPECT_EQ(served, ask);
+        EXPECT_TRUE(pacer.report(-1));
+        EXPECT_EQ(served, report);
     }
+    stop = true;
+    post(&served);
+    EXPECT_FALSE(pacer.report(-1));
+    EXPECT_EQ(served, 3);
+    EXPECT_TRUE(YieldPacer().report(-1));
 }
 
 } // namespace
