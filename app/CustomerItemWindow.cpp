@@ -1,7 +1,6 @@
 #include "app/CustomerItemWindow.h"
 
 #include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
 
@@ -34,7 +33,7 @@ QString CustomerItemWindow::deleteQuestion() const
 
 void CustomerItemWindow::lblCustomer_Click()
 {
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowCustomer(m_custId, false);
 }
 

@@ -1,6 +1,13 @@
 #include "app/MainWindow.h"
 
-#include "app/frmMain.h"
 #include "common/ui/WindowRegistry.h"
 
-frmMain* mainWindow() { return qobject_cast<frmMain*>(WindowRegistry::current().mainForm()); }
+#include <QWidget>
+
+MainWindow* mainWindow() { return dynamic_cast<MainWindow*>(WindowRegistry::current().mainForm()); }
+
+QIcon listImage(int index)
+{
+    const MainWindow* main = mainWindow();
+    return main ? main->listImage(index) : QIcon();
+}

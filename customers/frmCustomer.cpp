@@ -6,7 +6,6 @@
 #include "app/RecordFrame.h"
 #include "app/StatisticCtl.h"
 #include "app/clsCustomLabels.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
@@ -418,12 +417,12 @@ void frmCustomer::cmdLabel_Click()
 // program gives up.
 void frmCustomer::writeEmail(const QString& address)
 {
-    Sys().SendEmail(address, [] { frmMain::NoMailMsg(); });
+    Sys().SendEmail(address, [] { MainWindow::NoMailMsg(); });
 }
 
 void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 {
-    if (frmMain* main = mainWindow()) {
+    if (MainWindow* main = mainWindow()) {
         if (catType == CatType::CustomerCategory)
             main->EditCustomerCategory();
         else if (catType == CatType::Country)
@@ -461,7 +460,7 @@ void frmCustomer::cmdNewPS_Click()
 {
     if (!DB().Perm_PS())
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowPS(-1, RowID, true);
 }
 
@@ -469,7 +468,7 @@ void frmCustomer::cmdNewIssue_Click()
 {
     if (!DB().Perm_Issues())
         return;
-    frmMain* main = mainWindow();
+    MainWindow* main = mainWindow();
     if (!main)
         return;
     qint32 templateId = -1;

@@ -2,7 +2,6 @@
 
 #include "app/MainWindow.h"
 #include "app/clsCustomLabels.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/RunError.h"
 #include "common/Win1252.h"
@@ -45,8 +44,8 @@ frmCustomerList::frmCustomerList(QWidget* parent) : ListWindow(parent)
     };
     m_model->setHeadings(
         {QStringLiteral("Name"), label("company"), label("custno"), label("workphone"), label("city")});
-    if (const frmMain* main = mainWindow(); main && !main->SysImageList.isEmpty())
-        m_model->setIcon(main->SysImageList.first());
+    if (const QIcon icon = listImage(0); !icon.isNull())
+        m_model->setIcon(icon);
     resize(640, 400);
     Form_Resize();
     SetUI();
@@ -166,7 +165,7 @@ void frmCustomerList::openSelected()
     const QString key = SysUI().LvGetSelectedItemKey(lv);
     if (key.isEmpty())
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowCustomer(key.mid(1).toInt(), false);
 }
 

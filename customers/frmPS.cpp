@@ -5,7 +5,6 @@
 #include "app/RecordControls.h"
 #include "app/RecordFrame.h"
 #include "app/StatisticCtl.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
@@ -189,7 +188,7 @@ void frmPS::buildButtonBar()
 void frmPS::deleteOwnedParts()
 {
     DB().DeleteAttachments(RowID, QStringLiteral("_ps"));
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 2, RowID);
 }
 

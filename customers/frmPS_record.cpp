@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 #include "app/RecordControls.h"
 #include "app/RecordFrame.h"
-#include "app/frmMain.h"
 #include "common/Clock.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
@@ -158,7 +157,7 @@ bool frmPS::SaveData()
     // window stays in edit mode.
     const bool saved = StoreRecord(coll);
     SetWindowCaption();
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 2, RowID);
     return saved;
 }

@@ -1,7 +1,6 @@
 #include "issues/IssueListFill.h"
 
 #include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/clsSystem.h"
 #include "common/ui/clsSystemUI.h"

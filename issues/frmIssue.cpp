@@ -8,7 +8,6 @@
 #include "app/RecordControls.h"
 #include "app/RecordFrame.h"
 #include "app/StatisticCtl.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
@@ -191,7 +190,7 @@ void frmIssue::deleteOwnedParts()
 {
     // An issue that stays keeps its files.
     DB().DeleteAttachments(RowID, QStringLiteral("_i"));
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 1, -1);
 }
 

@@ -1,7 +1,6 @@
 #include "issues/frmIssueList.h"
 
 #include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
@@ -32,8 +31,8 @@ frmIssueList::frmIssueList(QWidget* parent) : ListWindow(parent)
 
     m_model = new IssueListModel(IssueSearchCore::columns());
     m_model->setHeadings(IssueSearchCore::headings());
-    if (const frmMain* main = mainWindow(); main && main->SysImageList.size() > 4)
-        m_model->setIcon(main->SysImageList.at(4));
+    if (const QIcon icon = listImage(4); !icon.isNull())
+        m_model->setIcon(icon);
     QTreeView* list = makeListView(this, m_model);
     list->setAccessibleName(QStringLiteral("Issue List"));
     m_fill = new IssueListFill(list, m_model);

@@ -8,7 +8,6 @@
 #include "app/MainWindow.h"
 #include "app/RecordControls.h"
 #include "app/RecordFrame.h"
-#include "app/frmMain.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
 #include "common/ui/Caption.h"
@@ -217,7 +216,7 @@ bool frmIssue::SaveData()
     // edit mode.
     const bool saved = StoreRecord(coll);
     SetWindowCaption();
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 1, RowID);
     ShowIssueNum();
     return saved;

@@ -2,7 +2,6 @@
 
 #include "app/ListWindow.h"
 #include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
@@ -200,8 +199,8 @@ void frmPurgeIssues::Form_Load()
     const int widths[] = {1000, 1200, 1440, 4000};
     for (int column = 0; column < 4; ++column)
         lv->setColumnWidth(column, widths[column] / kTwipsPerPixel);
-    if (const frmMain* main = mainWindow(); main && main->SysImageList.size() > 4)
-        m_model->setIcon(main->SysImageList.at(4));
+    if (const QIcon icon = listImage(4); !icon.isNull())
+        m_model->setIcon(icon);
     DisplayFrame();
 }
 
@@ -351,7 +350,7 @@ void frmPurgeIssues::CancelButton_Click() { WindowRegistry::current().closeForm(
 
 void frmPurgeIssues::cmdCalendar_Click()
 {
-    if (frmMain* main = mainWindow()) {
+    if (MainWindow* main = mainWindow()) {
         const QString chosen = main->GetShortDateFromPopupCalendar(txtDateSubmit->text());
         if (!chosen.isEmpty())
             txtDateSubmit->setText(chosen);
@@ -361,7 +360,7 @@ void frmPurgeIssues::cmdCalendar_Click()
 
 void frmPurgeIssues::lblBackup_Click()
 {
-    if (const frmMain* main = mainWindow())
+    if (const MainWindow* main = mainWindow())
         Sys().ShowMsg(main->BackupMsg(DB().DBPath()), 1, -1);
 }
 

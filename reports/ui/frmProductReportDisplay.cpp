@@ -2,7 +2,6 @@
 
 #include "app/MainWindow.h"
 #include "app/clsCustomLabels.h"
-#include "app/frmMain.h"
 #include "common/Clock.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"

@@ -3,7 +3,6 @@
 #include "app/EditModeCtl.h"
 #include "app/MainWindow.h"
 #include "app/StatisticCtl.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"

@@ -1,7 +1,6 @@
 #include "reports/ui/frmReportDisplay.h"
 
 #include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
@@ -334,7 +333,7 @@ void frmReportDisplay::cmdEmail_Click()
                           + QStringLiteral("\r\n\r\n") + list,
                       1, -1);
     };
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->SendMail(list, QStringLiteral("<<Verify Email Address and Enter Subject>>"), QString(), showList);
     else
         showList();
@@ -365,7 +364,7 @@ void frmReportDisplay::zoomInto(int modelRow)
     const qint32 rowid = m_run.grid().rowData(modelRow);
     if (rowid < 1)
         return;
-    frmMain* main = mainWindow();
+    MainWindow* main = mainWindow();
     if (!main)
         return;
     if (m_run.reportType() == QLatin1String("C"))
