@@ -246,39 +246,6 @@ void frmMain::MyIssues() { openSingleWindow(Kind::MyIssues, QStringLiteral("MYIS
 
 void frmMain::Reports() { openSingleWindow(Kind::ReportList, QStringLiteral("REPORTS")); }
 
-void frmMain::PurgeOldIssues()
-{
-    if (DB().Perm_DBAdmin())
-        openSingleWindow(Kind::PurgeIssues, QStringLiteral("PURGEISSUES"));
-}
-
-void frmMain::ImportData()
-{
-    if (DB().Perm_DBAdmin())
-        openSingleWindow(Kind::DataImport, QStringLiteral("IMPORTDATA"));
-}
-
-void frmMain::ManageIssueTemplates()
-{
-    if (!DB().Perm_DBAdmin())
-        return;
-    std::unique_ptr<QDialog> dialog = runDialog(Kind::EditIssueTemplates);
-    const auto* templates = dynamic_cast<EditIssueTemplatesDialog*>(dialog.get());
-    if (!templates)
-        return;
-    const qint32 id = templates->TemplateID();
-    dialog.reset();
-    if (id > 0)
-        ShowIssueTemplate(id, true);
-}
-
-void frmMain::UserManagement()
-{
-    if (!DB().Perm_DBAdmin())
-        return;
-    (void)runDialog(Kind::Users);
-}
-
 void frmMain::HelpCenter()
 {
     if (bringForward(QStringLiteral("MAIN_HELP")))
