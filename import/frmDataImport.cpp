@@ -335,7 +335,7 @@ void frmDataImport::cmdBrowse_Click()
     if (Sys().GetFilename(fileName,
                           QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv|Text Files (*.txt)|*.txt|"
                                          "All Files (*.*)|*.*"),
-                          0x280806, QStringLiteral("Open Data Import File")))
+                          FileDlgFlag::SaveAs, QStringLiteral("Open Data Import File")))
         txtFilename->setText(fileName);
 }
 

@@ -263,7 +263,7 @@ void frmReportDisplay::cmdMailMerge_Click()
         != MsgAnswer::Yes)
         return;
     QString fileName;
-    if (!Sys().GetFilename(fileName, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"), 2623494,
+    if (!Sys().GetFilename(fileName, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"), FileDlgFlag::SaveAs,
                            QStringLiteral("Create Mail Merge Data File"), true, QStringLiteral("dbf")))
         return;
     if (CreateMailMergeData(fileName)) {
