@@ -34,7 +34,7 @@ void MainWindow::NoMAPIMsg()
                       + QStringLiteral("The message is handed to the desktop's mail program, and no mail program "
                                        "could take it on your machine.")
                       + kTwoBreaks + kOptionsAdvice + kTwoBreaks,
-                  3, 0);
+                  MsgIcon::Critical, MsgHelp::None);
 }
 
 void MainWindow::NoMailMsg()
@@ -52,5 +52,5 @@ void MainWindow::NoOutlookMsg()
             + QStringLiteral("If you intend to use a mailto: link, please make sure the desktop has a default "
                              "mail program for such links and that it is functioning properly.")
             + kTwoBreaks + kOptionsAdvice + kTwoBreaks,
-        3, 0);
+        MsgIcon::Critical, MsgHelp::None);
 }

@@ -278,17 +278,18 @@ bool frmUser::ValidateData()
             QStringLiteral("Login Name must be between %1 and %2 characters long.").arg(kLoginMin).arg(kLoginMax);
         Sys().ShowMsg(length + crlf + QStringLiteral("Login Name may NOT contain spaces.") + crlf
                           + QStringLiteral("Login Name may only contain characters (A-Z) or digits (0-9).") + crlf,
-                      2, -1);
+                      MsgIcon::Warning, MsgHelp::None);
         return false;
     }
     if (UserType->checkedId() < 0) {
         Sys().ShowMsg(QStringLiteral("Please choose either 'Administrator Role' or 'User Role' in the 'Roles & "
                                      "Permissions' section."),
-                      2, -1);
+                      MsgIcon::Warning, MsgHelp::None);
         return false;
     }
     if (!DB().IsUniqueVal(RowID, login, QStringLiteral("login"), table().path)) {
-        Sys().ShowMsg(QStringLiteral("Login name must be unique within the database!"), 2, -1);
+        Sys().ShowMsg(QStringLiteral("Login name must be unique within the database!"), MsgIcon::Warning,
+                      MsgHelp::None);
         return false;
     }
     return true;

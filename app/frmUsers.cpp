@@ -163,7 +163,7 @@ void frmUsers::cmdProperties_Click()
         Sys().ShowMsg(QStringLiteral("ADMIN is a system account. It cannot be modified. You can, however, change "
                                      "password for ADMIN. To change password for ADMIN, login as ADMIN (initial "
                                      "password for ADMIN is VORNE) and choose File, Change Password... menu."),
-                      1, -1);
+                      MsgIcon::Information, MsgHelp::None);
         return;
     }
     const qint32 id = selectedId();

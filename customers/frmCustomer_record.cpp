@@ -160,7 +160,7 @@ bool frmCustomer::ValidateData()
         fault = QStringLiteral("Alternate email address entered is not a valid email address!");
     if (fault.isEmpty())
         return true;
-    Sys().ShowMsg(fault, 3, 0);
+    Sys().ShowMsg(fault, MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 
@@ -243,7 +243,8 @@ void frmCustomer::cmdDelete_Click()
         reasons += QStringLiteral("  - '") + caption
             + QStringLiteral("' has Issues associated (Cancel Edit & see Issues tab).") + Sys().CRLF(2);
     if (!reasons.isEmpty()) {
-        Sys().ShowMsg(QStringLiteral("Unable to delete customer because:") + Sys().CRLF(2) + reasons, 2, 0);
+        Sys().ShowMsg(QStringLiteral("Unable to delete customer because:") + Sys().CRLF(2) + reasons, MsgIcon::Warning,
+                      MsgHelp::None);
         return;
     }
     const QString question = QStringLiteral("Are you sure you want to *DELETE*  '") + caption + QStringLiteral("'?");

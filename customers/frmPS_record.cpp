@@ -29,7 +29,7 @@ void frmPS::NoCustomerMsg()
 {
     Sys().ShowMsg(QStringLiteral("The Customer record to which this Product/Service record belongs no longer exists "
                                  "or is inaccessible."),
-                  3, -1);
+                  MsgIcon::Critical, MsgHelp::None);
 }
 
 void frmPS::InitControls()
@@ -138,7 +138,8 @@ bool frmPS::ValidateData()
         faults += QStringLiteral("  - DATE TERMINATED cannot be before DATE INITIATED.") + crlf2;
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, 3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, MsgIcon::Critical,
+                  MsgHelp::None);
     return false;
 }
 

@@ -219,7 +219,7 @@ bool frmDataImport::Validate()
     else if (!QFileInfo(fileName).isFile())
         message = QStringLiteral("'") + fileName + QStringLiteral("' does not exist!");
     if (!message.isEmpty()) {
-        Sys().ShowMsg(message, 3, 0);
+        Sys().ShowMsg(message, MsgIcon::Critical, MsgHelp::None);
         return false;
     }
     return ValidateData();
@@ -247,7 +247,7 @@ bool frmDataImport::ValidateData()
         return true;
     Sys().ShowMsg(QStringLiteral("IMPORT FAILED FROM FILE ") + fileName + QStringLiteral("!") + Sys().CRLF(2)
                       + m_errorText,
-                  3, 0);
+                  MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 
@@ -362,7 +362,7 @@ void frmDataImport::cmdPrevious_Click()
 void frmDataImport::grdImport_Click(int row, int column)
 {
     if (column == 1 && !m_work.running())
-        Sys().ShowMsg(FormatHelpText(row), 1, 0);
+        Sys().ShowMsg(FormatHelpText(row), MsgIcon::Information, MsgHelp::None);
 }
 
 void frmDataImport::closeEvent(QCloseEvent* event)

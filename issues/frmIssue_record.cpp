@@ -42,7 +42,7 @@ void frmIssue::NoCustomerMsg()
 {
     Sys().ShowMsg(QStringLiteral("The Customer record to which this Issue record belongs no longer exists or is "
                                  "inaccessible."),
-                  3, -1);
+                  MsgIcon::Critical, MsgHelp::None);
 }
 
 void frmIssue::InitControls()
@@ -199,7 +199,8 @@ bool frmIssue::ValidateData()
     }
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, 3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, MsgIcon::Critical,
+                  MsgHelp::None);
     return false;
 }
 

@@ -235,8 +235,8 @@ bool frmPurgeIssues::Validate()
         faults += QStringLiteral("  - Issue Status Criteria must be selected.") + Sys().CRLF();
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following errors before proceeding:") + Sys().CRLF(2) + faults, 3,
-                  -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following errors before proceeding:") + Sys().CRLF(2) + faults,
+                  MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 
@@ -361,7 +361,7 @@ void frmPurgeIssues::cmdCalendar_Click()
 void frmPurgeIssues::lblBackup_Click()
 {
     if (const MainWindow* main = mainWindow())
-        Sys().ShowMsg(main->BackupMsg(DB().DBPath()), 1, -1);
+        Sys().ShowMsg(main->BackupMsg(DB().DBPath()), MsgIcon::Information, MsgHelp::None);
 }
 
 void frmPurgeIssues::cmdPrintLV_Click()

@@ -341,7 +341,8 @@ bool frmReportDef::ValidateData()
         faults += QStringLiteral("  - Please select at least one column to display.") + Sys().CRLF(2);
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + Sys().CRLF(2) + faults, 3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + Sys().CRLF(2) + faults,
+                  MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 

@@ -257,7 +257,7 @@ void frmReportDisplay::cmdMailMerge_Click()
                 "documentation for your mail merge capable program (such as Microsoft Word) on how to create mail "
                 "merged documents from a DBF/MS FoxPro-compatible data file. Please note the FILE TYPE created is "
                 "'MS FoxPro File'. DATA SOURCE is 'FoxPro Files - Word via ODBC(*.dbf)'."),
-        1, -1);
+        MsgIcon::Information, MsgHelp::None);
     if (MsgBox(QStringLiteral("Would you like to create the mail merge data file now?"),
                MsgStyle::YesNoCancel | MsgStyle::Question)
         != MsgAnswer::Yes)
@@ -331,7 +331,7 @@ void frmReportDisplay::cmdEmail_Click()
     const auto showList = [list] {
         Sys().ShowMsg(QStringLiteral("Here's a list of email addresses for the displayed customers:")
                           + QStringLiteral("\r\n\r\n") + list,
-                      1, -1);
+                      MsgIcon::Information, MsgHelp::None);
     };
     if (MainWindow* main = mainWindow())
         main->SendMail(list, QStringLiteral("<<Verify Email Address and Enter Subject>>"), QString(), showList);
