@@ -15,8 +15,8 @@
 #include "data/RecColl.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
-#include "data/clsIssueTemplate.h"
 #include "data/ui/clsDBUI.h"
+#include "issues/core/clsIssueTemplate.h"
 
 #include <QComboBox>
 #include <QLabel>
