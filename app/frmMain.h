@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/MainWindow.h"
-#include "app/WindowCreators.h"
 #include "common/ui/WindowRegistry.h"
+#include "forms/MainWindow.h"
+#include "forms/WindowCreators.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "app/frmMain.h"
 
-#include "app/ModalWindows.h"
-#include "app/WindowInterfaces.h"
 #include "app/frmPreferences.h"
 #include "data/clsDB.h"
+#include "forms/ModalWindows.h"
+#include "forms/WindowInterfaces.h"
 
 #include <QDialog>
 

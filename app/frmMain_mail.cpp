@@ -1,10 +1,10 @@
 #include "app/frmMain.h"
 
-#include "app/ModalWindows.h"
 #include "app/frmOptions.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/clsSystem.h"
+#include "forms/ModalWindows.h"
 
 // Mail never leaves from here: the message goes to the user's mail program,
 // where the user checks it and sends it (or not).

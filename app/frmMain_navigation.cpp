@@ -1,7 +1,5 @@
 #include "app/frmMain.h"
 
-#include "app/WindowInterfaces.h"
-#include "app/clsForm.h"
 #include "app/frmWelcome.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
@@ -9,6 +7,8 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
+#include "forms/WindowInterfaces.h"
+#include "forms/clsForm.h"
 
 #include <QDialog>
 

@@ -1,7 +1,5 @@
 #include "app/frmUser.h"
 
-#include "app/EditModeCtl.h"
-#include "app/StatisticCtl.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
@@ -12,6 +10,8 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/FieldRows.h"
+#include "forms/EditModeCtl.h"
+#include "forms/StatisticCtl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

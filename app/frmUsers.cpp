@@ -1,6 +1,5 @@
 #include "app/frmUsers.h"
 
-#include "app/WindowCreators.h"
 #include "app/frmUser.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
@@ -13,6 +12,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/WindowCreators.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,11 +1,5 @@
 #include "customers/frmCustomer.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
-#include "app/clsCustomLabels.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
@@ -23,6 +17,12 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,5 @@
 #include "customers/frmCustomerList.h"
 
-#include "app/MainWindow.h"
-#include "app/clsCustomLabels.h"
 #include "common/Product.h"
 #include "common/RunError.h"
 #include "common/Win1252.h"
@@ -15,6 +13,8 @@
 #include "customers/core/CustomerListWalk.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

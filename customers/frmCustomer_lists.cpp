@@ -1,7 +1,5 @@
 #include "customers/frmCustomer.h"
 
-#include "app/MainWindow.h"
-#include "app/clsCustomLabels.h"
 #include "common/Clock.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
@@ -13,6 +11,8 @@
 #include "customers/core/CustomerItemsWalk.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QHeaderView>
 #include <QIcon>

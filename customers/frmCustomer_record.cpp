@@ -1,8 +1,5 @@
 #include "customers/frmCustomer.h"
 
-#include "app/EditModeCtl.h"
-#include "app/RecordControls.h"
-#include "app/clsCustomLabels.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
@@ -12,6 +9,9 @@
 #include "data/clsDB.h"
 #include "data/clsLookupCustomer.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/RecordControls.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,9 +1,5 @@
 #include "customers/frmPS.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
 #include "common/Clock.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
@@ -14,6 +10,10 @@
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "import/frmDataImport.h"
 
-#include "app/clsCustomLabels.h"
 #include "common/Product.h"
 #include "common/ProgramEnv.h"
 #include "common/PromptService.h"
@@ -13,6 +12,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/CategoryTypes.h"
+#include "forms/clsCustomLabels.h"
 #include "import/ImportPreviewGrid.h"
 #include "import/ImportRun.h"
 

@@ -3,8 +3,6 @@
 #include "common/WaitCursor.h"
 #include "issues/IssueControls.h"
 
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
 #include "common/Module1.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
@@ -20,6 +18,8 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
 #include "issues/core/IssueActionsWalk.h"
 
 #include <QComboBox>

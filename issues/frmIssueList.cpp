@@ -1,6 +1,5 @@
 #include "issues/frmIssueList.h"
 
-#include "app/MainWindow.h"
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
@@ -8,6 +7,7 @@
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
 #include "issues/IssueListFill.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/IssueSearchCore.h"

@@ -1,6 +1,5 @@
 #include "issues/frmMyIssues.h"
 
-#include "app/MainWindow.h"
 #include "common/Clock.h"
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
@@ -11,6 +10,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/MainWindow.h"
 #include "issues/IssueListFill.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/MyIssuesCore.h"

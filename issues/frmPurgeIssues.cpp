@@ -1,7 +1,5 @@
 #include "issues/frmPurgeIssues.h"
 
-#include "app/ListWindow.h"
-#include "app/MainWindow.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
@@ -16,6 +14,8 @@
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/ListWindow.h"
+#include "forms/MainWindow.h"
 #include "issues/IssueListFill.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/PurgeCore.h"

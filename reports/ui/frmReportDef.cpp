@@ -1,8 +1,5 @@
 #include "reports/ui/frmReportDef.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/StatisticCtl.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
@@ -15,6 +12,9 @@
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/StatisticCtl.h"
 #include "reports/RepNumber.h"
 #include "reports/clsRepDefParser.h"
 

@@ -1,6 +1,5 @@
 #include "reports/ui/frmReportDisplay.h"
 
-#include "app/MainWindow.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
@@ -13,6 +12,7 @@
 #include "common/ui/frmProgress.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
 #include "reports/MailMerge.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"

@@ -1,7 +1,5 @@
 #include "reports/ui/frmReportList.h"
 
-#include "app/MainWindow.h"
-#include "app/ModalWindows.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/clsSystem.h"
@@ -11,6 +9,8 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
+#include "forms/ModalWindows.h"
 #include "reports/ui/frmPSFilterDlg.h"
 #include "reports/ui/frmProductReportDisplay.h"
 

@@ -1,8 +1,8 @@
-#include "app/CustomerItemWindow.h"
+#include "forms/CustomerItemWindow.h"
 
-#include "app/MainWindow.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
 
 #include <QEvent>
 #include <QLabel>

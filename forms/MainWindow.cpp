@@ -1,4 +1,4 @@
-#include "app/MainWindow.h"
+#include "forms/MainWindow.h"
 
 #include "common/ui/WindowRegistry.h"
 

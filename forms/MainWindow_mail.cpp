@@ -1,4 +1,4 @@
-#include "app/MainWindow.h"
+#include "forms/MainWindow.h"
 
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"

@@ -1,12 +1,12 @@
-#include "app/RecordFrame.h"
+#include "forms/RecordFrame.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordWindow.h"
 #include "common/clsSystem.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordWindow.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
