@@ -109,7 +109,7 @@ void frmChangePWD::cmdOK_Click()
     if (m_newMode) {
         const QString fault = newPasswordFault();
         if (!fault.isEmpty()) {
-            Sys().ShowMsg(fault, 2, -1);
+            Sys().ShowMsg(fault, MsgIcon::Warning, MsgHelp::None);
             return;
         }
         OKPressed = true;
@@ -137,5 +137,5 @@ void frmChangePWD::cmdHelp_Click()
 {
     Sys().ShowMsg(m_newMode ? QStringLiteral("Enter your new password twice.")
                             : QStringLiteral("You will first enter your current password and then your new password."),
-                  1, -1);
+                  MsgIcon::Information, MsgHelp::None);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/WindowCreators.h"
 #include "common/ui/WindowRegistry.h"
+#include "forms/MainWindow.h"
+#include "forms/WindowCreators.h"
 
 #include <QIcon>
 #include <QList>
@@ -28,8 +29,9 @@ struct MainCommand;
 // runs one public member. Two states, taken from the database object each
 // time SetUI runs: no database open (File and Help only, no toolbar) and a
 // database open. Its position is restored when it is made and saved when it
-// closes, in the settings file of SettingsFile.
-class frmMain : public QMainWindow, public WindowRegistry {
+// closes, in the settings file of SettingsFile. The other windows reach it
+// as the MainWindow it implements.
+class frmMain : public QMainWindow, public WindowRegistry, public MainWindow {
     Q_OBJECT
 public:
     // A command: a member run by a menu item, toolbar key or button-menu key.
@@ -39,7 +41,7 @@ public:
     ~frmMain() override;
 
     // The owner of the program's dialogs.
-    QWidget* hWnd() { return this; }
+    QWidget* hWnd() override { return this; }
 
     // --- Frame ------------------------------------------------------------
     void SetWindowCaption();
@@ -62,24 +64,24 @@ public:
     void mnuFileChangePWD_Click();
     void mnuFileExit_Click();
     // The backup advice for `dataDir` (empty: the open database's folder).
-    QString BackupMsg(const QString& dataDir = QString()) const;
+    QString BackupMsg(const QString& dataDir = QString()) const override;
 
     // --- Navigation (frmMain_navigation.cpp) ----------------------------------
     // One window per record, found by its whole tag (kind and row
     // identifier): an open one comes forward, unchanged. A stored row (1 or
     // more) must exist (the database object tells the user when it does not);
     // below 1 opens a new record. The windows come from WindowCreators.
-    void ShowCustomer(qint32 CustID, bool EditMode);
+    void ShowCustomer(qint32 CustID, bool EditMode) override;
     // Nothing for a customer below 1; a stored product/service also needs
     // its customer.
-    void ShowPS(qint32 PSID, qint32 CustID, bool EditMode);
-    void ShowIssue(qint32 IssueID, qint32 CustID, bool EditMode, qint32 TemplateID);
+    void ShowPS(qint32 PSID, qint32 CustID, bool EditMode) override;
+    void ShowIssue(qint32 IssueID, qint32 CustID, bool EditMode, qint32 TemplateID) override;
     // Stored templates only: nothing below 1.
     void ShowIssueTemplate(qint32 TemplateID, bool EditMode);
     // The type goes to a new definition only.
-    void ShowReportDef(qint32 RptID, const QString& RptType, bool EditMode);
+    void ShowReportDef(qint32 RptID, const QString& RptType, bool EditMode) override;
     // Stored reports only: nothing below 1.
-    void ShowReport(qint32 RptID);
+    void ShowReport(qint32 RptID) override;
 
     // Commands; those of the administration check Perm_DBAdmin first.
     void LookupCustomer();
@@ -92,18 +94,18 @@ public:
     void LookupByCustomerNumber();
     void MyIssues();
     void Reports();
-    void EditCustomerCategory();
-    void EditProductServiceCategory();
-    void EditContractTypesCategory();
-    void EditContractDurationsCategory();
-    void EditStateCategory();
-    void EditCountryCategory();
-    void EditIssueStatusCategory();
-    void EditIssueActionsCategory();
-    void EditIssuePriorityCategory();
-    void EditIssueCategory();
+    void EditCustomerCategory() override;
+    void EditProductServiceCategory() override;
+    void EditContractTypesCategory() override;
+    void EditContractDurationsCategory() override;
+    void EditStateCategory() override;
+    void EditCountryCategory() override;
+    void EditIssueStatusCategory() override;
+    void EditIssueActionsCategory() override;
+    void EditIssuePriorityCategory() override;
+    void EditIssueCategory() override;
     // The quick entry list of a custom field (category types 200 to 205).
-    void EditCustomFieldCategory(qint32 catType);
+    void EditCustomFieldCategory(qint32 catType) override;
     // Opens the list editor on one list, tagged `key`, modally; the eleven
     // values after `key` go to its Init with the help context 1060.
     void ListMgmt(const QString& key, const QString& caption, const QString& columnHeading, const QString& tableFile,
@@ -124,15 +126,15 @@ public:
     // The open window of customer `CustID` reloads its issue list (`What` 1)
     // or its product/service list (2), selecting `RowID`; anything else, or
     // no such window, does nothing.
-    void NotifyCustomer(qint32 CustID, int What, qint32 RowID);
+    void NotifyCustomer(qint32 CustID, int What, qint32 RowID) override;
     // The open report list reloads, selecting `RptID`.
-    void NotifyReportList(qint32 RptID);
+    void NotifyReportList(qint32 RptID) override;
     // The date picker over `initialDate`: the chosen short date, or "" when
     // cancelled.
-    QString GetShortDateFromPopupCalendar(const QString& initialDate);
+    QString GetShortDateFromPopupCalendar(const QString& initialDate) override;
     // The template picker: on OK `TemplateID` becomes the chosen template
     // (-1 "Blank Issue") and the result is true; otherwise it is left alone.
-    bool GetIssueTemplateID(qint32& TemplateID);
+    bool GetIssueTemplateID(qint32& TemplateID) override;
     // Database Admin, Statistics: the record counts of five tables.
     void mnuViewDatabaseAdminStatistics_Click();
 
@@ -145,7 +147,7 @@ public:
     // not take it, the error box and the handler's failure message are
     // shown then, and `failed` (may be empty) runs after them.
     void SendMail(const QString& toAddress, const QString& subject, const QString& body,
-                  std::function<void()> failed = {});
+                  std::function<void()> failed = {}) override;
     // Handler 1: the desktop's mail program, the address as typed as one
     // recipient and the body unchanged.
     void SendMailProgram(const QString& toAddress, const QString& subject, const QString& body,
@@ -154,20 +156,10 @@ public:
     // and the body ended by two line breaks.
     void SendMailLink(const QString& toAddress, const QString& subject, const QString& body,
                       std::function<void()> failed = {});
-    static void NoMAPIMsg();
-    static void NoOutlookMsg();
-    // The failure message of the chosen mail option: NoOutlookMsg for
-    // handler 2, else NoMAPIMsg (handler 1 is also what serves while none
-    // is chosen).
-    static void NoMailMsg();
     // The size the main window first opens at: room for the largest child
     // window, within the available area of its screen with room for its
     // frame.
     QSize firstSize() const;
-    // The stored handler: 1 or 2, any other value 0 (none chosen).
-    static qint32 GetEmailHandler();
-    // Stores the handler; False when the settings could not be written.
-    static bool SetEmailHandler(qint32 handler);
 
     // --- Toolbar ------------------------------------------------------------
     // The member of a toolbar button's key / of a button-menu entry's key
@@ -205,7 +197,7 @@ public:
     // itself closes it as closeForm does, once the key is done. Closing it
     // brings forward the child that was current when it opened, when that
     // one is still open (OpenedFrom.h).
-    QMdiSubWindow* addMdiChild(QWidget* form);
+    QMdiSubWindow* addMdiChild(QWidget* form) override;
     // Closes every window but this one; false when one of them refused.
     bool closeChildren();
 
@@ -230,6 +222,7 @@ public:
     // The images of the list windows' rows, 1-based: 1 customer, 2
     // product/service, 4 issue, 5 report.
     QList<QIcon> SysImageList;
+    QIcon listImage(int index) const override { return SysImageList.value(index); }
 
 signals:
     // The window closed for good: the database is closed and the position

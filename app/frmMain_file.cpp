@@ -33,7 +33,7 @@ QString newDatabaseIntro()
 
 void frmMain::mnuFileNew_Click()
 {
-    Sys().ShowMsg(newDatabaseIntro(), 1, 1600);
+    Sys().ShowMsg(newDatabaseIntro(), MsgIcon::Information, MsgHelp::NewDatabase);
     (void)Sys().CreateDir(DB().DBDefaultPath());
     const QString folder = BrowseForFolder(
         DB().DBDefaultPath(),
@@ -42,7 +42,7 @@ void frmMain::mnuFileNew_Click()
     if (folder.isEmpty())
         return;
     if (DB().NewDB(folder)) {
-        Sys().ShowMsg(creationNotice(folder), 1, 1610);
+        Sys().ShowMsg(creationNotice(folder), MsgIcon::Information, MsgHelp::Backup);
         // A window that keeps its edit keeps its database open too.
         if (closeChildren())
             (void)DB().OpenDB(folder);

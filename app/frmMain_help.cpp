@@ -48,7 +48,7 @@ void frmMain::mnuHelpSupport_Click()
         Sys().GotoTVWebsite();
 }
 
-void frmMain::mnuHelpBackup_Click() { Sys().ShowMsg(BackupMsg(DB().DBPath()), 1, 1610); }
+void frmMain::mnuHelpBackup_Click() { Sys().ShowMsg(BackupMsg(DB().DBPath()), MsgIcon::Information, MsgHelp::Backup); }
 
 void frmMain::mnuHelpAbout_Click()
 {

@@ -1,11 +1,11 @@
 #include "app/frmMain.h"
 
-#include "app/ModalWindows.h"
 #include "app/frmEditCategories.h"
 #include "common/ui/ObjectTag.h"
 #include "data/CategoryTypes.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
+#include "forms/ModalWindows.h"
 
 // The List Management commands: each opens the list editor on one list of
 // the categories table, with the tables and fields that refer to its

@@ -1,7 +1,5 @@
 #include "app/frmMain.h"
 
-#include "app/WindowInterfaces.h"
-#include "app/clsForm.h"
 #include "app/frmWelcome.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
@@ -9,6 +7,8 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
+#include "forms/WindowInterfaces.h"
+#include "forms/clsForm.h"
 
 #include <QDialog>
 
@@ -245,39 +245,6 @@ void frmMain::openSingleWindow(Kind kind, const QString& tag)
 void frmMain::MyIssues() { openSingleWindow(Kind::MyIssues, QStringLiteral("MYISSUES")); }
 
 void frmMain::Reports() { openSingleWindow(Kind::ReportList, QStringLiteral("REPORTS")); }
-
-void frmMain::PurgeOldIssues()
-{
-    if (DB().Perm_DBAdmin())
-        openSingleWindow(Kind::PurgeIssues, QStringLiteral("PURGEISSUES"));
-}
-
-void frmMain::ImportData()
-{
-    if (DB().Perm_DBAdmin())
-        openSingleWindow(Kind::DataImport, QStringLiteral("IMPORTDATA"));
-}
-
-void frmMain::ManageIssueTemplates()
-{
-    if (!DB().Perm_DBAdmin())
-        return;
-    std::unique_ptr<QDialog> dialog = runDialog(Kind::EditIssueTemplates);
-    const auto* templates = dynamic_cast<EditIssueTemplatesDialog*>(dialog.get());
-    if (!templates)
-        return;
-    const qint32 id = templates->TemplateID();
-    dialog.reset();
-    if (id > 0)
-        ShowIssueTemplate(id, true);
-}
-
-void frmMain::UserManagement()
-{
-    if (!DB().Perm_DBAdmin())
-        return;
-    (void)runDialog(Kind::Users);
-}
 
 void frmMain::HelpCenter()
 {

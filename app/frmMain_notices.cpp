@@ -1,8 +1,8 @@
 #include "app/frmMain.h"
 
-#include "app/WindowInterfaces.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmCalendar.h"
+#include "forms/WindowInterfaces.h"
 
 #include <QDialog>
 

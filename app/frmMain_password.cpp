@@ -1,10 +1,10 @@
 #include "app/frmMain.h"
 
-#include "app/ModalWindows.h"
 #include "app/frmChangePWD.h"
 #include "common/PromptService.h"
 #include "common/ui/HelpContext.h"
 #include "data/clsDB.h"
+#include "forms/ModalWindows.h"
 
 // File, Change Password: the current password as typed at login (in any
 // letter case), then the new one twice; stored for the logged-in user and

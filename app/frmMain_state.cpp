@@ -1,9 +1,9 @@
 #include "app/frmMain.h"
 
-#include "app/clsCustomLabels.h"
 #include "common/clsSystem.h"
 #include "common/ui/Caption.h"
 #include "data/clsDB.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QAction>
 #include <QLabel>

@@ -41,5 +41,5 @@ void frmMain::mnuViewDatabaseAdminStatistics_Click()
         return;
     Sys().ShowMsg(QStringLiteral("DATABASE STATISTICS [") + DB().DBPath() + QLatin1Char(']') + Sys().CRLF(2) + result
                       + Sys().CRLF(2) + QStringLiteral("Please note this count may include deleted records as well."),
-                  1, 1500);
+                  MsgIcon::Information, MsgHelp::Statistics);
 }

@@ -1,10 +1,10 @@
 #include "app/frmOptions.h"
 
-#include "app/SaveButtons.h"
 #include "app/frmMain.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
 #include "common/ui/FirstField.h"
+#include "forms/SaveButtons.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,7 +1,5 @@
 #include "app/frmPreferences.h"
 
-#include "app/SaveButtons.h"
-#include "app/clsCustomLabels.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
@@ -12,6 +10,8 @@
 #include "common/ui/NamedControls.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
+#include "forms/SaveButtons.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QGroupBox>

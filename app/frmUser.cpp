@@ -1,7 +1,5 @@
 #include "app/frmUser.h"
 
-#include "app/EditModeCtl.h"
-#include "app/StatisticCtl.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
@@ -12,6 +10,8 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/FieldRows.h"
+#include "forms/EditModeCtl.h"
+#include "forms/StatisticCtl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -278,17 +278,18 @@ bool frmUser::ValidateData()
             QStringLiteral("Login Name must be between %1 and %2 characters long.").arg(kLoginMin).arg(kLoginMax);
         Sys().ShowMsg(length + crlf + QStringLiteral("Login Name may NOT contain spaces.") + crlf
                           + QStringLiteral("Login Name may only contain characters (A-Z) or digits (0-9).") + crlf,
-                      2, -1);
+                      MsgIcon::Warning, MsgHelp::None);
         return false;
     }
     if (UserType->checkedId() < 0) {
         Sys().ShowMsg(QStringLiteral("Please choose either 'Administrator Role' or 'User Role' in the 'Roles & "
                                      "Permissions' section."),
-                      2, -1);
+                      MsgIcon::Warning, MsgHelp::None);
         return false;
     }
     if (!DB().IsUniqueVal(RowID, login, QStringLiteral("login"), table().path)) {
-        Sys().ShowMsg(QStringLiteral("Login name must be unique within the database!"), 2, -1);
+        Sys().ShowMsg(QStringLiteral("Login name must be unique within the database!"), MsgIcon::Warning,
+                      MsgHelp::None);
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/RecordWindow.h"
+#include "forms/RecordWindow.h"
 
 #include <QDialog>
 

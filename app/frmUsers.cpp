@@ -1,6 +1,5 @@
 #include "app/frmUsers.h"
 
-#include "app/WindowCreators.h"
 #include "app/frmUser.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
@@ -14,6 +13,7 @@
 #include "data/HeldTable.h"
 #include "data/TableWalk.h"
 #include "data/clsDB.h"
+#include "forms/WindowCreators.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -164,7 +164,7 @@ void frmUsers::cmdProperties_Click()
         Sys().ShowMsg(QStringLiteral("ADMIN is a system account. It cannot be modified. You can, however, change "
                                      "password for ADMIN. To change password for ADMIN, login as ADMIN (initial "
                                      "password for ADMIN is VORNE) and choose File, Change Password... menu."),
-                      1, -1);
+                      MsgIcon::Information, MsgHelp::None);
         return;
     }
     const qint32 id = selectedId();

@@ -1,13 +1,13 @@
 #include "app/DisplayGuard.h"
 #include "app/HelpBrowser.h"
 #include "app/ProgramWindows.h"
-#include "app/TermSignals.h"
 #include "app/frmMain.h"
 #include "app/mdlStartup.h"
 #include "common/Product.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/WidgetPrompts.h"
 #include "data/ui/WidgetDbWindows.h"
+#include "forms/TermSignals.h"
 
 #include <QApplication>
 

@@ -51,11 +51,20 @@ struct MsgBoxRequest {
     QStringList buttons;
 };
 
-// File dialog flags that the dialogs honour (others are accepted and ignored).
+// File dialog flags. The dialogs honour OverwritePrompt and FileMustExist;
+// the others are accepted and ignored.
 namespace FileDlgFlag {
 constexpr long OverwritePrompt = 0x2;
+constexpr long HideReadOnly = 0x4;
 constexpr long PathMustExist = 0x800;
 constexpr long FileMustExist = 0x1000;
+constexpr long Explorer = 0x80000;
+constexpr long LongNames = 0x200000;
+
+// The sets the program's file dialogs use.
+constexpr long Open = HideReadOnly | PathMustExist | FileMustExist | Explorer | LongNames;
+constexpr long SaveAs = OverwritePrompt | HideReadOnly | PathMustExist | Explorer | LongNames;
+constexpr long Save = OverwritePrompt | HideReadOnly | PathMustExist;
 } // namespace FileDlgFlag
 
 struct FileDialogRequest {

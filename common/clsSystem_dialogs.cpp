@@ -2,17 +2,6 @@
 
 #include "common/PromptService.h"
 
-namespace {
-
-// Hide read-only box, path and file must exist, explorer style, long names.
-constexpr long kOpenFlags = 0x281804;
-// Overwrite prompt, hide read-only box, path must exist, explorer style, long names.
-constexpr long kSaveAsFlags = 0x280806;
-// Overwrite prompt, hide read-only box, path must exist.
-constexpr long kSaveFlags = 0x806;
-
-} // namespace
-
 bool clsSystem::GetFilename(QString& fileName, const QString& filter, long flags, const QString& title, bool save,
                             const QString& defaultExt) const
 {
@@ -32,12 +21,12 @@ bool clsSystem::GetFilename(QString& fileName, const QString& filter, long flags
 
 bool clsSystem::GetFilenameOpen(QString& fileName, const QString& filter, const QString& title) const
 {
-    return GetFilename(fileName, filter, kOpenFlags, title, false);
+    return GetFilename(fileName, filter, FileDlgFlag::Open, title, false);
 }
 
 bool clsSystem::GetFilenameSaveAs(QString& fileName, const QString& filter, const QString& title) const
 {
-    return GetFilename(fileName, filter, kSaveAsFlags, title, true);
+    return GetFilename(fileName, filter, FileDlgFlag::SaveAs, title, true);
 }
 
 QString clsSystem::GetSaveFileName(const QString& title, const QString& filter, const QString& defaultExt,
@@ -49,6 +38,6 @@ QString clsSystem::GetSaveFileName(const QString& title, const QString& filter, 
     request.filter = filter;
     request.fileName = fileName;
     request.defaultExt = defaultExt;
-    request.flags = kSaveFlags;
+    request.flags = FileDlgFlag::Save;
     return Prompts().fileDialog(request).value_or(QString());
 }

@@ -26,10 +26,10 @@ void clsSystem::ShowError(const QString& label, const RunError& error) const
     Prompts().messageBox(request);
 }
 
-void clsSystem::ShowMsg(const QString& text, qint32 icon, qint32 helpContext) const
+void clsSystem::ShowMsg(const QString& text, MsgIcon icon, qint32 helpContext) const
 {
     WaitEnd();
-    Prompts().messageWindow(text, icon, helpContext < 1 ? 0 : helpContext);
+    Prompts().messageWindow(text, static_cast<int>(icon), helpContext < 1 ? 0 : helpContext);
 }
 
 void clsSystem::EmailMsg(const QString& text, const QString& subject) const

@@ -1,10 +1,10 @@
 #include "customers/CustomerWindows.h"
 
-#include "app/WindowCreators.h"
 #include "customers/frmCustomer.h"
 #include "customers/frmCustomerList.h"
 #include "customers/frmLookupCustomer.h"
 #include "customers/frmPS.h"
+#include "forms/WindowCreators.h"
 
 void registerCustomerWindows()
 {

@@ -1,12 +1,5 @@
 #include "customers/frmCustomer.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
-#include "app/clsCustomLabels.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
@@ -24,6 +17,12 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -418,12 +417,12 @@ void frmCustomer::cmdLabel_Click()
 // program gives up.
 void frmCustomer::writeEmail(const QString& address)
 {
-    Sys().SendEmail(address, [] { frmMain::NoMailMsg(); });
+    Sys().SendEmail(address, [] { MainWindow::NoMailMsg(); });
 }
 
 void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 {
-    if (frmMain* main = mainWindow()) {
+    if (MainWindow* main = mainWindow()) {
         if (catType == CatType::CustomerCategory)
             main->EditCustomerCategory();
         else if (catType == CatType::Country)
@@ -461,7 +460,7 @@ void frmCustomer::cmdNewPS_Click()
 {
     if (!DB().Perm_PS())
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowPS(-1, RowID, true);
 }
 
@@ -469,7 +468,7 @@ void frmCustomer::cmdNewIssue_Click()
 {
     if (!DB().Perm_Issues())
         return;
-    frmMain* main = mainWindow();
+    MainWindow* main = mainWindow();
     if (!main)
         return;
     qint32 templateId = -1;

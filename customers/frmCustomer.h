@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/RecordWindow.h"
-#include "app/WindowInterfaces.h"
 #include "common/ui/LongWorkGuard.h"
 #include "data/CategoryTypes.h"
+#include "forms/RecordWindow.h"
+#include "forms/WindowInterfaces.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,8 +1,5 @@
 #include "customers/frmCustomerList.h"
 
-#include "app/MainWindow.h"
-#include "app/clsCustomLabels.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/RunError.h"
 #include "common/Win1252.h"
@@ -18,6 +15,8 @@
 #include "customers/core/CustomerListWalk.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,8 +46,8 @@ frmCustomerList::frmCustomerList(QWidget* parent) : ListWindow(parent)
     };
     m_model->setHeadings(
         {QStringLiteral("Name"), label("company"), label("custno"), label("workphone"), label("city")});
-    if (const frmMain* main = mainWindow(); main && !main->SysImageList.isEmpty())
-        m_model->setIcon(main->SysImageList.first());
+    if (const QIcon icon = listImage(0); !icon.isNull())
+        m_model->setIcon(icon);
     resize(640, 400);
     Form_Resize();
     SetUI();
@@ -167,7 +166,7 @@ void frmCustomerList::openSelected()
     const QString key = SysUI().LvGetSelectedItemKey(lv);
     if (key.isEmpty())
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowCustomer(key.mid(1).toInt(), false);
 }
 

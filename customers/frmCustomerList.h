@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/ListWindow.h"
-#include "app/WindowInterfaces.h"
 #include "common/RunError.h"
 #include "common/ui/LongWorkGuard.h"
+#include "forms/ListWindow.h"
+#include "forms/WindowInterfaces.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "customers/frmCustomer.h"
 
-#include "app/EditModeCtl.h"
 #include "common/clsSystem.h"
 #include "common/ui/Win1252Validator.h"
 #include "customers/GridTabExit.h"
 #include "data/ui/FieldBox.h"
+#include "forms/EditModeCtl.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,8 +1,5 @@
 #include "customers/frmCustomer.h"
 
-#include "app/MainWindow.h"
-#include "app/clsCustomLabels.h"
-#include "app/frmMain.h"
 #include "common/Clock.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
@@ -14,6 +11,8 @@
 #include "customers/core/CustomerItemsWalk.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -74,11 +73,6 @@ void selectAfterFill(QTreeWidget* lv, const QString& keptKey, qint32 rowId)
         SysUI().LvSelectItem(lv, keptKey);
     if (rowId >= 1)
         SysUI().LvSelectItem(lv, QStringLiteral("N") + QString::number(rowId));
-}
-
-QIcon listIcon(const frmMain* main, int index)
-{
-    return main && main->SysImageList.size() > index ? main->SysImageList.at(index) : QIcon();
 }
 
 // Makes the list's row of one of the customer's rows: its identifier and the
@@ -189,7 +183,7 @@ void frmCustomer::LV_LoadIssues(qint32 RowID) { runFill(m_pendingIssues, &frmCus
 
 void frmCustomer::fillPS(qint32 rowId)
 {
-    const QIcon icon = listIcon(mainWindow(), 2);
+    const QIcon icon = listImage(2);
     fillList(lvPS, lblPS, QStringLiteral(" products/services"), DB().Customers2PSTable(),
              {{"PSID", true}, {"SHORTDESC"}, {"DATEINIT"}, {"DATETERM"}}, QStringLiteral("frmCustomer_LV_LoadPS"),
              CustID(), rowId, [&icon](qint32 id, const QStringList& t) {
@@ -208,7 +202,7 @@ void frmCustomer::fillPS(qint32 rowId)
 
 void frmCustomer::fillIssues(qint32 rowId)
 {
-    const QIcon icon = listIcon(mainWindow(), 4);
+    const QIcon icon = listImage(4);
     fillList(lvIssues, lblIssues, QStringLiteral(" issues"), DB().IssuesTable(),
              {{"SUBMITDT"}, {"PSID", true}, {"SHORTDESC"}, {"STATUS", true}},
              QStringLiteral("frmCustomer_LV_LoadIssues"), CustID(), rowId, [&icon](qint32 id, const QStringList& t) {
@@ -251,7 +245,7 @@ void frmCustomer::cmdPropertiesPS_Click()
                MsgStyle::Exclamation, Product::name());
         return;
     }
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowPS(clsSystemUI::lvItemKey(item).mid(1).toInt(), CustID(), false);
 }
 
@@ -263,6 +257,6 @@ void frmCustomer::cmdPropertiesIssues_Click()
                Product::name());
         return;
     }
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowIssue(clsSystemUI::lvItemKey(item).mid(1).toInt(), CustID(), false, -1);
 }

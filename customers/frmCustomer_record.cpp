@@ -1,8 +1,5 @@
 #include "customers/frmCustomer.h"
 
-#include "app/EditModeCtl.h"
-#include "app/RecordControls.h"
-#include "app/clsCustomLabels.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
@@ -12,6 +9,9 @@
 #include "data/clsDB.h"
 #include "data/clsLookupCustomer.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/RecordControls.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -160,7 +160,7 @@ bool frmCustomer::ValidateData()
         fault = QStringLiteral("Alternate email address entered is not a valid email address!");
     if (fault.isEmpty())
         return true;
-    Sys().ShowMsg(fault, 3, 0);
+    Sys().ShowMsg(fault, MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 
@@ -243,7 +243,8 @@ void frmCustomer::cmdDelete_Click()
         reasons += QStringLiteral("  - '") + caption
             + QStringLiteral("' has Issues associated (Cancel Edit & see Issues tab).") + Sys().CRLF(2);
     if (!reasons.isEmpty()) {
-        Sys().ShowMsg(QStringLiteral("Unable to delete customer because:") + Sys().CRLF(2) + reasons, 2, 0);
+        Sys().ShowMsg(QStringLiteral("Unable to delete customer because:") + Sys().CRLF(2) + reasons, MsgIcon::Warning,
+                      MsgHelp::None);
         return;
     }
     const QString question = QStringLiteral("Are you sure you want to *DELETE*  '") + caption + QStringLiteral("'?");

@@ -1,9 +1,9 @@
 #include "customers/frmCustomer.h"
 
-#include "app/StatisticCtl.h"
-#include "app/clsCustomLabels.h"
 #include "common/clsSystem.h"
 #include "common/ui/frmRichEdit.h"
+#include "forms/StatisticCtl.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,6 +1,5 @@
 #include "customers/frmLookupCustomer.h"
 
-#include "app/clsCustomLabels.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
@@ -8,6 +7,7 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,11 +1,5 @@
 #include "customers/frmPS.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
@@ -16,6 +10,11 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -189,7 +188,7 @@ void frmPS::buildButtonBar()
 void frmPS::deleteOwnedParts()
 {
     DB().DeleteAttachments(RowID, QStringLiteral("_ps"));
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 2, RowID);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CustomerItemWindow.h"
-#include "app/WindowInterfaces.h"
 #include "data/CategoryTypes.h"
+#include "forms/CustomerItemWindow.h"
+#include "forms/WindowInterfaces.h"
 
 #include <QString>
 #include <QWidget>
@@ -17,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class frmMain;
 
 // The record window of one product or service of a customer (tag "P" and
 // its row identifier): the contract's fields on tab 0, notes on tab 1, the

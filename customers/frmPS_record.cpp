@@ -1,10 +1,5 @@
 #include "customers/frmPS.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
-#include "app/frmMain.h"
 #include "common/Clock.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
@@ -15,6 +10,10 @@
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +29,7 @@ void frmPS::NoCustomerMsg()
 {
     Sys().ShowMsg(QStringLiteral("The Customer record to which this Product/Service record belongs no longer exists "
                                  "or is inaccessible."),
-                  3, -1);
+                  MsgIcon::Critical, MsgHelp::None);
 }
 
 void frmPS::InitControls()
@@ -139,7 +138,8 @@ bool frmPS::ValidateData()
         faults += QStringLiteral("  - DATE TERMINATED cannot be before DATE INITIATED.") + crlf2;
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, 3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, MsgIcon::Critical,
+                  MsgHelp::None);
     return false;
 }
 
@@ -158,7 +158,7 @@ bool frmPS::SaveData()
     // window stays in edit mode.
     const bool saved = StoreRecord(coll);
     SetWindowCaption();
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 2, RowID);
     return saved;
 }

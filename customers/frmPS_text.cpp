@@ -1,10 +1,10 @@
 #include "customers/frmPS.h"
 
-#include "app/StatisticCtl.h"
-#include "app/clsCustomLabels.h"
 #include "common/clsSystem.h"
 #include "common/ui/frmRichEdit.h"
 #include "data/clsDB.h"
+#include "forms/StatisticCtl.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QLabel>

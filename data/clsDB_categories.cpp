@@ -60,26 +60,6 @@ qint32 clsDB::appendNamedRow(DATA4* handle, const QString& tableFile, const char
     return result;
 }
 
-bool clsDB::NewCustomerRecColl(RecColl& coll) const
-{
-    coll.add(QStringLiteral("_tablepath"), CustomerTable());
-    coll.add(QStringLiteral("_tablename"), Schema::dataFileName(Schema::Table::Cust));
-    coll.add(QStringLiteral("_rowid"), -1);
-    coll.add(QStringLiteral("_rectype"), QStringLiteral("_customer"));
-    // The reader's order: the memos come last.
-    for (const Schema::KindField& f : Schema::recordType(QStringLiteral("_customer"))->reads)
-        coll.add(QLatin1String(f.name), f.kind == Schema::fkWhole ? QVariant(0) : QVariant(QString()));
-    return true;
-}
-
-RunError clsDB::TakeEngineError(int code)
-{
-    RunError error = engineError(m_engine, code);
-    if (m_engine)
-        (void)code4errorCode(m_engine, 0);
-    return error;
-}
-
 clsDB::ItemWrite clsDB::UpdateItemText(DATA4* table, const QString& keyField, const QString& textField, qint32 rowid,
                                        const QString& text, RunError& error)
 {

@@ -108,7 +108,7 @@ bool clsDB::DirContainsValidData(const QString& folder)
     }
     if (missing.isEmpty())
         return true;
-    Sys().ShowMsg(DbNotice::missingFiles(folder, missing, DBMSFiles()), 2, -1);
+    Sys().ShowMsg(DbNotice::missingFiles(folder, missing, DBMSFiles()), MsgIcon::Warning, MsgHelp::None);
     return false;
 }
 
@@ -117,7 +117,7 @@ bool clsDB::DirIsClean(const QString& folder)
     const QString existing = listFiles(folder, databaseFileNames(), true);
     if (existing.isEmpty())
         return true;
-    Sys().ShowMsg(DbNotice::existingFiles(folder, existing), 3, -1);
+    Sys().ShowMsg(DbNotice::existingFiles(folder, existing), MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 

@@ -87,7 +87,10 @@ bool clsDB::OpenDBOnCommandLine(const QString& folder)
     return false;
 }
 
-void clsDB::CantOpenLastDB(const QString& folder) { Sys().ShowMsg(DbNotice::cantReach(folder), 2, -1); }
+void clsDB::CantOpenLastDB(const QString& folder)
+{
+    Sys().ShowMsg(DbNotice::cantReach(folder), MsgIcon::Warning, MsgHelp::None);
+}
 
 void clsDB::SetLastDBDir(const QString& folder) { SavePrefString(kLastDbValue, folder); }
 

@@ -24,4 +24,7 @@ bool clsDB::CheckPerm(int position, bool noMsg) const
     return false;
 }
 
-void clsDB::NoPermissionMsg() const { Sys().ShowMsg(DbNotice::noPermission(m_loginName), 4, -1); }
+void clsDB::NoPermissionMsg() const
+{
+    Sys().ShowMsg(DbNotice::noPermission(m_loginName), MsgIcon::Locked, MsgHelp::None);
+}

@@ -49,7 +49,7 @@ bool clsDB::CheckIfRecExists(const QString& path, const QString& tableName, qint
     if (GetUnderEditInfo(path, tableName, rowid, userId, computerName))
         return true;
     if (!noMsg)
-        Sys().ShowMsg(DbNotice::recordGone(), 3, -1);
+        Sys().ShowMsg(DbNotice::recordGone(), MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 

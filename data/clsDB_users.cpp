@@ -67,7 +67,7 @@ bool clsDB::CheckAdmin() const
 {
     if (m_isAdmin)
         return true;
-    Sys().ShowMsg(DbNotice::notAdmin(), 2, -1);
+    Sys().ShowMsg(DbNotice::notAdmin(), MsgIcon::Warning, MsgHelp::None);
     return false;
 }
 

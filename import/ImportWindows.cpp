@@ -1,6 +1,6 @@
 #include "import/ImportWindows.h"
 
-#include "app/WindowCreators.h"
+#include "forms/WindowCreators.h"
 #include "import/frmDataImport.h"
 
 void registerImportWindows()

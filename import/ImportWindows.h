@@ -1,5 +1,5 @@
 #pragma once
 
 // Registers the creator of the import wizard with the main window's creator
-// table (app/WindowCreators.h). Called once at start-up.
+// table (forms/WindowCreators.h). Called once at start-up.
 void registerImportWindows();

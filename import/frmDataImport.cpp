@@ -1,6 +1,5 @@
 #include "import/frmDataImport.h"
 
-#include "app/clsCustomLabels.h"
 #include "common/Product.h"
 #include "common/ProgramEnv.h"
 #include "common/PromptService.h"
@@ -15,6 +14,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/CategoryTypes.h"
+#include "forms/clsCustomLabels.h"
 #include "import/ImportPreviewGrid.h"
 #include "import/ImportRun.h"
 
@@ -221,7 +221,7 @@ bool frmDataImport::Validate()
     else if (!QFileInfo(fileName).isFile())
         message = QStringLiteral("'") + fileName + QStringLiteral("' does not exist!");
     if (!message.isEmpty()) {
-        Sys().ShowMsg(message, 3, 0);
+        Sys().ShowMsg(message, MsgIcon::Critical, MsgHelp::None);
         return false;
     }
     return ValidateData();
@@ -249,7 +249,7 @@ bool frmDataImport::ValidateData()
         return true;
     Sys().ShowMsg(QStringLiteral("IMPORT FAILED FROM FILE ") + fileName + QStringLiteral("!") + Sys().CRLF(2)
                       + m_errorText,
-                  3, 0);
+                  MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 
@@ -332,7 +332,7 @@ void frmDataImport::cmdBrowse_Click()
     if (Sys().GetFilename(fileName,
                           QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv|Text Files (*.txt)|*.txt|"
                                          "All Files (*.*)|*.*"),
-                          0x280806, QStringLiteral("Open Data Import File")))
+                          FileDlgFlag::SaveAs, QStringLiteral("Open Data Import File")))
         txtFilename->setText(fileName);
 }
 
@@ -359,7 +359,7 @@ void frmDataImport::cmdPrevious_Click()
 void frmDataImport::grdImport_Click(int row, int column)
 {
     if (column == 1 && !m_work.running())
-        Sys().ShowMsg(FormatHelpText(row), 1, 0);
+        Sys().ShowMsg(FormatHelpText(row), MsgIcon::Information, MsgHelp::None);
 }
 
 void frmDataImport::closeEvent(QCloseEvent* event)

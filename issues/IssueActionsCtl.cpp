@@ -4,7 +4,6 @@
 #include "issues/IssueControls.h"
 #include "issues/frmIssueAction.h"
 
-#include "app/ModalWindows.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
@@ -14,6 +13,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/ModalWindows.h"
 #include "issues/core/IssueActionsWalk.h"
 
 #include <QGridLayout>

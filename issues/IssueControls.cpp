@@ -1,10 +1,10 @@
 #include "issues/IssueControls.h"
 
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,13 +1,12 @@
 #include "issues/IssueListFill.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/clsSystem.h"
 #include "common/ui/WaitDialog.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
 #include "issues/core/IssueListModel.h"
 
 #include <QStyle>

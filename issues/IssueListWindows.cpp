@@ -1,6 +1,6 @@
 #include "issues/IssueListWindows.h"
 
-#include "app/WindowCreators.h"
+#include "forms/WindowCreators.h"
 #include "issues/frmIssueList.h"
 #include "issues/frmMyIssues.h"
 #include "issues/frmPurgeIssues.h"

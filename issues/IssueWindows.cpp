@@ -1,6 +1,6 @@
 #include "issues/IssueWindows.h"
 
-#include "app/WindowCreators.h"
+#include "forms/WindowCreators.h"
 #include "issues/IssueListWindows.h"
 #include "issues/frmEditIssueTemplates.h"
 #include "issues/frmIssue.h"

@@ -3,12 +3,6 @@
 #include "issues/IssueActionsCtl.h"
 #include "issues/IssueControls.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
@@ -19,6 +13,11 @@
 #include "data/Schema.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -191,7 +190,7 @@ void frmIssue::deleteOwnedParts()
 {
     // An issue that stays keeps its files.
     DB().DeleteAttachments(RowID, QStringLiteral("_i"));
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 1, -1);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CustomerItemWindow.h"
-#include "app/WindowInterfaces.h"
 #include "data/CategoryTypes.h"
+#include "forms/CustomerItemWindow.h"
+#include "forms/WindowInterfaces.h"
 #include "issues/IssueControls.h"
 
 #include <QString>

@@ -3,8 +3,6 @@
 #include "common/WaitCursor.h"
 #include "issues/IssueControls.h"
 
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
 #include "common/Module1.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
@@ -20,6 +18,8 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
 #include "issues/core/IssueActionsWalk.h"
 
 #include <QComboBox>
@@ -228,7 +228,7 @@ void frmIssueAction::NoIssueMsg()
 {
     Sys().ShowMsg(QStringLiteral("The Issue record to which this Action record belongs to no longer exists or is "
                                  "inaccessible."),
-                  3, -1);
+                  MsgIcon::Critical, MsgHelp::None);
 }
 
 bool frmIssueAction::Validate()
@@ -250,7 +250,8 @@ bool frmIssueAction::Validate()
         faults += duration + crlf2;
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, 3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, MsgIcon::Critical,
+                  MsgHelp::None);
     return false;
 }
 
@@ -265,7 +266,7 @@ bool frmIssueAction::SaveData()
         return false;
     }
     if (m_actionId > 0 && DB().RecordExists(2, m_actionId, DB().IssuesActionsTable(), rowid, rowid) < 1) {
-        Sys().ShowMsg(DbNotice::recordGone(), 3, -1);
+        Sys().ShowMsg(DbNotice::recordGone(), MsgIcon::Critical, MsgHelp::None);
         return false;
     }
     RecColl coll(DB().IssuesActionsTable(), m_actionId, QStringLiteral("_issueaction"));

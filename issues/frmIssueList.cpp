@@ -1,7 +1,5 @@
 #include "issues/frmIssueList.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
@@ -10,6 +8,7 @@
 #include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
 #include "issues/IssueListFill.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/IssueSearchCore.h"
@@ -33,8 +32,8 @@ frmIssueList::frmIssueList(QWidget* parent) : ListWindow(parent)
 
     m_model = new IssueListModel(IssueSearchCore::columns());
     m_model->setHeadings(IssueSearchCore::headings());
-    if (const frmMain* main = mainWindow(); main && main->SysImageList.size() > 4)
-        m_model->setIcon(main->SysImageList.at(4));
+    if (const QIcon icon = listImage(4); !icon.isNull())
+        m_model->setIcon(icon);
     QTreeView* list = makeListView(this, m_model);
     list->setAccessibleName(QStringLiteral("Issue List"));
     m_fill = new IssueListFill(list, m_model);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ListWindow.h"
-#include "app/WindowInterfaces.h"
+#include "forms/ListWindow.h"
+#include "forms/WindowInterfaces.h"
 
 class IssueListFill;
 struct IssueListTables;

@@ -3,10 +3,6 @@
 #include "common/WaitCursor.h"
 #include "issues/IssueControls.h"
 
-#include "app/EditModeCtl.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
 #include "common/clsSystem.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/TabChain.h"
@@ -17,6 +13,10 @@
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TabbedRecordWindow.h"
+#include "forms/TabbedRecordWindow.h"
 #include "issues/IssueControls.h"
 
 #include <QString>

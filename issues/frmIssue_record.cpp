@@ -4,11 +4,6 @@
 #include "issues/IssueActionsCtl.h"
 #include "issues/IssueControls.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordFrame.h"
-#include "app/frmMain.h"
 #include "common/clsSystem.h"
 #include "common/ui/AttachmentsCtl.h"
 #include "common/ui/Caption.h"
@@ -16,8 +11,12 @@
 #include "data/RecColl.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
-#include "data/clsIssueTemplate.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordFrame.h"
+#include "issues/core/clsIssueTemplate.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,7 +42,7 @@ void frmIssue::NoCustomerMsg()
 {
     Sys().ShowMsg(QStringLiteral("The Customer record to which this Issue record belongs no longer exists or is "
                                  "inaccessible."),
-                  3, -1);
+                  MsgIcon::Critical, MsgHelp::None);
 }
 
 void frmIssue::InitControls()
@@ -200,7 +199,8 @@ bool frmIssue::ValidateData()
     }
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, 3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + crlf2 + faults, MsgIcon::Critical,
+                  MsgHelp::None);
     return false;
 }
 
@@ -217,7 +217,7 @@ bool frmIssue::SaveData()
     // edit mode.
     const bool saved = StoreRecord(coll);
     SetWindowCaption();
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 1, RowID);
     ShowIssueNum();
     return saved;

@@ -3,11 +3,11 @@
 #include "issues/IssueActionsCtl.h"
 #include "issues/IssueControls.h"
 
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
 #include "common/clsSystem.h"
 #include "common/ui/frmRichEdit.h"
 #include "data/clsDB.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
 
 #include <QComboBox>
 #include <QLabel>

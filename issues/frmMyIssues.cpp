@@ -1,7 +1,5 @@
 #include "issues/frmMyIssues.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Clock.h"
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
@@ -12,6 +10,7 @@
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/MainWindow.h"
 #include "issues/IssueListFill.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/MyIssuesCore.h"
@@ -102,8 +101,8 @@ void frmMyIssues::Form_Load()
     tmRefresh->setInterval(40000);
     m_model->setHeadings(MyIssuesCore::headings());
     lv->setColumnHidden(MyIssuesCore::kDateSortingColumn, true);
-    if (const frmMain* main = mainWindow(); main && main->SysImageList.size() > 4)
-        m_model->setIcon(main->SysImageList.at(4));
+    if (const QIcon icon = listImage(4); !icon.isNull())
+        m_model->setIcon(icon);
 
     cboAssignedTo->addItem(QStringLiteral("Un-Assigned"), -1);
     DBUI().LoadCbo_Users(cboAssignedTo, false, false);

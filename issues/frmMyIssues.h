@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ListWindow.h"
+#include "forms/ListWindow.h"
 
 class IssueListFill;
 struct IssueListTables;

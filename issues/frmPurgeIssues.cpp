@@ -1,8 +1,5 @@
 #include "issues/frmPurgeIssues.h"
 
-#include "app/ListWindow.h"
-#include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
@@ -18,6 +15,8 @@
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/ListWindow.h"
+#include "forms/MainWindow.h"
 #include "issues/IssueListFill.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/PurgeCore.h"
@@ -201,8 +200,8 @@ void frmPurgeIssues::Form_Load()
     const int widths[] = {1000, 1200, 1440, 4000};
     for (int column = 0; column < 4; ++column)
         lv->setColumnWidth(column, widths[column] / kTwipsPerPixel);
-    if (const frmMain* main = mainWindow(); main && main->SysImageList.size() > 4)
-        m_model->setIcon(main->SysImageList.at(4));
+    if (const QIcon icon = listImage(4); !icon.isNull())
+        m_model->setIcon(icon);
     DisplayFrame();
 }
 
@@ -237,8 +236,8 @@ bool frmPurgeIssues::Validate()
         faults += QStringLiteral("  - Issue Status Criteria must be selected.") + Sys().CRLF();
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following errors before proceeding:") + Sys().CRLF(2) + faults, 3,
-                  -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following errors before proceeding:") + Sys().CRLF(2) + faults,
+                  MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 
@@ -354,7 +353,7 @@ void frmPurgeIssues::CancelButton_Click() { WindowRegistry::current().closeForm(
 
 void frmPurgeIssues::cmdCalendar_Click()
 {
-    if (frmMain* main = mainWindow()) {
+    if (MainWindow* main = mainWindow()) {
         const QString chosen = main->GetShortDateFromPopupCalendar(txtDateSubmit->text());
         if (!chosen.isEmpty())
             txtDateSubmit->setText(chosen);
@@ -364,8 +363,8 @@ void frmPurgeIssues::cmdCalendar_Click()
 
 void frmPurgeIssues::lblBackup_Click()
 {
-    if (const frmMain* main = mainWindow())
-        Sys().ShowMsg(main->BackupMsg(DB().DBPath()), 1, -1);
+    if (const MainWindow* main = mainWindow())
+        Sys().ShowMsg(main->BackupMsg(DB().DBPath()), MsgIcon::Information, MsgHelp::None);
 }
 
 void frmPurgeIssues::cmdPrintLV_Click()

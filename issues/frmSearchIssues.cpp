@@ -151,7 +151,8 @@ void frmSearchIssues::OKButton_Click()
 {
     const bool anyTicked = ckSearchWhat[0]->isChecked() || ckSearchWhat[1]->isChecked() || ckSearchWhat[2]->isChecked();
     if (!Sys().trimBlanks(txtSearch->text()).isEmpty() && !anyTicked) {
-        Sys().ShowMsg(QStringLiteral("Please check at least one item next to 'Search what'."), 2, -1);
+        Sys().ShowMsg(QStringLiteral("Please check at least one item next to 'Search what'."), MsgIcon::Warning,
+                      MsgHelp::None);
         return;
     }
     m_searchStr = txtSearch->text();

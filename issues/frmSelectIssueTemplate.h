@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/WindowInterfaces.h"
+#include "forms/WindowInterfaces.h"
 
 #include <QDialog>
 

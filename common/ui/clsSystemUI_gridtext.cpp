@@ -44,7 +44,7 @@ void offerToOpen(const QString& fileName)
 void clsSystemUI::SaveGrid(QTableView* grid, int firstRow, int firstColumn, int lastRow, int lastColumn) const
 {
     QString fileName;
-    if (!Sys().GetFilename(fileName, QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv"), 2623494,
+    if (!Sys().GetFilename(fileName, QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv"), FileDlgFlag::SaveAs,
                            QStringLiteral("Save As..."), true, QStringLiteral("csv")))
         return;
     QCoreApplication::processEvents();

@@ -1,9 +1,9 @@
 #include "data/ui/FieldBox.h"
 
 #include "common/PromptService.h"
-#include "common/ui/FieldTextEdit.h"
 #include "common/ui/Win1252Validator.h"
 #include "data/DbNotices.h"
+#include "data/ui/FieldTextEdit.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -121,7 +121,7 @@ void frmLogin::cmdOK_Click()
         return;
     }
     if (!DB().VerifyLogin(LoginName, Password, UserID, IsAdmin, Permissions)) {
-        Sys().ShowMsg(DbNotice::loginFailed(), 2, -1);
+        Sys().ShowMsg(DbNotice::loginFailed(), MsgIcon::Warning, MsgHelp::None);
         refuse(txtPassword);
         return;
     }

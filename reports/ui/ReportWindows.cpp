@@ -1,6 +1,6 @@
 #include "reports/ui/ReportWindows.h"
 
-#include "app/WindowCreators.h"
+#include "forms/WindowCreators.h"
 #include "reports/ui/frmReportDef.h"
 #include "reports/ui/frmReportDisplay.h"
 #include "reports/ui/frmReportList.h"

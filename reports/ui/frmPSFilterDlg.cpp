@@ -1,12 +1,12 @@
 #include "reports/ui/frmPSFilterDlg.h"
 
-#include "app/clsCustomLabels.h"
 #include "common/clsSystem.h"
 #include "common/ui/Caption.h"
 #include "common/ui/TabChain.h"
 #include "data/CategoryTypes.h"
 #include "data/clsDB.h"
 #include "data/ui/clsDBUI.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QComboBox>
 #include <QGridLayout>

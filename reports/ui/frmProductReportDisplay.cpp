@@ -1,8 +1,5 @@
 #include "reports/ui/frmProductReportDisplay.h"
 
-#include "app/MainWindow.h"
-#include "app/clsCustomLabels.h"
-#include "app/frmMain.h"
 #include "common/Clock.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
@@ -13,6 +10,8 @@
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
+#include "forms/MainWindow.h"
+#include "forms/clsCustomLabels.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"
 

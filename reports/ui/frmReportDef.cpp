@@ -1,9 +1,5 @@
 #include "reports/ui/frmReportDef.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/StatisticCtl.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
@@ -16,6 +12,9 @@
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 #include "data/ui/FieldBox.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/StatisticCtl.h"
 #include "reports/RepNumber.h"
 #include "reports/clsRepDefParser.h"
 
@@ -342,7 +341,8 @@ bool frmReportDef::ValidateData()
         faults += QStringLiteral("  - Please select at least one column to display.") + Sys().CRLF(2);
     if (faults.isEmpty())
         return true;
-    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + Sys().CRLF(2) + faults, 3, -1);
+    Sys().ShowMsg(QStringLiteral("Please correct the following data entry fields:") + Sys().CRLF(2) + faults,
+                  MsgIcon::Critical, MsgHelp::None);
     return false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/RecordWindow.h"
-#include "app/WindowInterfaces.h"
+#include "forms/RecordWindow.h"
+#include "forms/WindowInterfaces.h"
 
 #include <QDialog>
 #include <QWidget>

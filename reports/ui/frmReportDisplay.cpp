@@ -1,7 +1,5 @@
 #include "reports/ui/frmReportDisplay.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "common/Product.h"
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
@@ -15,6 +13,7 @@
 #include "common/ui/frmProgress.h"
 #include "data/HeldTable.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
 #include "reports/MailMerge.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportGridModel.h"
@@ -243,13 +242,13 @@ void frmReportDisplay::cmdMailMerge_Click()
                 "documentation for your mail merge capable program (such as Microsoft Word) on how to create mail "
                 "merged documents from a DBF/MS FoxPro-compatible data file. Please note the FILE TYPE created is "
                 "'MS FoxPro File'. DATA SOURCE is 'FoxPro Files - Word via ODBC(*.dbf)'."),
-        1, -1);
+        MsgIcon::Information, MsgHelp::None);
     if (MsgBox(QStringLiteral("Would you like to create the mail merge data file now?"),
                MsgStyle::YesNoCancel | MsgStyle::Question)
         != MsgAnswer::Yes)
         return;
     QString fileName;
-    if (!Sys().GetFilename(fileName, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"), 2623494,
+    if (!Sys().GetFilename(fileName, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"), FileDlgFlag::SaveAs,
                            QStringLiteral("Create Mail Merge Data File"), true, QStringLiteral("dbf")))
         return;
     if (CreateMailMergeData(fileName)) {
@@ -319,9 +318,9 @@ void frmReportDisplay::cmdEmail_Click()
     const auto showList = [list] {
         Sys().ShowMsg(QStringLiteral("Here's a list of email addresses for the displayed customers:")
                           + QStringLiteral("\r\n\r\n") + list,
-                      1, -1);
+                      MsgIcon::Information, MsgHelp::None);
     };
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->SendMail(list, QStringLiteral("<<Verify Email Address and Enter Subject>>"), QString(), showList);
     else
         showList();
@@ -352,7 +351,7 @@ void frmReportDisplay::zoomInto(int modelRow)
     const qint32 rowid = m_run.grid().rowData(modelRow);
     if (rowid < 1)
         return;
-    frmMain* main = mainWindow();
+    MainWindow* main = mainWindow();
     if (!main)
         return;
     if (m_run.reportType() == QLatin1String("C"))

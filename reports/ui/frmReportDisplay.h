@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/WindowInterfaces.h"
 #include "common/ui/FindTarget.h"
+#include "forms/WindowInterfaces.h"
 #include "reports/ReportRun.h"
 #include "reports/ui/ReportGridCommands.h"
 #include "reports/ui/ReportWindowWork.h"

@@ -1,8 +1,5 @@
 #include "reports/ui/frmReportList.h"
 
-#include "app/MainWindow.h"
-#include "app/ModalWindows.h"
-#include "app/frmMain.h"
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/clsSystem.h"
@@ -13,6 +10,8 @@
 #include "data/HeldTable.h"
 #include "data/TableWalk.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
+#include "forms/ModalWindows.h"
 #include "reports/ui/frmPSFilterDlg.h"
 #include "reports/ui/frmProductReportDisplay.h"
 
@@ -141,8 +140,7 @@ void frmReportList::LoadData(qint32 RptID)
     }
     constexpr const char* kFields[] = {"title", "type", "lastmodby", "lastmoddt", "lastmodtm"};
     // Every row shows the report image of the main window.
-    const frmMain* main = mainWindow();
-    const QIcon icon = main && main->SysImageList.size() > 4 ? main->SysImageList.at(4) : QIcon();
+    const QIcon icon = listImage(4);
     lv->setUpdatesEnabled(false);
     lv->clear();
     const RunError error = eachTextRow(table.get(), "title", kFields, [&](qint32 rowId, const QStringList& t) {
@@ -194,7 +192,7 @@ void frmReportList::cmdNewCustomerRpt_Click()
 {
     if (!DB().Perm_Reports())
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowReportDef(-1, QStringLiteral("C"), true);
 }
 
@@ -202,17 +200,19 @@ void frmReportList::cmdNewIssueReport_Click()
 {
     if (!DB().Perm_Reports())
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowReportDef(-1, QStringLiteral("I"), true);
 }
 
 // No permission is asked: the report only reads.
 void frmReportList::cmdNewProductReport_Click()
 {
-    QPointer<frmMain> main = mainWindow();
+    MainWindow* main = mainWindow();
+    // The main window, while it lasts.
+    const QPointer<QWidget> owner = main ? main->hWnd() : nullptr;
     PSReportFilters chosen;
     {
-        frmPSFilterDlg dialog(main ? static_cast<QWidget*>(main) : this);
+        frmPSFilterDlg dialog(owner ? owner.data() : this);
         ModalWindows::exec(dialog);
         if (!dialog.Accepted)
             return;
@@ -222,7 +222,7 @@ void frmReportList::cmdNewProductReport_Click()
     report->Init(chosen.PSID, chosen.Active, chosen.Custom1, chosen.Custom2);
     // The run yields to the user, who may have closed the database or the
     // program's main window meanwhile.
-    if (!main || !DB().IsOpen()) {
+    if (!owner || !DB().IsOpen()) {
         delete report;
         return;
     }
@@ -234,7 +234,7 @@ void frmReportList::cmdView_Click()
     const qint32 id = selectedId();
     if (id <= 0)
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowReport(id);
 }
 
@@ -243,7 +243,7 @@ void frmReportList::cmdProperties_Click()
     const qint32 id = selectedId();
     if (id <= 0)
         return;
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowReportDef(id, QString(), false);
 }
 

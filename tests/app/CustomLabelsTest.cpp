@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "app/clsCustomLabels.h"
 #include "common/ui/ObjectTag.h"
 #include "data/clsDB.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "AdminFixture.h"
 
-#include "app/clsCustomLabels.h"
 #include "app/frmPreferences.h"
 #include "common/ui/ObjectTag.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/clsForm.h"
+#include "forms/clsForm.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
-#include "app/ListWindow.h"
 #include "customers/frmCustomerList.h"
+#include "forms/ListWindow.h"
 #include "issues/frmIssueList.h"
 #include "issues/frmMyIssues.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ModalWindows.h"
+#include "forms/ModalWindows.h"
 
 #include <QDialog>
 

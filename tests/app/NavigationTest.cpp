@@ -2,13 +2,13 @@
 #include "BlankRow.h"
 #include "IdleForm.h"
 
-#include "app/WindowCreators.h"
-#include "app/WindowInterfaces.h"
-#include "app/clsForm.h"
 #include "app/frmMain.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/frmCalendar.h"
 #include "data/clsDB.h"
+#include "forms/WindowCreators.h"
+#include "forms/WindowInterfaces.h"
+#include "forms/clsForm.h"
 
 #include <QAction>
 #include <QApplication>

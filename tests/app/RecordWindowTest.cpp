@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
-#include "app/EditModeCtl.h"
-#include "app/RecordWindow.h"
-#include "app/StatisticCtl.h"
 #include "app/frmMain.h"
 #include "common/ui/ObjectTag.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/RecordWindow.h"
+#include "forms/StatisticCtl.h"
 #include "xbase/c4.h"
 
 #include <QApplication>

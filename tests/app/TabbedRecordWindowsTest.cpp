@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
-#include "app/TabbedRecordWindow.h"
 #include "customers/frmPS.h"
+#include "forms/TabbedRecordWindow.h"
 #include "issues/frmIssue.h"
 #include "issues/frmIssueTemplate.h"
 

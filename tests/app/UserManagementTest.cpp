@@ -1,13 +1,13 @@
 #include "AppFixture.h"
 
-#include "app/EditModeCtl.h"
-#include "app/WindowCreators.h"
 #include "app/frmUser.h"
 #include "app/frmUsers.h"
 #include "common/Win1252.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/WindowCreators.h"
 #include "xbase/c4.h"
 
 #include <QButtonGroup>

@@ -37,7 +37,7 @@ TEST(ShowMsg, ShowsTheMessageWindowAndClearsTheBusyPointer)
     ScriptedPrompts prompts;
     Sys().WaitStart();
     EXPECT_TRUE(prompts.waitCursor());
-    Sys().ShowMsg(QStringLiteral("RECORD LOCKED"), 4, -3);
+    Sys().ShowMsg(QStringLiteral("RECORD LOCKED"), MsgIcon::Locked, -3);
     EXPECT_FALSE(prompts.waitCursor());
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.last().kind, ShownPrompt::Kind::MessageWindow);
@@ -47,7 +47,7 @@ TEST(ShowMsg, ShowsTheMessageWindowAndClearsTheBusyPointer)
     EXPECT_EQ(prompts.unscripted(), 1);
 
     prompts.accept();
-    Sys().ShowMsg(QStringLiteral("Saved"), 1, 1310);
+    Sys().ShowMsg(QStringLiteral("Saved"), MsgIcon::Information, 1310);
     EXPECT_EQ(prompts.last().helpContext, 1310);
     EXPECT_EQ(prompts.unscripted(), 1);
     EXPECT_EQ(prompts.scriptLeft(), 0);

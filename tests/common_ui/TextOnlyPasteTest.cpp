@@ -1,5 +1,5 @@
-#include "common/ui/FieldTextEdit.h"
 #include "common/ui/frmRichEdit.h"
+#include "data/ui/FieldTextEdit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -224,7 +224,7 @@ TEST(WidgetPrompts, TheMessageWindowIsModalAndClosesWithOk)
         QTest::mouseClick(window->cmdClose, Qt::LeftButton);
     });
     widgets.setWaitCursor(true);
-    Sys().ShowMsg(QStringLiteral("ROWID NOT FOUND"), 2, 0);
+    Sys().ShowMsg(QStringLiteral("ROWID NOT FOUND"), MsgIcon::Warning, MsgHelp::None);
     EXPECT_EQ(shownText, QStringLiteral("ROWID NOT FOUND"));
     EXPECT_FALSE(widgets.waitCursor());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

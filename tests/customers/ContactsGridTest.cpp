@@ -1,10 +1,10 @@
 #include "CustomerFixture.h"
 #include "WhenModal.h"
 
-#include "app/EditModeCtl.h"
 #include "common/ui/WidgetPrompts.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "CustomerFixture.h"
 
-#include "app/WindowCreators.h"
 #include "common/ui/clsSystemUI.h"
 #include "customers/CustomerWindows.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/WindowCreators.h"
 #include "xbase/IndexC4.h"
 #include "xbase/c4.h"
 

@@ -4,13 +4,13 @@
 #include "IdleForm.h"
 #include "WhenModal.h"
 
-#include "app/WindowCreators.h"
-#include "app/clsForm.h"
 #include "app/frmMain.h"
 #include "common/ui/ObjectTag.h"
 #include "data/RecColl.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
+#include "forms/WindowCreators.h"
+#include "forms/clsForm.h"
 
 #include <QApplication>
 #include <QMdiArea>

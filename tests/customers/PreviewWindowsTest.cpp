@@ -1,12 +1,12 @@
 #include "CustomerFixture.h"
 #include "WhenModal.h"
 
-#include "app/EditModeCtl.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WidgetPrompts.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
 
 #include <QApplication>
 #include <QLineEdit>

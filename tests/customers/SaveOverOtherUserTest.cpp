@@ -1,13 +1,13 @@
 #include "CustomerFixture.h"
 #include "WhenModal.h"
 
-#include "app/EditModeCtl.h"
 #include "common/Clock.h"
 #include "common/ui/WidgetPrompts.h"
 #include "common/ui/clsSystemUI.h"
 #include "customers/frmPS.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
 
 #include <QComboBox>
 #include <QLineEdit>

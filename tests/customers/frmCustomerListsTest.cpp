@@ -1,14 +1,14 @@
 #include "CustomerFixture.h"
 #include "IdleForm.h"
 
-#include "app/EditModeCtl.h"
-#include "app/StatisticCtl.h"
-#include "app/WindowCreators.h"
 #include "common/ShellRunner.h"
 #include "common/mdlRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/StatisticCtl.h"
+#include "forms/WindowCreators.h"
 
 #include <QApplication>
 #include <QComboBox>

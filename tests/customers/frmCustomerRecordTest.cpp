@@ -1,12 +1,12 @@
 #include "CustomerFixture.h"
 
-#include "app/EditModeCtl.h"
-#include "app/StatisticCtl.h"
-#include "app/WindowCreators.h"
-#include "app/WindowInterfaces.h"
 #include "common/ui/ObjectTag.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/StatisticCtl.h"
+#include "forms/WindowCreators.h"
+#include "forms/WindowInterfaces.h"
 #include "xbase/c4.h"
 
 #include "common/ui/clsSystemUI.h"

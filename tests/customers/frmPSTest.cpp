@@ -1,14 +1,14 @@
 #include "CustomerFixture.h"
 #include "DataFixture.h"
 
-#include "app/EditModeCtl.h"
-#include "app/StatisticCtl.h"
 #include "common/ui/AttachmentsCtl.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
 #include "customers/frmPS.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/StatisticCtl.h"
 
 #include <QAccessible>
 #include <QComboBox>

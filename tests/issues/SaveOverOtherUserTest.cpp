@@ -1,10 +1,10 @@
 #include "IssueFixture.h"
 
-#include "app/EditModeCtl.h"
 #include "common/Clock.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
 #include "issues/frmIssueAction.h"
 #include "issues/frmIssueTemplate.h"
 #include "xbase/IndexC4.h"

@@ -1,13 +1,13 @@
 #include "DataFixture.h"
 #include "IssueFixture.h"
 
-#include "app/EditModeCtl.h"
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
 #include "common/mdlRegistry.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
 #include "issues/frmIssueTemplate.h"
 #include "xbase/c4.h"
 

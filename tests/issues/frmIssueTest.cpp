@@ -1,9 +1,6 @@
 #include "DataFixture.h"
 #include "IssueFixture.h"
 
-#include "app/EditModeCtl.h"
-#include "app/RecordFrame.h"
-#include "app/StatisticCtl.h"
 #include "common/mdlRegistry.h"
 #include "common/ui/AttachmentsCtl.h"
 #include "common/ui/ObjectTag.h"
@@ -12,6 +9,9 @@
 #include "customers/frmCustomer.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/RecordFrame.h"
+#include "forms/StatisticCtl.h"
 #include "issues/IssueActionsCtl.h"
 #include "issues/IssueControls.h"
 

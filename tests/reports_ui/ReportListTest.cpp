@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
-#include "app/WindowCreators.h"
 #include "app/frmMain.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/WindowCreators.h"
 #include "reports/ui/ReportWindows.h"
 #include "reports/ui/frmReportDef.h"
 #include "reports/ui/frmReportList.h"

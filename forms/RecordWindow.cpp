@@ -1,15 +1,15 @@
-#include "app/RecordWindow.h"
+#include "forms/RecordWindow.h"
 
-#include "app/EditModeCtl.h"
-#include "app/StatisticCtl.h"
-#include "app/TermSignals.h"
-#include "app/clsCustomLabels.h"
 #include "common/PromptService.h"
 #include "common/ui/FirstField.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WindowRegistry.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/StatisticCtl.h"
+#include "forms/TermSignals.h"
+#include "forms/clsCustomLabels.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

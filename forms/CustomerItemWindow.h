@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TabbedRecordWindow.h"
+#include "forms/TabbedRecordWindow.h"
 
 class QLabel;
 

@@ -1,9 +1,8 @@
-#include "app/CustomerItemWindow.h"
+#include "forms/CustomerItemWindow.h"
 
-#include "app/MainWindow.h"
-#include "app/frmMain.h"
 #include "data/Schema.h"
 #include "data/clsDB.h"
+#include "forms/MainWindow.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -34,7 +33,7 @@ QString CustomerItemWindow::deleteQuestion() const
 
 void CustomerItemWindow::lblCustomer_Click()
 {
-    if (frmMain* main = mainWindow())
+    if (MainWindow* main = mainWindow())
         main->ShowCustomer(m_custId, false);
 }
 

@@ -1,4 +1,4 @@
-#include "app/StatisticCtl.h"
+#include "forms/StatisticCtl.h"
 
 #include "common/clsSystem.h"
 #include "data/RecColl.h"

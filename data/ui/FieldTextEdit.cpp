@@ -1,4 +1,4 @@
-#include "common/ui/FieldTextEdit.h"
+#include "data/ui/FieldTextEdit.h"
 
 #include "common/Win1252.h"
 

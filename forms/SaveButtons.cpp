@@ -1,4 +1,4 @@
-#include "app/SaveButtons.h"
+#include "forms/SaveButtons.h"
 
 #include "common/ui/CellEditing.h"
 #include "common/ui/NamedControls.h"

@@ -1,4 +1,4 @@
-#include "app/ModalWindows.h"
+#include "forms/ModalWindows.h"
 
 #include "common/PromptService.h"
 

@@ -1,4 +1,4 @@
-#include "app/WindowCreators.h"
+#include "forms/WindowCreators.h"
 
 #include <QHash>
 #include <QMetaEnum>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/EditKeyFilter.h"
-#include "app/clsForm.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/EditedRow.h"
+#include "forms/EditKeyFilter.h"
+#include "forms/clsForm.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

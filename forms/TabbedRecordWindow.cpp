@@ -1,10 +1,10 @@
-#include "app/TabbedRecordWindow.h"
+#include "forms/TabbedRecordWindow.h"
 
-#include "app/EditModeCtl.h"
-#include "app/RecordFrame.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "data/clsDB.h"
+#include "forms/EditModeCtl.h"
+#include "forms/RecordFrame.h"
 
 #include <QTabWidget>
 

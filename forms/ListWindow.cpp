@@ -1,4 +1,4 @@
-#include "app/ListWindow.h"
+#include "forms/ListWindow.h"
 
 #include "common/ui/EnterInList.h"
 #include "common/ui/NamedControls.h"

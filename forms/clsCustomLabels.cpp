@@ -1,4 +1,4 @@
-#include "app/clsCustomLabels.h"
+#include "forms/clsCustomLabels.h"
 
 #include "common/ui/AccessibleNames.h"
 #include "common/ui/Caption.h"

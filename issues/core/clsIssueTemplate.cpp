@@ -1,4 +1,4 @@
-#include "data/clsIssueTemplate.h"
+#include "issues/core/clsIssueTemplate.h"
 
 #include "data/Schema.h"
 #include "data/clsDB.h"

@@ -1,7 +1,7 @@
-#include "app/EditKeyFilter.h"
+#include "forms/EditKeyFilter.h"
 
-#include "app/RecordWindow.h"
 #include "common/ui/clsSystemUI.h"
+#include "forms/RecordWindow.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>

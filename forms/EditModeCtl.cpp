@@ -1,4 +1,4 @@
-#include "app/EditModeCtl.h"
+#include "forms/EditModeCtl.h"
 
 #include <QLabel>
 

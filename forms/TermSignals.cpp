@@ -1,4 +1,4 @@
-#include "app/TermSignals.h"
+#include "forms/TermSignals.h"
 
 #include "common/ui/frmProgress.h"
 

@@ -1,13 +1,12 @@
-#include "app/RecordFrame.h"
+#include "forms/RecordFrame.h"
 
-#include "app/EditModeCtl.h"
-#include "app/MainWindow.h"
-#include "app/RecordControls.h"
-#include "app/RecordWindow.h"
-#include "app/frmMain.h"
 #include "common/clsSystem.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
+#include "forms/EditModeCtl.h"
+#include "forms/MainWindow.h"
+#include "forms/RecordControls.h"
+#include "forms/RecordWindow.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -95,7 +94,7 @@ void insertStamp(QPlainTextEdit* box)
 std::function<QString(const QString&)>& calendar()
 {
     static std::function<QString(const QString&)> pick = [](const QString& initialDate) {
-        frmMain* main = mainWindow();
+        MainWindow* main = mainWindow();
         return main ? main->GetShortDateFromPopupCalendar(initialDate) : QString();
     };
     return pick;
@@ -104,7 +103,7 @@ std::function<QString(const QString&)>& calendar()
 std::function<void(qint32)>& listEditor()
 {
     static std::function<void(qint32)> editor = [](qint32 catType) {
-        frmMain* main = mainWindow();
+        MainWindow* main = mainWindow();
         if (!main)
             return;
         switch (catType) {
@@ -125,7 +124,7 @@ std::function<void(const QString&, const QString&, const QString&)>& mailSender(
 {
     static std::function<void(const QString&, const QString&, const QString&)> sender =
         [](const QString& to, const QString& subject, const QString& body) {
-            if (frmMain* main = mainWindow())
+            if (MainWindow* main = mainWindow())
                 main->SendMail(to, subject, body);
         };
     return sender;
