@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "common/ProgramLog.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -121,6 +123,7 @@ bool SingleInstance::tryToServe()
         return false;
     }
     m_server = server;
+    qCInfo(programLog).noquote() << "answering on" << m_socketPath;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "common/Product.h"
+#include "common/ProgramLog.h"
 #include "common/PromptService.h"
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
@@ -78,6 +79,7 @@ void mdlStartup::showSplashWhileLoading()
     }
     splash.reset();
     m_main->show();
+    qCInfo(programLog) << "main window shown";
 }
 
 // A modal dialog that is up stays in front of the main window: it is the

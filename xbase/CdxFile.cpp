@@ -2,7 +2,6 @@
 
 #include "xbase/Coding.h"
 #include "xbase/LockWait.h"
-#include "xbase/MonotonicClock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -83,7 +82,7 @@ Status CdxFile::lockFile()
         m_file->asLeft();
     m_counter = counter;
     m_counterKnown = true;
-    m_counterAt = coarseMillis();
+    m_counterAt = m_env->nowMillis();
     m_end = 0;
     return Status::ok();
 }
@@ -129,12 +128,12 @@ Status CdxFile::beginRead()
     if (m_depth++ > 0 || m_options.exclusive)
         return Status::ok();
     // Reading the counter is most of a step's cost.
-    if (step && m_counterKnown && !m_forceLock && coarseMillis() - m_counterAt < m_options.stepTrustMs)
+    if (step && m_counterKnown && !m_forceLock && m_env->nowMillis() - m_counterAt < m_options.stepTrustMs)
         return Status::ok();
     uint32_t counter = 0;
     Status s = m_forceLock ? Status::ok() : readCounter(&counter);
     if (s.isOk() && !m_forceLock)
-        m_counterAt = coarseMillis();
+        m_counterAt = m_env->nowMillis();
     if (s.isOk() && (m_forceLock || !m_counterKnown || counter != m_counter))
         s = lockFile();
     m_forceLock = false;

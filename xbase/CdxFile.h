@@ -210,7 +210,7 @@ private:
     bool m_retry = false;
     bool m_forceLock = false;
     bool m_step = false;     // the next beginRead is a walk's step
-    int64_t m_counterAt = 0; // when the counter was last read (coarse ms)
+    int64_t m_counterAt = 0; // when the counter was last read (the env's nowMillis)
 };
 
 } // namespace xbase::cdx

@@ -135,6 +135,11 @@ public:
         return exists(path) ? Status::ok() : Status::notFound(path + ": no such file");
     }
     virtual void sleepMillis(int ms) = 0;
+    // Milliseconds of a monotonic clock that is cheap to read, with a few
+    // milliseconds of resolution: what bounds how long the engine trusts
+    // what it read ahead (never for timing work). Tests move a clock of
+    // their own instead of waiting.
+    virtual int64_t nowMillis() = 0;
 
     // The process-wide environment of the real file system.
     static Env* standard();
@@ -155,6 +160,7 @@ public:
     bool exists(const std::string& path) override { return m_target->exists(path); }
     Status lookFor(const std::string& path) override { return m_target->lookFor(path); }
     void sleepMillis(int ms) override { m_target->sleepMillis(ms); }
+    int64_t nowMillis() override { return m_target->nowMillis(); }
     Env* target() const { return m_target; }
 
 private:

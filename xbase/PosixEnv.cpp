@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -243,6 +244,13 @@ public:
     }
 
     void sleepMillis(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // The coarse monotonic clock: a few nanoseconds to read.
+    int64_t nowMillis() override
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
 };
 
 } // namespace

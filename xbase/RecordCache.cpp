@@ -5,8 +5,9 @@
 
 namespace xbase {
 
-void RecordCache::configure(uint64_t firstOffset, uint32_t recordLength, bool ageLimited)
+void RecordCache::configure(Env* clock, uint64_t firstOffset, uint32_t recordLength, bool ageLimited)
 {
+    m_clock = clock;
     m_firstOffset = firstOffset;
     m_recordLength = std::max<uint32_t>(recordLength, 1);
     m_perBlock = std::max<uint32_t>(uint32_t(kBlockBytes / m_recordLength), 1);
@@ -85,7 +86,7 @@ Status RecordCache::load(File& file, uint32_t recno, const uint8_t** image)
     b.number = block + 1;
     m_low = std::min(m_low, b.first);
     m_high = std::max(m_high, b.first + b.records);
-    b.readAt = m_ageLimited ? coarseMillis() : 0;
+    b.readAt = m_ageLimited ? m_clock->nowMillis() : 0;
     b.lastUse = ++m_tick;
     m_last = &b;
     const uint32_t index = recno - 1 - block * m_perBlock;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "xbase/Env.h"
-#include "xbase/MonotonicClock.h"
 #include "xbase/Status.h"
 
 #include <cstdint>
@@ -66,8 +65,9 @@ public:
     static constexpr uint8_t kEndOfFile = 0x1A; // the file format's: never change it
 
     // Record 1 starts at `firstOffset`; every record is `recordLength` bytes.
-    // `ageLimited` false keeps blocks until cleared (exclusive handles).
-    void configure(uint64_t firstOffset, uint32_t recordLength, bool ageLimited);
+    // `ageLimited` false keeps blocks until cleared (exclusive handles); a
+    // block's age is told by `clock`'s nowMillis.
+    void configure(Env* clock, uint64_t firstOffset, uint32_t recordLength, bool ageLimited);
 
     // The cached image of `recno`, or null when no young enough block holds
     // it. The image stays readable until the next load.
@@ -106,7 +106,7 @@ private:
         uint32_t number = 0;  // block number + 1; 0: empty slot
         uint32_t first = 0;   // its first record
         uint32_t records = 0; // whole records read
-        int64_t readAt = 0;   // milliseconds, coarse monotonic clock
+        int64_t readAt = 0;   // the clock's milliseconds
         uint64_t lastUse = 0;
         std::vector<uint8_t> bytes;
     };
@@ -115,8 +115,9 @@ private:
     const uint8_t* findSlow(uint32_t recno);
     Block* slotOf(uint32_t block);
     Block& freeSlot();
-    bool fresh(const Block& b) const { return !m_ageLimited || coarseMillis() - b.readAt < kMaxAgeMs; }
+    bool fresh(const Block& b) const { return !m_ageLimited || m_clock->nowMillis() - b.readAt < kMaxAgeMs; }
 
+    Env* m_clock = nullptr;
     uint64_t m_firstOffset = 0;
     uint32_t m_recordLength = 1;
     uint32_t m_perBlock = 1;

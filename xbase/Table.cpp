@@ -93,7 +93,7 @@ Status Table::openFiles()
         if (m_fields.back()->isMemo())
             m_memoFields.push_back(m_fields.back().get());
     }
-    m_readAhead.configure(m_header.headerLength, m_header.recordLength, !m_exclusive);
+    m_readAhead.configure(m_engine.env(), m_header.headerLength, m_header.recordLength, !m_exclusive);
     m_scratch.assign(m_header.recordLength, ' ');
     m_copies.assign(2 * (size_t(m_header.recordLength) + 1), ' ');
     m_record.assign(m_header.recordLength, ' ');

@@ -6,9 +6,9 @@
 // window's first showing in the process is not counted) and the resident
 // memory the preview added beside the file's size; then the preview's rows saved as a comma-separated file and turned
 // into list text.
+#include "ScriptedPrompts.h"
 #include "bench/ResidentMemory.h"
 #include "bench/StallMeter.h"
-#include "common/ScriptedPrompts.h"
 #include "common/clsSystem.h"
 #include "common/ui/clsSystemUI.h"
 #include "import/ImportPreviewGrid.h"

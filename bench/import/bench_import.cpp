@@ -13,10 +13,10 @@
 // goes on, which must not grow with the file. Run from the build folder
 // after building the templates: bench/bench_import.
 
+#include "ScriptedPrompts.h"
 #include "bench/Figures.h"
 #include "bench/RawAppend.h"
 #include "bench/StallMeter.h"
-#include "common/ScriptedPrompts.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"
 #include "data/clsDB.h"

@@ -20,7 +20,7 @@
 // short description that matches about one row in twelve).
 // Run from the build folder: bench/bench_issue_lists.
 
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "data/clsDB.h"
 #include "issues/core/IssueListModel.h"
 #include "issues/core/IssueSearchCore.h"

@@ -17,7 +17,7 @@
 // during it. Run from the build folder after building bmtool and
 // the templates: bench/bench_ps_report.
 
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "data/clsDB.h"
 #include "reports/ui/frmProductReportDisplay.h"
 #include "xbase/IndexC4.h"

@@ -31,8 +31,8 @@
 // Run from the build folder after building bmtool and the templates:
 // bench/bench_reports.
 
+#include "ScriptedPrompts.h"
 #include "common/Progress.h"
-#include "common/ScriptedPrompts.h"
 #include "data/clsDB.h"
 #include "reports/ReportRun.h"
 #include "reports/ui/ReportGridModel.h"

@@ -1,5 +1,6 @@
 #include "common/ui/WidgetPrompts.h"
 
+#include "common/ProgramLog.h"
 #include "common/RunError.h"
 #include "common/ShellRunner.h"
 #include "common/ui/FolderDialog.h"
@@ -191,6 +192,7 @@ MsgAnswer WidgetPrompts::messageBox(const MsgBoxRequest& request)
     HelpContext::set(&box, request.helpContext);
     if (request.helpContext > 0)
         addHelpButton(box);
+    qCInfo(programLog).noquote() << "message box:" << request.text.simplified();
     return answerOf(box.exec(), request.style);
 }
 
@@ -198,6 +200,7 @@ void WidgetPrompts::messageWindow(const QString& text, int icon, int helpContext
 {
     frmMessage window(owner());
     window.Init(text, icon, helpContext);
+    qCInfo(programLog).noquote() << "message window:" << text.simplified();
     window.exec();
 }
 

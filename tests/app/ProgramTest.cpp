@@ -1,17 +1,23 @@
 #include "TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
 
+// How long a copy may take to do what a test waits for, also on a machine
+// busy with other tests; a wait ends as soon as it is done.
+constexpr int kPatienceMs = 60000;
+
 // The environment of a copy of the program, offscreen, in a home of its own,
-// with `runtime` as the user's runtime folder.
+// with `runtime` as the user's runtime folder. The program's log is on, one
+// event a line on its standard error: "brindlemark.program: EVENT".
 QProcessEnvironment programEnvironment(const bmtest::TempFolder& home, const QString& runtime)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -20,8 +26,12 @@ QProcessEnvironment programEnvironment(const bmtest::TempFolder& home, const QSt
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
     env.insert(QStringLiteral("TMPDIR"), home.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("brindlemark.program.info=true"));
+    env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
     return env;
 }
+
+QString answeringOn(const QString& socket) { return QStringLiteral("answering on ") + socket; }
 
 // A running copy of the program, ended for good when the test ends.
 class Copy {
@@ -29,24 +39,47 @@ public:
     Copy(const QProcessEnvironment& env, const QStringList& arguments)
     {
         m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.setProgram(bmtest::programDir() + QStringLiteral("/brindlemark"));
         m_process.setArguments(arguments);
         m_process.start();
-        EXPECT_TRUE(m_process.waitForStarted(10000));
+        EXPECT_TRUE(m_process.waitForStarted(kPatienceMs));
     }
     ~Copy()
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(10000);
+            m_process.waitForFinished(kPatienceMs);
         }
     }
     Copy(const Copy&) = delete;
     Copy& operator=(const Copy&) = delete;
 
     bool running() const { return m_process.state() == QProcess::Running; }
+
+    // Whether the copy has logged a line that starts with `event` by now.
+    bool hasTold(const QString& event)
+    {
+        m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
+        const QString line = QStringLiteral("brindlemark.program: ") + event;
+        return m_output.startsWith(line) || m_output.contains(QLatin1Char('\n') + line);
+    }
+    // Waits until it has, while it runs; what it wrote so far goes with a
+    // failure.
+    ::testing::AssertionResult told(const QString& event)
+    {
+        const QDeadlineTimer deadline(kPatienceMs);
+        while (!hasTold(event)) {
+            if (!running() || deadline.hasExpired())
+                return ::testing::AssertionFailure() << "never told \"" << event.toStdString() << "\"; it wrote:\n"
+                                                     << m_output.toStdString();
+            m_process.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1)));
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // Asks the copy to end as the desktop does; its exit code, or -1 when it
-    // did not end normally within ten seconds.
+    // did not end normally in time.
     int terminate()
     {
         // A copy that has ended has no process id: kill(0) would signal
@@ -54,25 +87,15 @@ public:
         if (m_process.processId() <= 0)
             return -1;
         ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(10000) || m_process.exitStatus() != QProcess::NormalExit)
+        if (!m_process.waitForFinished(kPatienceMs) || m_process.exitStatus() != QProcess::NormalExit)
             return -1;
         return m_process.exitCode();
     }
 
 private:
     QProcess m_process;
+    QString m_output;
 };
-
-// Waits until `path` exists (or no longer does).
-bool waitForFile(const QString& path, bool exists)
-{
-    for (int waited = 0; waited < 10000; waited += 50) {
-        if (QFile::exists(path) == exists)
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
-}
 
 // Every running copy counts, also one started with a folder: when the first
 // copy ends, the one with the folder answers, and a third copy without an
@@ -86,28 +109,33 @@ TEST(ProgramTest, EveryRunningCopyCountsAndTheFirstToFindTheNameFreeAnswers)
     const QProcessEnvironment env = programEnvironment(home, runtime.path());
 
     Copy first(env, {});
-    ASSERT_TRUE(waitForFile(socket, true));
-    // The second names a folder that is not there: it waits on its message.
-    Copy second(env, {home.file(QStringLiteral("no such folder"))});
-    QTest::qWait(4500);
+    ASSERT_TRUE(first.told(answeringOn(socket)));
+    // Another runtime folder is another session: that copy starts whatever
+    // runs in this one.
+    bmtest::TempFolder otherRuntime;
+    Copy elsewhere(programEnvironment(home, otherRuntime.path()), {});
+
+    // The second names a folder that is not there: it waits on its message,
+    // while the first still answers.
+    const QString missing = home.file(QStringLiteral("no such folder"));
+    Copy second(env, {missing});
+    ASSERT_TRUE(second.told(QStringLiteral("message window: OPEN FAILED! Directory '") + missing
+                            + QStringLiteral("' does not exist OR is NOT accessible at this time.")));
     ASSERT_TRUE(second.running());
+    EXPECT_FALSE(second.hasTold(QStringLiteral("answering on")));
     EXPECT_EQ(first.terminate(), 0);
-    ASSERT_TRUE(waitForFile(socket, true)); // the second copy answers now
+    EXPECT_TRUE(second.told(answeringOn(socket)));
 
     // The third is refused: it shows its message and ends with 1 once the
     // message is closed.
     Copy third(env, {});
-    QTest::qWait(4000); // time to start and decide, also on a busy machine
-    ASSERT_TRUE(third.running());
+    ASSERT_TRUE(third.told(QStringLiteral("message box: Brindlemark is already running!")));
     EXPECT_EQ(third.terminate(), 1);
+    EXPECT_FALSE(third.hasTold(QStringLiteral("main window shown")));
     EXPECT_TRUE(QFile::exists(socket)); // the third removed nobody's socket
 
-    // Another runtime folder is another session: that copy starts.
-    bmtest::TempFolder otherRuntime;
-    Copy elsewhere(programEnvironment(home, otherRuntime.path()), {});
-    ASSERT_TRUE(waitForFile(otherRuntime.file(QStringLiteral("brindlemark")), true));
-    QTest::qWait(4000);
-    ASSERT_TRUE(elsewhere.running());
+    EXPECT_TRUE(elsewhere.told(answeringOn(otherRuntime.file(QStringLiteral("brindlemark")))));
+    EXPECT_TRUE(elsewhere.told(QStringLiteral("main window shown")));
     EXPECT_EQ(elsewhere.terminate(), 0);
 }
 
@@ -116,32 +144,12 @@ TEST(ProgramTest, EveryRunningCopyCountsAndTheFirstToFindTheNameFreeAnswers)
 TEST(ProgramTest, StartsShowsItsWindowAndEndsCleanlyWhenClosed)
 {
     bmtest::TempFolder home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.file(QStringLiteral("config")));
-    env.insert(QStringLiteral("TMPDIR"), home.path());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProgram(bmtest::programDir() + QStringLiteral("/brindlemark"));
-    program.start();
-    ASSERT_TRUE(program.waitForStarted(10000));
-
-    // The window shows after the splash's three seconds; the socket that
-    // refuses a second copy is there from the start.
-    const QString settingsFile = home.file(QStringLiteral("config/Tarvelon/Brindlemark.ini"));
-    QTest::qWait(4500);
-    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().constData();
-
-    ASSERT_GT(program.processId(), 0);
-    ::kill(pid_t(program.processId()), SIGTERM);
-    ASSERT_TRUE(program.waitForFinished(10000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    Copy program(programEnvironment(home, home.path()), {});
+    // The window shows after the splash's three seconds.
+    ASSERT_TRUE(program.told(QStringLiteral("main window shown")));
+    EXPECT_EQ(program.terminate(), 0);
     // Closing the main window saved where it was.
-    QSettings settings(settingsFile, QSettings::IniFormat);
+    QSettings settings(home.file(QStringLiteral("config/Tarvelon/Brindlemark.ini")), QSettings::IniFormat);
     EXPECT_TRUE(settings.contains(QStringLiteral("Pref/windowstate")));
     EXPECT_TRUE(settings.contains(QStringLiteral("Pref/width")));
 }

@@ -1,6 +1,6 @@
+#include "ScriptedPrompts.h"
 #include "common/HelpViewer.h"
 #include "common/ProgramEnv.h"
-#include "common/ScriptedPrompts.h"
 #include "common/clsSystem.h"
 
 #include "StandInPrograms.h"

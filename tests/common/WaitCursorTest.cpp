@@ -1,5 +1,5 @@
 #include "common/WaitCursor.h"
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 

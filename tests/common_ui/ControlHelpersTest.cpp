@@ -1,4 +1,4 @@
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "common/ui/EditEnabledControl.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"

@@ -1,6 +1,6 @@
 #include "../common/LocaleScope.h"
+#include "ScriptedPrompts.h"
 #include "common/Clock.h"
-#include "common/ScriptedPrompts.h"
 #include "common/ui/FindTarget.h"
 #include "common/ui/frmCalendar.h"
 #include "common/ui/frmFind.h"

@@ -1,5 +1,5 @@
 #include "common/ui/FolderDialog.h"
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "common/ui/WidgetPrompts.h"
 
 #include "TestSupport.h"

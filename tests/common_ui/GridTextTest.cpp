@@ -1,7 +1,7 @@
 #include "../common/LocaleScope.h"
 #include "RecordingSurface.h"
+#include "ScriptedPrompts.h"
 #include "common/GridCsv.h"
-#include "common/ScriptedPrompts.h"
 #include "common/ShellRunner.h"
 #include "common/clsSystem.h"
 #include "common/ui/WidgetPrompts.h"

@@ -1,6 +1,6 @@
 #include "ReadBack.h"
 #include "RecordingSurface.h"
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
 

@@ -1,6 +1,6 @@
+#include "ScriptedPrompts.h"
 #include "common/HelpViewer.h"
 #include "common/MailSender.h"
-#include "common/ScriptedPrompts.h"
 #include "common/SettingsFile.h"
 #include "common/ShellRunner.h"
 #include "common/clsSystem.h"

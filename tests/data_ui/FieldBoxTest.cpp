@@ -2,7 +2,7 @@
 #include "TestSupport.h"
 #include "WhenModal.h"
 
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "common/ui/ListRenameDelegate.h"
 #include "common/ui/WidgetPrompts.h"
 #include "data/ui/FieldBox.h"

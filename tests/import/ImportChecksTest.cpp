@@ -1,7 +1,7 @@
 #include "DataFixture.h"
 #include "ImportTestSupport.h"
 
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "import/ImportFileReader.h"
 #include "import/clsImportColDef.h"
 #include "import/clsImportData.h"

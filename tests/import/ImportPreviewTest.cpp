@@ -1,4 +1,4 @@
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "common/clsSystem.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmProgress.h"

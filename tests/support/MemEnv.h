@@ -2,6 +2,7 @@
 
 #include "xbase/Env.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +29,11 @@ public:
     xbase::Status remove(const std::string& path) override;
     bool exists(const std::string& path) override { return m_files.count(path) != 0; }
     void sleepMillis(int) override {}
+    // A clock that stands still until a test moves it.
+    int64_t nowMillis() override { return m_now; }
+    void advanceMillis(int64_t ms) { m_now += ms; }
 
 private:
     std::map<std::string, std::shared_ptr<Bytes>> m_files;
+    int64_t m_now = 0;
 };

@@ -5,8 +5,6 @@
 #include "xbase/IndexC4.h"
 #include "xbase/RecordCache.h"
 
-#include <chrono>
-#include <thread>
 #include <unistd.h>
 
 using xbase::Table;
@@ -18,9 +16,12 @@ constexpr size_t kRecordLength = 1 + 3 * 250 + 240 + 8; // several read-ahead bl
 
 // A shared table of kRecords long records, NAME "r1".."r200" and NUM 1..200,
 // with a tag on NUM; the reader is m_engine's handle, the writer a handle of
-// an engine of its own, as another program's would be.
+// an engine of its own, as another program's would be. The reader's engine
+// tells time by m_clock.
 class ReadAhead : public XbaseFixture {
 protected:
+    ReadAhead() : XbaseFixture(ClockByHand{}) {}
+
     void SetUp() override
     {
         m_engine.settings().exclusive = true;
@@ -123,7 +124,7 @@ TEST_F(ReadAhead, ARecordAnotherProcessChangedIsSeenAfterALockAFreshTopAGoOrAWhi
     EXPECT_EQ(name(m_reader), "five");
 
     change(6, "six");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2 * xbase::RecordCache::kMaxAgeMs + 10));
+    m_clock.advanceMillis(xbase::RecordCache::kMaxAgeMs);
     XB_ASSERT_OK(m_reader->skip(1));
     EXPECT_EQ(name(m_reader), "six");
 }

@@ -6,9 +6,7 @@
 #include "xbase/RecordCache.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 using xbase::FileMap;
@@ -42,6 +40,8 @@ std::string mapsName(const ::testing::TestParamInfo<Maps>& info)
 // cut of the file.
 class SharedWalk : public XbaseFixture, public ::testing::WithParamInterface<Maps> {
 protected:
+    SharedWalk() : XbaseFixture(ClockByHand{}) {}
+
     void SetUp() override
     {
         m_budget = FileMap::budget();
@@ -114,10 +114,8 @@ protected:
         ::close(fd);
     }
 
-    static void waitFreshness()
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(xbase::RecordCache::kMaxAgeMs + 15));
-    }
+    // The handle's engine tells time by m_clock.
+    void waitFreshness() { m_clock.advanceMillis(xbase::RecordCache::kMaxAgeMs); }
 
     size_t m_budget = 0;
     size_t m_headerLength = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HandClockEnv.h"
 #include "TestSupport.h"
 #include "xbase/Engine.h"
 #include "xbase/Table.h"
@@ -13,6 +14,12 @@
 // make a table, reopen it, and damage its files on purpose.
 class XbaseFixture : public ::testing::Test {
 protected:
+    XbaseFixture() = default;
+    // With an engine on m_clock: what it trusts for a while ages only as
+    // the test moves the clock.
+    struct ClockByHand {};
+    explicit XbaseFixture(ClockByHand) : m_engine(&m_clock) {}
+
     std::string path(const std::string& name) const { return m_dir.fileStd(QString::fromStdString(name)); }
 
     // Creates `name` with the given fields ("NAME:C:20", "AMOUNT:N:10:2", ...).
@@ -36,6 +43,7 @@ protected:
     size_t fileSize(const std::string& name) const { return readFile(name).size(); }
 
     bmtest::TempFolder m_dir;
+    HandClockEnv m_clock;
     xbase::Engine m_engine;
 };
 

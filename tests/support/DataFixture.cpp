@@ -14,14 +14,7 @@
 
 namespace bmtest {
 
-QString templatesDir()
-{
-#ifdef BM_TEST_PROGRAM_DIR
-    if (qEnvironmentVariableIsEmpty("BM_PROGRAM_DIR"))
-        qputenv("BM_PROGRAM_DIR", BM_TEST_PROGRAM_DIR);
-#endif
-    return programDir();
-}
+QString templatesDir() { return programDir(); }
 
 bool makeDatabase(const QString& folder)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ScriptedPrompts.h"
+#include "ScriptedPrompts.h"
 #include "common/SettingsFile.h"
 #include "data/DbWindows.h"
 #include "data/ui/clsDBUtil.h"

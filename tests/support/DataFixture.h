@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BlankRow.h"
+#include "ScriptedPrompts.h"
 #include "TestSupport.h"
-#include "common/ScriptedPrompts.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
 
@@ -28,8 +28,8 @@ inline void PrintTo(const DbListRow& row, std::ostream* os)
 
 namespace bmtest {
 
-// The program folder with the shipped templates (BM_PROGRAM_DIR, else the
-// build's, which then also goes into BM_PROGRAM_DIR for the code under test).
+// The program folder with the shipped templates (BM_PROGRAM_DIR, which the
+// test mains point at the build's unless it names another).
 QString templatesDir();
 
 // Copies the 28 shipped templates into `folder` under their table file

@@ -1,0 +1,3 @@
+#include "common/ProgramLog.h"
+
+Q_LOGGING_CATEGORY(programLog, "brindlemark.program", QtWarningMsg)
