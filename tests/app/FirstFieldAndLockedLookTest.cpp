@@ -3,6 +3,8 @@
 #include "app/frmUser.h"
 #include "issues/frmIssueAction.h"
 
+#include "FaceColour.h"
+
 #include <QImage>
 #include <QListWidget>
 
@@ -13,20 +15,6 @@ namespace {
 const QColor kLightYellow(0xFF, 0xFF, 0xC0);
 
 QImage look(QWidget* w) { return w->grab().toImage(); }
-
-// The colour that most of the control's inside is painted in (its frame
-// left out): what the user sees as its face.
-QColor faceColour(QWidget* w)
-{
-    const QImage image = look(w);
-    std::map<QRgb, int> counts;
-    for (int y = 3; y < image.height() - 3; ++y)
-        for (int x = 3; x < image.width() - 3; ++x)
-            ++counts[image.pixel(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? QColor() : QColor(most->first);
-}
 
 // The darkest grey of the middle of a button, where its icon stands.
 int darkestOfIcon(QPushButton* button)
@@ -239,7 +227,7 @@ TEST_F(FirstFieldAndLockedLookTest, TheIssueActionOpensOnItsDateAndItsCalendarFo
             shown = focusShows(d->txtDate);
             darkest[m.changes] = darkestOfIcon(d->cmdCalendar);
             EXPECT_EQ(d->cmdCalendar->isEnabled(), m.changes);
-            EXPECT_EQ(faceColour(d->cboAction) == kLightYellow, !m.changes);
+            EXPECT_EQ(bmtest::faceColour(d->cboAction) == kLightYellow, !m.changes);
             if (m.changes) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
                 QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
@@ -290,7 +278,7 @@ TEST_F(FirstFieldAndLockedLookTest, LockedCombosPaintLightYellowInViewModeAndAsU
             ASSERT_NE(combos[name], nullptr) << name.toStdString();
         }
         for (const auto& [name, cbo] : combos)
-            EXPECT_EQ(faceColour(cbo), kLightYellow) << name.toStdString() << " in view mode";
+            EXPECT_EQ(bmtest::faceColour(cbo), kLightYellow) << name.toStdString() << " in view mode";
 
         form->lblEdit->click();
         ASSERT_TRUE(form->EM->InEditMode());
@@ -301,8 +289,8 @@ TEST_F(FirstFieldAndLockedLookTest, LockedCombosPaintLightYellowInViewModeAndAsU
             plain.addItem(cbo->currentText());
             plain.setGeometry(cbo->geometry());
             plain.show();
-            EXPECT_EQ(faceColour(cbo), faceColour(&plain)) << name.toStdString() << " in edit mode";
-            EXPECT_NE(faceColour(cbo), kLightYellow) << name.toStdString() << " in edit mode";
+            EXPECT_EQ(bmtest::faceColour(cbo), bmtest::faceColour(&plain)) << name.toStdString() << " in edit mode";
+            EXPECT_NE(bmtest::faceColour(cbo), kLightYellow) << name.toStdString() << " in edit mode";
         }
         m_prompts.button(MsgAnswer::Yes);
         m_main.closeChildren();

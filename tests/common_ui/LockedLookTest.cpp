@@ -3,8 +3,10 @@
 #include "common/ui/ObjectTag.h"
 #include "common/ui/clsSystemUI.h"
 
+#include "FaceColour.h"
 #include <QApplication>
 #include <QComboBox>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,20 +23,6 @@
 namespace {
 
 const QColor kLightYellow(0xFF, 0xFF, 0xC0);
-
-// The colour most of the widget's inside is painted in (its frame left
-// out): what the user sees as its face.
-QColor faceColour(QWidget* w)
-{
-    const QImage image = w->grab().toImage();
-    std::map<QRgb, int> counts;
-    for (int y = 3; y < image.height() - 3; ++y)
-        for (int x = 3; x < image.width() - 3; ++x)
-            ++counts[image.pixel(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? QColor() : QColor(most->first);
-}
 
 // The application's style for the time of a test.
 class StyleOverride {
@@ -77,10 +65,10 @@ TEST(LockedLook, ALockedComboBoxPaintsLightYellowAndUnlockedAsANeverLockedOne)
             window.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
             other->setFocus();
-            const QColor usual = faceColour(never);
+            const QColor usual = bmtest::faceColour(never);
 
             SysUI().LockControls(&window, true, QStringLiteral("E"));
-            EXPECT_EQ(faceColour(cbo), kLightYellow);
+            EXPECT_EQ(bmtest::faceColour(cbo), kLightYellow);
             EXPECT_TRUE(lockedForViewing(cbo));
             if (!editable) {
                 // As a button it showed its focus; as a text box, locked, too.
@@ -91,10 +79,10 @@ TEST(LockedLook, ALockedComboBoxPaintsLightYellowAndUnlockedAsANeverLockedOne)
             }
 
             SysUI().LockControls(&window, false, QStringLiteral("E"));
-            EXPECT_EQ(faceColour(cbo), usual);
+            EXPECT_EQ(bmtest::faceColour(cbo), usual);
             EXPECT_FALSE(lockedForViewing(cbo));
             SysUI().LockControls(&window, true, QStringLiteral("E"));
-            EXPECT_EQ(faceColour(cbo), kLightYellow) << "locked again";
+            EXPECT_EQ(bmtest::faceColour(cbo), kLightYellow) << "locked again";
         }
     }
 }
