@@ -2,15 +2,13 @@
 
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/YieldPacer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QMimeDatabase>
 #include <QTreeWidget>
 
 namespace {
-
-constexpr int kRowsBetweenRepaints = 20;
 
 QStringList fileRow(const QFileInfo& entry, const QMimeDatabase& types)
 {
@@ -29,16 +27,13 @@ void clsSystemUI::LvGetFileList(QTreeWidget* lv, const QString& folder) const
         const QMimeDatabase types;
         const QFileInfoList entries = QDir(folder).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-        int added = 0;
+        YieldPacer pacer;
         for (const QFileInfo& entry : entries) {
             // The key keeps the name as stored, for opening the file again.
             auto* item = new QTreeWidgetItem(fileRow(entry, types));
             lvSetItemKey(item, entry.fileName());
             lv->addTopLevelItem(item);
-            if (++added % kRowsBetweenRepaints == 0) {
-                lv->viewport()->repaint();
-                QCoreApplication::processEvents();
-            }
+            pacer.yieldIfDue();
         }
     }
 }

@@ -6,8 +6,8 @@
 #include "common/Win1252.h"
 #include "common/clsSystem.h"
 #include "common/ui/PrintSurface.h"
+#include "common/ui/YieldPacer.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSaveFile>
@@ -47,7 +47,7 @@ void clsSystemUI::SaveGrid(QTableView* grid, int firstRow, int firstColumn, int 
     if (!Sys().GetFilename(fileName, QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv"), FileDlgFlag::SaveAs,
                            QStringLiteral("Save As..."), true, QStringLiteral("csv")))
         return;
-    QCoreApplication::processEvents();
+    YieldPacer::serveEvents();
     WaitCursor busy;
     // Written whole or not at all: the lines go to a temporary file that
     // takes the name, and replaces an earlier file, only once the last line

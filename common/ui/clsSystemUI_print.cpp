@@ -7,9 +7,9 @@
 #include "common/ui/PrintLayout.h"
 #include "common/ui/PrintSurface.h"
 #include "common/ui/WindowRegistry.h"
+#include "common/ui/YieldPacer.h"
 #include "common/ui/frmRptOption.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -136,7 +136,7 @@ void clsSystemUI::GridPrint(QTableView* grid, const QString& title, const QStrin
     if (!Prompts().execDialog(&dialog) || !dialog.m_bOK)
         return;
     const QPointer<QTableView> alive(grid);
-    QCoreApplication::processEvents();
+    YieldPacer::serveEvents();
     if (!alive)
         return;
     GridPrintJob job;

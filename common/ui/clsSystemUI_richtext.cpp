@@ -8,9 +8,9 @@
 #include "common/clsSystem.h"
 #include "common/ui/PrintLayout.h"
 #include "common/ui/PrintSurface.h"
+#include "common/ui/YieldPacer.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -79,7 +79,7 @@ void clsSystemUI::RTBPrint_GetPrinter(QTextEdit* rtb, const QString& title) cons
     int copies = 0;
     if (!SetPrinter(copies))
         return;
-    QCoreApplication::processEvents();
+    YieldPacer::serveEvents();
     for (int i = 0; i < std::max(1, copies); ++i)
         RTBPrint(rtb, kRichTextMargin, kRichTextMargin, kRichTextMargin, kRichTextMargin, title);
 }
