@@ -4,6 +4,7 @@
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
 #include "common/ui/AccessibleNames.h"
+#include "common/ui/FirstField.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/clsSystemUI.h"
 #include "data/clsDB.h"
@@ -79,6 +80,10 @@ frmLookupCustomer::frmLookupCustomer(QWidget* parent) : QDialog(parent)
     connect(CancelButton, &QPushButton::clicked, this, &frmLookupCustomer::CancelButton_Click);
 
     Form_Load();
+    // The remembered type is chosen already: what the user types at once is
+    // the text to search for, in place of the one remembered.
+    txtSearch->selectAll();
+    focusShown(txtSearch);
 }
 
 void frmLookupCustomer::Form_Load()

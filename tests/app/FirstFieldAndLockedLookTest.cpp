@@ -342,7 +342,8 @@ TEST_F(FirstFieldAndLockedLookTest, CalendarButtonsAreDisabledAndLookItInViewMod
 
 // Every window a user opens from the main window has the focus on its first
 // field: the first box of a form, the list of a list window, the first
-// control of a step or page.
+// control of a step or page; Lookup Customer, whose type is remembered, on
+// the text to search for.
 TEST_F(FirstFieldAndLockedLookTest, EveryWindowOpensWithTheFocusOnItsFirstField)
 {
     using FirstOf = std::function<QWidget*(QWidget*)>;
@@ -368,7 +369,7 @@ TEST_F(FirstFieldAndLockedLookTest, EveryWindowOpensWithTheFocusOnItsFirstField)
          [](QWidget* w) -> QWidget* { return dynamic_cast<frmDataImport*>(w)->grdImport; }},
         {QStringLiteral("frmWelcome"), named("txtDatabase")},
         {QStringLiteral("Lookup Customer"),
-         [](QWidget* w) -> QWidget* { return dynamic_cast<frmLookupCustomer*>(w)->cboType; }},
+         [](QWidget* w) -> QWidget* { return dynamic_cast<frmLookupCustomer*>(w)->txtSearch; }},
         {QStringLiteral("Search Issues"), named("txtSearch")},
         {QStringLiteral("frmEditIssueTemplates"), named("lv")},
         {QStringLiteral("frmSelectIssueTemplate"), named("lv")},

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -165,6 +166,51 @@ TEST_F(LookupCustomerTest, CancelStoresNothing)
     EXPECT_FALSE(dialog.OKPressed());
     EXPECT_EQ(GetPrefString(QStringLiteral("LastCustSearchType")), QStringLiteral("1"));
     EXPECT_EQ(GetPrefString(QStringLiteral("LastCustSearchStr")), QStringLiteral("Old"));
+}
+
+// Opened from the View menu, the dialog takes what is typed at once into
+// Search String, in place of the text remembered, with the remembered type
+// chosen; Tab follows the layout from top to bottom and left to right, and
+// from Cancel back round to the list.
+TEST_F(LookupCustomerTest, TypingGoesIntoTheSearchStringAndTabFollowsTheLayout)
+{
+    SavePrefString(QStringLiteral("LastCustSearchType"), QStringLiteral("2"));
+    SavePrefString(QStringLiteral("LastCustSearchStr"), QStringLiteral("Miller"));
+    QString focusedFirst;
+    QString typed;
+    QStringList stops;
+    whenModal<frmLookupCustomer>([&](frmLookupCustomer* d) {
+        d->activateWindow();
+        (void)QTest::qWaitForWindowActive(d);
+        const auto focused = [d] {
+            const std::pair<QWidget*, const char*> names[] = {{d->cboType, "Search Type"},
+                                                              {d->txtSearch, "Search String"},
+                                                              {d->cmdClear, "Clear"},
+                                                              {d->OKButton, "Search"},
+                                                              {d->CancelButton, "Cancel"}};
+            for (const auto& [control, name] : names) {
+                if (d->focusWidget() == control)
+                    return QString::fromLatin1(name);
+            }
+            return d->focusWidget() ? QString::fromLatin1(d->focusWidget()->metaObject()->className()) : QString();
+        };
+        focusedFirst = focused();
+        QTest::keyClicks(d->focusWidget(), QStringLiteral("Acme"));
+        typed = d->txtSearch->text();
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+            stops.append(focused());
+        }
+        d->OKButton->click();
+    });
+    m_main.LookupCustomer();
+    EXPECT_EQ(focusedFirst.toStdString(), "Search String");
+    EXPECT_EQ(typed.toStdString(), "Acme");
+    EXPECT_EQ(stops.join(QStringLiteral(", ")).toStdString(),
+              "Clear, Search, Cancel, Search Type, Search String, Clear");
+    EXPECT_EQ(GetPrefString(QStringLiteral("LastCustSearchStr")).toStdString(), "Acme");
+    EXPECT_EQ(GetPrefString(QStringLiteral("LastCustSearchType")).toStdString(), "2");
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('|')).toStdString();
 }
 
 // The View menu's command: a customer identifier opens that customer, any
