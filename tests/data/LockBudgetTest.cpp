@@ -194,6 +194,30 @@ TEST_F(LockBudgetTest, ASaveBesideAStoppedLockHolderGivesUpWithinTheBudgetAndLat
     d4close(cust);
 }
 
+// The waits of one save end together within one budget from its start (its
+// identifier's wait and its append's alike): a save that waited most of the
+// budget for the identifiers' journal lock gives up on a stopped holder of
+// the customers' append lock when that budget is spent, not a budget later.
+TEST_F(LockBudgetTest, TheWaitsOfOneSaveEndTogetherWithinOneBudget)
+{
+    const milliseconds budget(3000);
+    const milliseconds journalLetGoAfter(2500);
+    m_db.CBEngine()->settings().lockBudgetMs = int(budget.count());
+    const QString customers = m_db.CustomerTable();
+    const auto before = filesOf(customers);
+    StoppedProcess append(holdingLock(customers, xbase::Table::kHeaderLockOffset), budget + kWatchdog);
+    ASSERT_TRUE(append.stopped());
+    StoppedProcess journal(holdingLock(m_db.LastIDTable(), xbase::Journal::kLockOffset), journalLetGoAfter);
+    ASSERT_TRUE(journal.stopped());
+    const steady_clock::time_point start = steady_clock::now();
+    EXPECT_FALSE(saveCustomer(-1, QStringLiteral("Waiting Inc")));
+    const auto waited = steady_clock::now() - start;
+    EXPECT_GE(waited, budget);
+    EXPECT_LT(waited, budget + kSlack);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("RECORD LOCKED: Unable to update record!")});
+    EXPECT_EQ(filesOf(customers), before);
+}
+
 // Stops its process at the first write of the table's data file: the
 // journal then holds the save, and the append, index and journal locks are
 // held.
