@@ -22,6 +22,9 @@ qint32 clsDB::GetNextID(const QString& tableName)
         HeldTable ids(m_heldIds.get(), m_heldIds ? nullptr : OpenTable(LastIDTable()));
         if (!ids)
             return -1;
+        // Every save of the table locks its row for a moment: a writer kept
+        // from running is waited out, within the budget.
+        LockAttempts attempts(m_engine, LockAttempts::Delay::WholeBudget);
         const int remembered = ids.get() == m_heldIds.get() ? lockRememberedIdRow(ids.get(), tableName) : -1;
         if (remembered == 0) {
             result = advanceLockedId(ids.get());
@@ -181,7 +184,7 @@ bool clsDB::advanceIdPast(const QString& tableName, qint32 lastUsed)
         HeldTable ids(nullptr, OpenTable(LastIDTable()));
         if (!ids)
             return false;
-        LockAttempts attempts(m_engine);
+        LockAttempts attempts(m_engine, LockAttempts::Delay::WholeBudget);
         DATA4* t = ids.get();
         selectTag(t, "TBLNAME");
         FIELD4* tblname = needField(t, "tblname");

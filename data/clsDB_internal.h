@@ -63,17 +63,30 @@ QString trimBlanks(const QString& text);
 // The text up to its trailing blanks.
 QStringView withoutTrailingBlanks(const QString& text);
 
-// Lowers the engine's lock attempts to 10 and puts back the setting before.
+// Lowers the engine's lock attempts to 10 and puts back the settings before.
+// A row that a window keeps locked while its user edits it is given up after
+// the engine's delays between them, about a second. An identifier row is
+// locked by every save of its table for the moment of one write and by no
+// window: its attempts are spread over the session's lock budget, so that a
+// holder that a busy machine keeps from running is waited out as the append
+// lock is, and only one that keeps it (a program stopped in the middle of a
+// save) refuses the write, within the budget. The engine takes the lock as
+// soon as it frees, whatever the delay.
 class LockAttempts {
 public:
-    explicit LockAttempts(CODE4* engine);
+    enum class Delay {
+        Engine,      // the engine's delay (a row a window may keep)
+        WholeBudget, // the attempts cover the session's lock budget
+    };
+    explicit LockAttempts(CODE4* engine, Delay delay = Delay::Engine);
     ~LockAttempts();
     LockAttempts(const LockAttempts&) = delete;
     LockAttempts& operator=(const LockAttempts&) = delete;
 
 private:
     CODE4* m_engine;
-    int m_before;
+    int m_attemptsBefore;
+    int m_delayBefore;
 };
 
 // The lock waits of one operation that writes (a save, an identifier, a
