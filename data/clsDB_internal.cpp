@@ -1,6 +1,7 @@
 #include "data/clsDB_internal.h"
 
 #include "common/Win1252.h"
+#include "common/clsSystem.h"
 #include "data/Schema.h"
 
 #include <algorithm>
@@ -137,6 +138,14 @@ LockBudget::LockBudget(CODE4* engine) : m_engine(engine)
 }
 
 bool LockBudget::refused() const { return m_engine && m_engine->locksRefused() != m_refusedBefore; }
+
+void WriteFault::tell(const QString& locked, const QString& label, int style) const
+{
+    if (refused)
+        MsgBox(locked, style);
+    else
+        Sys().ShowError(label, error);
+}
 
 } // namespace dbdetail
 

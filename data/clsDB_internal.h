@@ -2,6 +2,7 @@
 
 // Shared by the files of clsDB only.
 
+#include "common/PromptService.h"
 #include "common/RunError.h"
 #include "data/HeldTable.h"
 #include "data/RecColl.h"
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace Schema {
 struct RecordType;
@@ -109,6 +112,32 @@ private:
     uint64_t m_refusedBefore = 0;
     std::optional<xbase::LockDeadline> m_deadline;
 };
+
+// The fault that ended an operation that writes (writeWithinBudget).
+struct WriteFault {
+    // A lock that another user kept through the session's budget refused it.
+    bool refused = false;
+    RunError error;
+
+    // Tells the user: `locked` in a message box of `style` when a lock
+    // refused the write, the fault under `label` otherwise.
+    void tell(const QString& locked, const QString& label, int style = MsgStyle::Critical) const;
+};
+
+// One operation that writes: `body` runs within one lock budget
+// (LockBudget), and a fault it raises ends the operation with what `failed`
+// makes of it (a WriteFault): the body's undoing, the message and the
+// result.
+template <typename Body, typename Failed>
+auto writeWithinBudget(CODE4* engine, Body&& body, Failed&& failed) -> std::invoke_result_t<Body>
+{
+    LockBudget budget(engine);
+    try {
+        return std::forward<Body>(body)();
+    } catch (const Fault& f) {
+        return std::forward<Failed>(failed)(WriteFault{budget.refused(), f.error});
+    }
+}
 
 } // namespace dbdetail
 
