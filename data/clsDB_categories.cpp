@@ -26,38 +26,36 @@ qint32 clsDB::appendNamedRow(DATA4* handle, const QString& tableFile, const char
 {
     if (text.isEmpty() || !handle)
         return -1;
-    qint32 result = -1;
-    LockBudget budget(m_engine);
-    try {
-        const qint32 id = GetNextID(tableFile);
-        if (id <= 0)
-            return -1;
-        check(m_engine, d4appendStartVB(handle, 0));
-        check(m_engine, d4blank(handle));
-        check(m_engine, f4assignDouble(needField(handle, "rowid"), id));
-        if (type)
-            check(m_engine, f4assignDouble(needField(handle, "type"), *type));
-        assignText(needField(handle, textField), text);
-        m_lastResult = d4append(handle);
-        if (m_lastResult != 0) {
-            // A row that never reached the file has no identifier to hand out.
+    return writeWithinBudget(
+        m_engine,
+        [&]() -> qint32 {
+            const qint32 id = GetNextID(tableFile);
+            if (id <= 0)
+                return -1;
+            check(m_engine, d4appendStartVB(handle, 0));
+            check(m_engine, d4blank(handle));
+            check(m_engine, f4assignDouble(needField(handle, "rowid"), id));
+            if (type)
+                check(m_engine, f4assignDouble(needField(handle, "type"), *type));
+            assignText(needField(handle, textField), text);
+            m_lastResult = d4append(handle);
+            if (m_lastResult != 0) {
+                // A row that never reached the file has no identifier to hand out.
+                (void)handle->discardChanges();
+                check(m_engine, m_lastResult);
+                MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);
+                return -1;
+            }
+            m_lastResult = check(m_engine, d4flush(handle));
+            m_lastResult = check(m_engine, d4unlock(handle));
+            return id;
+        },
+        [&](const WriteFault& f) -> qint32 {
             (void)handle->discardChanges();
-            check(m_engine, m_lastResult);
-            MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);
+            (void)d4unlock(handle);
+            f.tell(DbMsg::recordLockedUpdate(), errorLabel);
             return -1;
-        }
-        m_lastResult = check(m_engine, d4flush(handle));
-        m_lastResult = check(m_engine, d4unlock(handle));
-        result = id;
-    } catch (const Fault& f) {
-        (void)handle->discardChanges();
-        (void)d4unlock(handle);
-        if (budget.refused())
-            MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);
-        else
-            Sys().ShowError(errorLabel, f.error);
-    }
-    return result;
+        });
 }
 
 clsDB::ItemWrite clsDB::UpdateItemText(DATA4* table, const QString& keyField, const QString& textField, qint32 rowid,
@@ -65,24 +63,27 @@ clsDB::ItemWrite clsDB::UpdateItemText(DATA4* table, const QString& keyField, co
 {
     if (!table)
         return ItemWrite::Failed;
-    LockBudget budget(m_engine);
-    try {
-        // Like every other write: a row another user keeps locked is given
-        // up after the database's few attempts, not waited for without end.
-        LockAttempts attempts(m_engine);
-        selectTag(table, keyField);
-        m_lastResult = check(m_engine, d4seekDouble(table, rowid));
-        if (m_lastResult != 0)
-            return ItemWrite::NotFound;
-        if (changeLocked(table, [&] { assignText(needField(table, textField), text); }) == C4_LOCKED)
-            return ItemWrite::Locked;
-    } catch (const Fault& f) {
-        if (budget.refused())
-            return ItemWrite::Locked; // the journal or index lock, kept through the budget
-        error = f.error;
-        return ItemWrite::Failed;
-    }
-    return ItemWrite::Written;
+    return writeWithinBudget(
+        m_engine,
+        [&] {
+            // Like every other write: a row another user keeps locked is
+            // given up after the database's few attempts, not waited for
+            // without end.
+            LockAttempts attempts(m_engine);
+            selectTag(table, keyField);
+            m_lastResult = check(m_engine, d4seekDouble(table, rowid));
+            if (m_lastResult != 0)
+                return ItemWrite::NotFound;
+            if (changeLocked(table, [&] { assignText(needField(table, textField), text); }) == C4_LOCKED)
+                return ItemWrite::Locked;
+            return ItemWrite::Written;
+        },
+        [&](const WriteFault& f) {
+            if (f.refused)
+                return ItemWrite::Locked; // the journal or index lock, kept through the budget
+            error = f.error;
+            return ItemWrite::Failed;
+        });
 }
 
 bool clsDB::UpdateListItem(DATA4* table, const QString& tableFile, const QString& keyField, const QString& textField,

@@ -81,57 +81,49 @@ int clsDB::changeLocked(DATA4* table, const std::function<void()>& change)
 
 bool clsDB::DeleteRecord(qint32 rowid, const QString& path, DATA4* handle)
 {
-    bool result = false;
-    LockBudget budget(m_engine);
-    try {
-        HeldTable table(handle, handle ? nullptr : OpenTable(path));
-        if (!table)
+    return writeWithinBudget(
+        m_engine,
+        [&] {
+            HeldTable table(handle, handle ? nullptr : OpenTable(path));
+            if (!table)
+                return false;
+            LockAttempts attempts(m_engine);
+            selectTag(table.get(), "rowid");
+            m_lastResult = check(m_engine, d4seekDouble(table.get(), rowid));
+            if (m_lastResult != 0)
+                return true; // nothing to delete
+            return deleteLocked(table.get(), path, QString::number(rowid)) == 0;
+        },
+        [&](const WriteFault& f) {
+            // Another user kept a lock of the table through the session's
+            // budget: the row stays.
+            f.tell(DbMsg::recordLockedDelete(path, QString::number(rowid)), QStringLiteral("clsDB_DeleteRecord"));
             return false;
-        LockAttempts attempts(m_engine);
-        selectTag(table.get(), "rowid");
-        m_lastResult = check(m_engine, d4seekDouble(table.get(), rowid));
-        if (m_lastResult != 0)
-            result = true; // nothing to delete
-        else
-            result = deleteLocked(table.get(), path, QString::number(rowid)) == 0;
-    } catch (const Fault& f) {
-        // Another user kept a lock of the table through the session's
-        // budget: the row stays.
-        if (budget.refused())
-            MsgBox(DbMsg::recordLockedDelete(path, QString::number(rowid)), MsgStyle::Critical);
-        else
-            Sys().ShowError(QStringLiteral("clsDB_DeleteRecord"), f.error);
-    }
-    return result;
+        });
 }
 
 bool clsDB::DeleteAllRecords(qint32 key, const QString& path, const QString& tag, DATA4* handle)
 {
-    bool result = false;
-    LockBudget budget(m_engine);
-    try {
-        HeldTable table(handle, handle ? nullptr : OpenTable(path));
-        if (!table)
-            return false;
-        LockAttempts attempts(m_engine);
-        selectTag(table.get(), tag);
-        result = true;
-        // A row that stays locked would be found again at once: it is
-        // reported once and ends the deletion.
-        while (check(m_engine, d4seekDouble(table.get(), key)) == 0) {
-            if (deleteLocked(table.get(), path, QString::number(key)) == C4_LOCKED) {
-                result = false;
-                break;
+    return writeWithinBudget(
+        m_engine,
+        [&] {
+            HeldTable table(handle, handle ? nullptr : OpenTable(path));
+            if (!table)
+                return false;
+            LockAttempts attempts(m_engine);
+            selectTag(table.get(), tag);
+            // A row that stays locked would be found again at once: it is
+            // reported once and ends the deletion.
+            while (check(m_engine, d4seekDouble(table.get(), key)) == 0) {
+                if (deleteLocked(table.get(), path, QString::number(key)) == C4_LOCKED)
+                    return false;
             }
-        }
-    } catch (const Fault& f) {
-        result = false;
-        if (budget.refused())
-            MsgBox(DbMsg::recordLockedDelete(path, QString::number(key)), MsgStyle::Critical);
-        else
-            Sys().ShowError(QStringLiteral("clsDB_DeleteAllRecords"), f.error);
-    }
-    return result;
+            return true;
+        },
+        [&](const WriteFault& f) {
+            f.tell(DbMsg::recordLockedDelete(path, QString::number(key)), QStringLiteral("clsDB_DeleteAllRecords"));
+            return false;
+        });
 }
 
 // Locks the issue's row, then each of its actions: 0 for a row that is not
@@ -162,39 +154,39 @@ bool clsDB::lockIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions, 
 
 bool clsDB::deleteIssueWithActions(qint32 issueId, DATA4* issues, DATA4* actions)
 {
-    bool result = false;
-    LockBudget budget(m_engine);
-    try {
-        LockAttempts attempts(m_engine);
-        long issueRecord = 0;
-        QList<long> actionRecords;
-        // An issue never loses its row while actions of it stay, nor the
-        // other way round: nothing is deleted until every row is held.
-        if (lockIssueWithActions(issueId, issues, actions, issueRecord, actionRecords)) {
-            for (const long record : std::as_const(actionRecords)) {
-                check(m_engine, d4go(actions, record));
-                check(m_engine, d4delete(actions));
+    return writeWithinBudget(
+        m_engine,
+        [&] {
+            LockAttempts attempts(m_engine);
+            long issueRecord = 0;
+            QList<long> actionRecords;
+            bool result = false;
+            // An issue never loses its row while actions of it stay, nor the
+            // other way round: nothing is deleted until every row is held.
+            if (lockIssueWithActions(issueId, issues, actions, issueRecord, actionRecords)) {
+                for (const long record : std::as_const(actionRecords)) {
+                    check(m_engine, d4go(actions, record));
+                    check(m_engine, d4delete(actions));
+                }
+                if (issueRecord > 0) {
+                    check(m_engine, d4go(issues, issueRecord));
+                    check(m_engine, d4delete(issues));
+                }
+                result = true;
             }
-            if (issueRecord > 0) {
-                check(m_engine, d4go(issues, issueRecord));
-                check(m_engine, d4delete(issues));
+            m_lastResult = check(m_engine, d4unlock(actions));
+            m_lastResult = check(m_engine, d4unlock(issues));
+            return result;
+        },
+        [&](const WriteFault& f) {
+            for (DATA4* table : {actions, issues}) {
+                (void)table->discardChanges();
+                (void)d4unlock(table);
             }
-            result = true;
-        }
-        m_lastResult = check(m_engine, d4unlock(actions));
-        m_lastResult = check(m_engine, d4unlock(issues));
-    } catch (const Fault& f) {
-        for (DATA4* table : {actions, issues}) {
-            (void)table->discardChanges();
-            (void)d4unlock(table);
-        }
-        if (budget.refused())
-            MsgBox(DbMsg::recordLockedDelete(IssuesTable(), QString::number(issueId)), MsgStyle::Critical);
-        else
-            Sys().ShowError(QStringLiteral("clsDB_deleteIssueWithActions"), f.error);
-        result = false;
-    }
-    return result;
+            f.tell(DbMsg::recordLockedDelete(IssuesTable(), QString::number(issueId)),
+                   QStringLiteral("clsDB_deleteIssueWithActions"));
+            return false;
+        });
 }
 
 bool clsDB::DeleteIssue(qint32 issueId)

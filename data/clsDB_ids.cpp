@@ -12,45 +12,47 @@ using namespace dbdetail;
 
 qint32 clsDB::GetNextID(const QString& tableName)
 {
-    qint32 result = -1;
-    LockBudget budget(m_engine);
-    try {
-        if (m_keepIds && !m_heldIds) {
-            m_heldIds = HeldTable(nullptr, OpenTable(LastIDTable()));
-            m_heldIdRows.clear();
-        }
-        HeldTable ids(m_heldIds.get(), m_heldIds ? nullptr : OpenTable(LastIDTable()));
-        if (!ids)
-            return -1;
-        const int remembered = ids.get() == m_heldIds.get() ? lockRememberedIdRow(ids.get(), tableName) : -1;
-        if (remembered == 0) {
-            result = advanceLockedId(ids.get());
-        } else if (remembered == C4_LOCKED) {
-            MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
-            result = 0;
-        } else {
-            selectTag(ids.get(), "TBLNAME");
-            m_lastResult = seekExact(ids.get(), tableName, needField(ids.get(), "tblname"));
-            if (m_lastResult == 0 && ids.get() == m_heldIds.get())
-                m_heldIdRows.insert(tableName, d4recNo(ids.get()));
-            result = m_lastResult == 0 ? advanceId(ids.get()) : createIdRow(ids.get(), tableName);
-        }
-        if (ids.close() < 0)
-            raiseEngine(m_engine, C4_ERR_IO);
-    } catch (const Fault& f) {
-        if (budget.refused()) {
+    return writeWithinBudget(
+        m_engine,
+        [&]() -> qint32 {
+            if (m_keepIds && !m_heldIds) {
+                m_heldIds = HeldTable(nullptr, OpenTable(LastIDTable()));
+                m_heldIdRows.clear();
+            }
+            HeldTable ids(m_heldIds.get(), m_heldIds ? nullptr : OpenTable(LastIDTable()));
+            if (!ids)
+                return -1;
+            // Every save of the table locks its row for a moment: a writer
+            // kept from running is waited out, within the budget.
+            LockAttempts attempts(m_engine, LockAttempts::Delay::WholeBudget);
+            qint32 result = -1;
+            const int remembered = ids.get() == m_heldIds.get() ? lockRememberedIdRow(ids.get(), tableName) : -1;
+            if (remembered == 0) {
+                result = advanceLockedId(ids.get());
+            } else if (remembered == C4_LOCKED) {
+                MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+                result = 0;
+            } else {
+                selectTag(ids.get(), "TBLNAME");
+                m_lastResult = seekExact(ids.get(), tableName, needField(ids.get(), "tblname"));
+                if (m_lastResult == 0 && ids.get() == m_heldIds.get())
+                    m_heldIdRows.insert(tableName, d4recNo(ids.get()));
+                result = m_lastResult == 0 ? advanceId(ids.get()) : createIdRow(ids.get(), tableName);
+            }
+            if (ids.close() < 0)
+                raiseEngine(m_engine, C4_ERR_IO);
+            return result;
+        },
+        [&](const WriteFault& f) -> qint32 {
             // Another user kept the table's journal or index lock through
             // the session's budget: nothing was written, the row keeps its
-            // identifier.
-            result = 0;
-            MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
-        } else {
-            result = -1;
-            KeepIdTableOpen(false); // a held table that failed is not used again
-            Sys().ShowError(QStringLiteral("clsDB_GetNextID"), f.error);
-        }
-    }
-    return result;
+            // identifier. A held table that failed otherwise is not used
+            // again.
+            if (!f.refused)
+                KeepIdTableOpen(false);
+            f.tell(DbMsg::recordLockedNextId(), QStringLiteral("clsDB_GetNextID"));
+            return f.refused ? 0 : -1;
+        });
 }
 
 void clsDB::KeepIdTableOpen(bool keep)
@@ -176,61 +178,60 @@ qint32 clsDB::peekNextId(const QString& tableName)
 
 bool clsDB::advanceIdPast(const QString& tableName, qint32 lastUsed)
 {
-    LockBudget budget(m_engine);
-    try {
-        HeldTable ids(nullptr, OpenTable(LastIDTable()));
-        if (!ids)
-            return false;
-        LockAttempts attempts(m_engine);
-        DATA4* t = ids.get();
-        selectTag(t, "TBLNAME");
-        FIELD4* tblname = needField(t, "tblname");
-        FIELD4* lastid = needField(t, "lastid");
-        AppendLock appendLock(m_engine, t);
-        if (appendLock.status().isLocked()) {
-            MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
-            return false;
-        }
-        if (!appendLock.status().isOk())
-            raise(C4_ERR_LOCK, QString::fromStdString(appendLock.status().toString()));
-        try {
-            if (seekExact(t, tableName, tblname) != 0) {
-                check(m_engine, d4appendStartVB(t, 0));
-                check(m_engine, d4blank(t));
-                assignText(tblname, tableName);
-                check(m_engine, f4assignLong(lastid, lastUsed + 1));
-                m_lastResult = check(m_engine, d4append(t));
-                if (m_lastResult == C4_LOCKED) {
-                    (void)t->discardChanges();
-                    MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
-                    return false;
-                }
-            } else {
-                appendLock.release();
-                m_lastResult = check(m_engine, d4lock(t, d4recNo(t)));
-                if (m_lastResult == C4_LOCKED) {
-                    MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
-                    return false;
-                }
-                // Read under the lock: another user may have moved it meanwhile.
-                if (f4long(lastid) <= lastUsed)
-                    check(m_engine, f4assignLong(lastid, lastUsed + 1));
+    return writeWithinBudget(
+        m_engine,
+        [&] {
+            HeldTable ids(nullptr, OpenTable(LastIDTable()));
+            if (!ids)
+                return false;
+            LockAttempts attempts(m_engine, LockAttempts::Delay::WholeBudget);
+            DATA4* t = ids.get();
+            selectTag(t, "TBLNAME");
+            FIELD4* tblname = needField(t, "tblname");
+            FIELD4* lastid = needField(t, "lastid");
+            AppendLock appendLock(m_engine, t);
+            if (appendLock.status().isLocked()) {
+                MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+                return false;
             }
-            m_lastResult = check(m_engine, d4flush(t));
-        } catch (const Fault&) {
-            // What did not reach the file is not tried again by the close.
-            (void)t->discardChanges();
-            (void)d4unlock(t);
-            throw;
-        }
-        m_lastResult = check(m_engine, d4unlock(t));
-        appendLock.release();
-        return ids.close() == 0;
-    } catch (const Fault& f) {
-        if (budget.refused())
-            MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
-        else
-            Sys().ShowError(QStringLiteral("clsDB_AddBulkIssues"), f.error);
-    }
-    return false;
+            if (!appendLock.status().isOk())
+                raise(C4_ERR_LOCK, QString::fromStdString(appendLock.status().toString()));
+            try {
+                if (seekExact(t, tableName, tblname) != 0) {
+                    check(m_engine, d4appendStartVB(t, 0));
+                    check(m_engine, d4blank(t));
+                    assignText(tblname, tableName);
+                    check(m_engine, f4assignLong(lastid, lastUsed + 1));
+                    m_lastResult = check(m_engine, d4append(t));
+                    if (m_lastResult == C4_LOCKED) {
+                        (void)t->discardChanges();
+                        MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+                        return false;
+                    }
+                } else {
+                    appendLock.release();
+                    m_lastResult = check(m_engine, d4lock(t, d4recNo(t)));
+                    if (m_lastResult == C4_LOCKED) {
+                        MsgBox(DbMsg::recordLockedNextId(), MsgStyle::Critical);
+                        return false;
+                    }
+                    // Read under the lock: another user may have moved it meanwhile.
+                    if (f4long(lastid) <= lastUsed)
+                        check(m_engine, f4assignLong(lastid, lastUsed + 1));
+                }
+                m_lastResult = check(m_engine, d4flush(t));
+            } catch (const Fault&) {
+                // What did not reach the file is not tried again by the close.
+                (void)t->discardChanges();
+                (void)d4unlock(t);
+                throw;
+            }
+            m_lastResult = check(m_engine, d4unlock(t));
+            appendLock.release();
+            return ids.close() == 0;
+        },
+        [](const WriteFault& f) {
+            f.tell(DbMsg::recordLockedNextId(), QStringLiteral("clsDB_AddBulkIssues"));
+            return false;
+        });
 }

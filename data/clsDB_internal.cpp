@@ -1,8 +1,10 @@
 #include "data/clsDB_internal.h"
 
 #include "common/Win1252.h"
+#include "common/clsSystem.h"
 #include "data/Schema.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace dbdetail {
@@ -100,9 +102,32 @@ QString trimBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-LockAttempts::LockAttempts(CODE4* engine) : m_engine(engine), m_before(code4lockAttempts(engine, 10)) {}
+namespace {
 
-LockAttempts::~LockAttempts() { code4lockAttempts(m_engine, m_before); }
+constexpr int kWriteAttempts = 10;
+
+// The delay between attempts that makes them last the whole budget.
+int delayCovering(const CODE4* engine)
+{
+    const int budget = std::max(0, engine->settings().lockBudgetMs);
+    return (budget + kWriteAttempts - 2) / (kWriteAttempts - 1);
+}
+
+} // namespace
+
+LockAttempts::LockAttempts(CODE4* engine, Delay delay)
+    : m_engine(engine), m_attemptsBefore(code4lockAttempts(engine, kWriteAttempts)),
+      m_delayBefore(engine->settings().lockDelayMs)
+{
+    if (delay == Delay::WholeBudget)
+        code4lockDelay(engine, delayCovering(engine));
+}
+
+LockAttempts::~LockAttempts()
+{
+    code4lockDelay(m_engine, m_delayBefore);
+    code4lockAttempts(m_engine, m_attemptsBefore);
+}
 
 LockBudget::LockBudget(CODE4* engine) : m_engine(engine)
 {
@@ -113,6 +138,14 @@ LockBudget::LockBudget(CODE4* engine) : m_engine(engine)
 }
 
 bool LockBudget::refused() const { return m_engine && m_engine->locksRefused() != m_refusedBefore; }
+
+void WriteFault::tell(const QString& locked, const QString& label, int style) const
+{
+    if (refused)
+        MsgBox(locked, style);
+    else
+        Sys().ShowError(label, error);
+}
 
 } // namespace dbdetail
 

@@ -2,6 +2,7 @@
 
 // Shared by the files of clsDB only.
 
+#include "common/PromptService.h"
 #include "common/RunError.h"
 #include "data/HeldTable.h"
 #include "data/RecColl.h"
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace Schema {
 struct RecordType;
@@ -63,17 +66,30 @@ QString trimBlanks(const QString& text);
 // The text up to its trailing blanks.
 QStringView withoutTrailingBlanks(const QString& text);
 
-// Lowers the engine's lock attempts to 10 and puts back the setting before.
+// Lowers the engine's lock attempts to 10 and puts back the settings before.
+// A row that a window keeps locked while its user edits it is given up after
+// the engine's delays between them, about a second. An identifier row is
+// locked by every save of its table for the moment of one write and by no
+// window: its attempts are spread over the session's lock budget, so that a
+// holder that a busy machine keeps from running is waited out as the append
+// lock is, and only one that keeps it (a program stopped in the middle of a
+// save) refuses the write, within the budget. The engine takes the lock as
+// soon as it frees, whatever the delay.
 class LockAttempts {
 public:
-    explicit LockAttempts(CODE4* engine);
+    enum class Delay {
+        Engine,      // the engine's delay (a row a window may keep)
+        WholeBudget, // the attempts cover the session's lock budget
+    };
+    explicit LockAttempts(CODE4* engine, Delay delay = Delay::Engine);
     ~LockAttempts();
     LockAttempts(const LockAttempts&) = delete;
     LockAttempts& operator=(const LockAttempts&) = delete;
 
 private:
     CODE4* m_engine;
-    int m_before;
+    int m_attemptsBefore;
+    int m_delayBefore;
 };
 
 // The lock waits of one operation that writes (a save, an identifier, a
@@ -96,6 +112,32 @@ private:
     uint64_t m_refusedBefore = 0;
     std::optional<xbase::LockDeadline> m_deadline;
 };
+
+// The fault that ended an operation that writes (writeWithinBudget).
+struct WriteFault {
+    // A lock that another user kept through the session's budget refused it.
+    bool refused = false;
+    RunError error;
+
+    // Tells the user: `locked` in a message box of `style` when a lock
+    // refused the write, the fault under `label` otherwise.
+    void tell(const QString& locked, const QString& label, int style = MsgStyle::Critical) const;
+};
+
+// One operation that writes: `body` runs within one lock budget
+// (LockBudget), and a fault it raises ends the operation with what `failed`
+// makes of it (a WriteFault): the body's undoing, the message and the
+// result.
+template <typename Body, typename Failed>
+auto writeWithinBudget(CODE4* engine, Body&& body, Failed&& failed) -> std::invoke_result_t<Body>
+{
+    LockBudget budget(engine);
+    try {
+        return std::forward<Body>(body)();
+    } catch (const Fault& f) {
+        return std::forward<Failed>(failed)(WriteFault{budget.refused(), f.error});
+    }
+}
 
 } // namespace dbdetail
 

@@ -39,35 +39,35 @@ QString clsDB::GetParamValue(const QString& key)
 
 bool clsDB::SetParamValue(const QString& key, const QString& value)
 {
-    bool result = false;
-    LockBudget budget(m_engine);
-    try {
-        HeldTable table(nullptr, OpenTable(ParamTable()));
-        if (!table)
+    return writeWithinBudget(
+        m_engine,
+        [&] {
+            HeldTable table(nullptr, OpenTable(ParamTable()));
+            if (!table)
+                return false;
+            // As every write of this object: a bounded wait, then a message.
+            LockAttempts attempts(m_engine);
+            DATA4* t = table.get();
+            selectTag(t, "sid");
+            const QString sid = upperWin1252(key);
+            bool result = false;
+            try {
+                m_lastResult = seekExact(t, sid, needField(t, "sid"));
+                result = m_lastResult == 0 ? storeParam(t, value) : appendParam(t, sid, value);
+            } catch (const Fault&) {
+                (void)t->discardChanges();
+                (void)d4unlock(t);
+                throw;
+            }
+            if (table.close() < 0)
+                raiseEngine(m_engine, C4_ERR_IO);
+            return result;
+        },
+        [](const WriteFault& f) {
+            f.tell(DbMsg::recordLockedUpdate(), QStringLiteral("clsDB_SetParamValue"),
+                   MsgStyle::Critical | MsgStyle::OkOnly);
             return false;
-        // As every write of this object: a bounded wait, then a message.
-        LockAttempts attempts(m_engine);
-        DATA4* t = table.get();
-        selectTag(t, "sid");
-        const QString sid = upperWin1252(key);
-        try {
-            m_lastResult = seekExact(t, sid, needField(t, "sid"));
-            result = m_lastResult == 0 ? storeParam(t, value) : appendParam(t, sid, value);
-        } catch (const Fault&) {
-            (void)t->discardChanges();
-            (void)d4unlock(t);
-            throw;
-        }
-        if (table.close() < 0)
-            raiseEngine(m_engine, C4_ERR_IO);
-    } catch (const Fault& f) {
-        result = false;
-        if (budget.refused())
-            MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical | MsgStyle::OkOnly);
-        else
-            Sys().ShowError(QStringLiteral("clsDB_SetParamValue"), f.error);
-    }
-    return result;
+        });
 }
 
 // Writes the value into the current row under its lock.

@@ -37,35 +37,37 @@ bool clsDB::SaveRecord(RecColl& coll, bool quiet, DATA4* handle)
         MsgBox(DbMsg::unknownRecordType(coll.text(QStringLiteral("_rectype"))), MsgStyle::Critical);
         return false;
     }
-    LockBudget budget(m_engine);
-    try {
-        checkWriterEntries(coll, *rt);
-        const qint32 rowid = needLong(coll, QStringLiteral("_rowid"));
-        HeldTable table(handle, handle ? nullptr : OpenTable(needText(coll, QStringLiteral("_tablepath"))));
-        if (!table)
-            return false;
-        LockAttempts attempts(m_engine);
-        try {
-            result = rowid >= 1 ? saveExisting(coll, table.get(), rowid, quiet) : saveNew(coll, table.get());
-        } catch (...) {
-            // Fields assigned before the fault never reach the file.
-            (void)table.get()->discardChanges();
-            (void)d4unlock(table.get());
-            throw;
-        }
-        if (table.close() < 0)
-            raiseEngine(m_engine, C4_ERR_IO);
-    } catch (const Fault& f) {
-        // Another user kept a lock of the table (its journal, index or memo
-        // lock) through the session's budget: nothing was written.
-        if (budget.refused())
-            MsgBox(DbMsg::recordLockedUpdate(), MsgStyle::Critical);
-        else
-            Sys().ShowError(QStringLiteral("clsDB_SaveRecord"), f.error);
-    } catch (const ShownFault&) {
-        result = false;
-    }
-    return result;
+    return writeWithinBudget(
+        m_engine,
+        [&] {
+            try {
+                checkWriterEntries(coll, *rt);
+                const qint32 rowid = needLong(coll, QStringLiteral("_rowid"));
+                HeldTable table(handle, handle ? nullptr : OpenTable(needText(coll, QStringLiteral("_tablepath"))));
+                if (!table)
+                    return false;
+                LockAttempts attempts(m_engine);
+                try {
+                    result = rowid >= 1 ? saveExisting(coll, table.get(), rowid, quiet) : saveNew(coll, table.get());
+                } catch (...) {
+                    // Fields assigned before the fault never reach the file.
+                    (void)table.get()->discardChanges();
+                    (void)d4unlock(table.get());
+                    throw;
+                }
+                if (table.close() < 0)
+                    raiseEngine(m_engine, C4_ERR_IO);
+            } catch (const ShownFault&) {
+                result = false;
+            }
+            return result;
+        },
+        [&](const WriteFault& f) {
+            // Another user kept a lock of the table (its journal, index or
+            // memo lock) through the session's budget: nothing was written.
+            f.tell(DbMsg::recordLockedUpdate(), QStringLiteral("clsDB_SaveRecord"));
+            return result;
+        });
 }
 
 bool clsDB::saveExisting(RecColl& coll, DATA4* table, qint32 rowid, bool quiet)

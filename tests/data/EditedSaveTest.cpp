@@ -292,6 +292,63 @@ TEST_F(EditedSaveTest, TheSameValueIsNoConflictAndNoChangeWritesNothing)
     EXPECT_TRUE(m_prompts.shown().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// Numbers compare by their value and a blank number as 0: a duration that
+// the window holds in another form than the file ("1.5" for 1.50, "" for 0)
+// is no change of the administrator's, so bob's new duration is kept and
+// nothing is asked.
+TEST_F(EditedSaveTest, NumbersCompareByValueAndABlankAsZero)
+{
+    const struct {
+        const char* first; // stored as 1.50 or 0.00
+        const char* asRead;
+        const char* saved;
+    } cases[] = {
+        {"1.5", "1.5", "1.5"},
+        {"0", "", "0"},
+        {"0", "0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("read as \"") + c.asRead + "\", saved as \"" + c.saved + '"');
+        m_prompts.clear();
+        const QString path = m_db.IssuesActionsTable();
+        const QString rectype = QStringLiteral("_issueaction");
+        const int id = saveNew(path, rectype,
+                               {{QStringLiteral("issueid"), QStringLiteral("1000")},
+                                {QStringLiteral("duration"), QLatin1String(c.first)}});
+        ASSERT_GE(id, 1000);
+        // Issue actions have no reader: their window reads the row itself.
+        EditedRow edit;
+        edit.asRead = RecColl(path, id, rectype);
+        for (const char* field : {"issueid", "date", "action", "perfby", "desc", "notes"})
+            edit.asRead.add(QLatin1String(field), QString());
+        edit.asRead.set(QStringLiteral("issueid"), 1000);
+        edit.asRead.add(QStringLiteral("duration"), QLatin1String(c.asRead));
+        RecColl bobs = blankRow(path, rectype, id);
+        bobs.set(QStringLiteral("issueid"), QStringLiteral("1000"));
+        bobs.set(QStringLiteral("duration"), QStringLiteral("2.25"));
+        ASSERT_TRUE(asBob([&bobs](clsDB& db) { return db.SaveRecord(bobs, false); }));
+
+        RecColl mine = blankRow(path, rectype, id);
+        mine.set(QStringLiteral("issueid"), QStringLiteral("1000"));
+        mine.set(QStringLiteral("duration"), QLatin1String(c.saved));
+        mine.set(QStringLiteral("desc"), QStringLiteral("Called back"));
+        EXPECT_EQ(m_db.SaveEditedRecord(mine, edit), clsDB::EditSave::Saved);
+        EXPECT_EQ(edit.kept, QStringList{QStringLiteral("duration")});
+        EXPECT_TRUE(m_prompts.shown().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        DATA4* table = m_db.OpenTable(path);
+        ASSERT_NE(table, nullptr);
+        d4tagSelect(table, d4tag(table, "rowid"));
+        ASSERT_EQ(d4seekDouble(table, id), 0);
+        auto text = [table](const char* field) {
+            FIELD4* f = d4field(table, field);
+            return QString::fromLatin1(f4ptr(f), f4len_v(f)).trimmed();
+        };
+        EXPECT_EQ(text("duration"), QStringLiteral("2.25"));
+        EXPECT_EQ(text("desc"), QStringLiteral("Called back"));
+        d4close(table);
+    }
+}
+
 // Neither the under-edit mark nor a password change is a change of the
 // row's content: a save after them writes the row as before, and a user's
 // save never writes his password.

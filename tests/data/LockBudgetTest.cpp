@@ -194,6 +194,86 @@ TEST_F(LockBudgetTest, ASaveBesideAStoppedLockHolderGivesUpWithinTheBudgetAndLat
     d4close(cust);
 }
 
+// Every save of a table locks the table's identifier row for the moment of
+// one write. A writer that a busy machine keeps from running holds it for
+// longer than a row's tries (10 of 100 ms): the save waits it out. A program
+// stopped while it holds the row refuses the save within the budget, with
+// the message of its kind and nothing written.
+TEST_F(LockBudgetTest, ASaveWaitsOutAnIdentifierRowHolderWithinTheBudget)
+{
+    ASSERT_GE(saveNew(m_db.CustomerTable(), QStringLiteral("_customer"),
+                      {{QStringLiteral("company"), QStringLiteral("Acme")}}),
+              1000);
+    const QString customers = m_db.CustomerTable();
+    const QString ids = m_db.LastIDTable();
+    const long idRow = idRowOf(QStringLiteral("bcccust.dbf"));
+    ASSERT_GT(idRow, 0);
+    code4lockDelay(m_db.CBEngine(), 100);
+    struct Case {
+        const char* holder;
+        milliseconds budget;
+        milliseconds lettingGoAfter;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"a writer that lets go after 1.8 s", seconds(10), milliseconds(1800), true},
+        {"a stopped program", kBudget, kWatchdog, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        m_db.CBEngine()->settings().lockBudgetMs = int(c.budget.count());
+        const int next = lastId(QStringLiteral("bcccust.dbf"));
+        const auto idsBefore = filesOf(ids);
+        const auto customersBefore = filesOf(customers);
+        StoppedProcess holder(holdingLock(ids, xbase::Table::recordLockOffset(uint32_t(idRow))), c.lettingGoAfter);
+        ASSERT_TRUE(holder.stopped());
+        m_prompts.clear();
+        const steady_clock::time_point start = steady_clock::now();
+        EXPECT_EQ(saveCustomer(-1, QStringLiteral("New %1").arg(++n)), c.saved);
+        const auto waited = steady_clock::now() - start;
+        if (c.saved) {
+            EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char(',')).toStdString();
+            EXPECT_GE(waited, c.lettingGoAfter - milliseconds(100));
+            EXPECT_EQ(lastId(QStringLiteral("bcccust.dbf")), next + 1);
+        } else {
+            EXPECT_GE(waited, c.budget);
+            EXPECT_LT(waited, c.budget + kSlack);
+            EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("RECORD LOCKED: Unable to get next id (locked)!")});
+            EXPECT_EQ(filesOf(ids), idsBefore) << "the refused save left part of itself behind";
+            EXPECT_EQ(filesOf(customers), customersBefore) << "the refused save left part of itself behind";
+        }
+        ASSERT_TRUE(holder.resume());
+    }
+    m_prompts.clear();
+    EXPECT_TRUE(saveCustomer(-1, QStringLiteral("After")));
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char(',')).toStdString();
+}
+
+// The waits of one save end together within one budget from its start (its
+// identifier's wait and its append's alike): a save that waited most of the
+// budget for the identifiers' journal lock gives up on a stopped holder of
+// the customers' append lock when that budget is spent, not a budget later.
+TEST_F(LockBudgetTest, TheWaitsOfOneSaveEndTogetherWithinOneBudget)
+{
+    const milliseconds budget(3000);
+    const milliseconds journalLetGoAfter(2500);
+    m_db.CBEngine()->settings().lockBudgetMs = int(budget.count());
+    const QString customers = m_db.CustomerTable();
+    const auto before = filesOf(customers);
+    StoppedProcess append(holdingLock(customers, xbase::Table::kHeaderLockOffset), budget + kWatchdog);
+    ASSERT_TRUE(append.stopped());
+    StoppedProcess journal(holdingLock(m_db.LastIDTable(), xbase::Journal::kLockOffset), journalLetGoAfter);
+    ASSERT_TRUE(journal.stopped());
+    const steady_clock::time_point start = steady_clock::now();
+    EXPECT_FALSE(saveCustomer(-1, QStringLiteral("Waiting Inc")));
+    const auto waited = steady_clock::now() - start;
+    EXPECT_GE(waited, budget);
+    EXPECT_LT(waited, budget + kSlack);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("RECORD LOCKED: Unable to update record!")});
+    EXPECT_EQ(filesOf(customers), before);
+}
+
 // Stops its process at the first write of the table's data file: the
 // journal then holds the save, and the append, index and journal locks are
 // held.

@@ -188,6 +188,35 @@ TEST_F(LockBudget, AnOperationsWaitsTogetherLastNoLongerThanTheBudget)
     close(t);
 }
 
+// An operation inside another (a save's identifier inside the save) has a
+// deadline of its own, but never a later one than the operation around it:
+// once the outer budget is spent, the inner waits are tries, and the outer
+// deadline holds again after the inner one ends.
+TEST_F(LockBudget, AnInnerDeadlineNeverOutlivesTheOuterOne)
+{
+    const milliseconds budget(1000); // two of them would outlast the slack
+    m_engine.settings().lockBudgetMs = int(budget.count());
+    m_engine.settings().lockAttempts = -1;
+    Table* t = open("b.dbf");
+    ASSERT_NE(t, nullptr);
+    std::unique_ptr<xbase::File> record = hold("b.dbf", Table::recordLockOffset(2));
+    std::unique_ptr<xbase::File> append = hold("b.dbf", Table::kHeaderLockOffset);
+    const steady_clock::time_point start = steady_clock::now();
+    {
+        xbase::LockDeadline outer(m_engine);
+        EXPECT_TRUE(renameRow(*t, "deux").isLocked());
+        {
+            xbase::LockDeadline inner(m_engine);
+            EXPECT_TRUE(appendRow(*t, "four").isLocked());
+        }
+        EXPECT_TRUE(appendRow(*t, "four").isLocked());
+    }
+    const auto waited = steady_clock::now() - start;
+    EXPECT_GE(waited, budget);
+    EXPECT_LT(waited, budget + kSlack);
+    close(t);
+}
+
 namespace {
 
 // Notes what it is told, and when.
