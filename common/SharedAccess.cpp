@@ -46,6 +46,11 @@ bool shareAccessOf(const QString& path, const QString& like, unsigned extra)
         .isOk();
 }
 
+bool makeFolders(const QString& path, const QString& database)
+{
+    return xbase::makeFolders(QFile::encodeName(path).toStdString(), QFile::encodeName(database).toStdString()).isOk();
+}
+
 int renameWithoutReplacing(const QString& from, const QString& to)
 {
     const QByteArray a = QFile::encodeName(from);

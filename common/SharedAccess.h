@@ -17,6 +17,13 @@ constexpr unsigned kTableFileBits = 0660;
 // could not be looked at.
 bool shareAccessOf(const QString& path, const QString& like, unsigned extra = 0);
 
+// Makes the folder `path` and every folder missing on the way to it, each
+// with the access xbase::makeFolders gives: the group and bits of a
+// set-group-ID folder it is made in, or of the folder it is made in when
+// it lies inside the database folder `database` (which must exist). False
+// when a folder could not be made.
+bool makeFolders(const QString& path, const QString& database = QString());
+
 // Renames `from` to `to` in one step, never replacing an entry that holds
 // the new name, or a name the file system takes for it (a link, a name that
 // differs only in letter case on a share that ignores it); a new name that

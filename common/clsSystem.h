@@ -234,9 +234,11 @@ public:
 
     // True for an existing folder; False for a file of that name and for "".
     bool DirExists(const QString& path) const;
-    // Creates one folder level. A failure gives False and is shown (label
-    // "cls_CreateDir") only when `reportError`.
-    bool CreateDir(const QString& path, bool reportError = false) const;
+    // Creates one folder level, with the access makeFolders
+    // (common/SharedAccess.h) gives it: inside the database folder
+    // `database` when one is given. A failure gives False and is shown
+    // (label "cls_CreateDir") only when `reportError`.
+    bool CreateDir(const QString& path, bool reportError = false, const QString& database = QString()) const;
     // Deletes the folder with everything in it, read-only files and folders
     // included; a link inside is removed, never followed. True when it had to
     // stop because an entry resisted (shown through DeleteFile); False when it

@@ -55,11 +55,12 @@ bool copyContents(QFile& from, QFileDevice& to)
 
 bool clsSystem::DirExists(const QString& path) const { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-bool clsSystem::CreateDir(const QString& path, bool reportError) const
+bool clsSystem::CreateDir(const QString& path, bool reportError, const QString& database) const
 {
     if (path.isEmpty())
         return false;
-    if (QDir().mkdir(path))
+    const QFileInfo made(QDir::cleanPath(path));
+    if (!made.exists() && !made.isSymLink() && QFileInfo(made.path()).isDir() && makeFolders(path, database))
         return true;
     if (reportError)
         ShowError(QStringLiteral("cls_CreateDir"),

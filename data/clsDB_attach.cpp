@@ -1,7 +1,6 @@
 #include "data/clsDB.h"
 
 #include "common/PromptService.h"
-#include "common/SharedAccess.h"
 #include "common/clsSystem.h"
 #include "data/DbMessages.h"
 #include "data/Schema.h"
@@ -39,12 +38,11 @@ void clsDB::CreateAttachDir()
     const QString path = AttachPath();
     if (Sys().DirExists(path))
         return;
-    if (!Sys().CreateDir(path, true)) {
+    // Every user of the database adds record folders to it.
+    if (!Sys().CreateDir(path, true, m_dbPath)) {
         MsgBox(DbMsg::attachDirFailed(path), MsgStyle::Exclamation);
         return;
     }
-    // Every user of the database adds record folders to it.
-    (void)shareAccessOf(path, m_dbPath);
 }
 
 QString clsDB::GetAttachmentSubDir(qint32 rowid, const QString& prefix) const

@@ -14,8 +14,9 @@
 //
 // Makes a database folder from the templates of the program folder: the 28
 // table files under their own names, with the folder's group, writable by
-// it. The folder is made when missing; a folder that already holds one of
-// the files is refused and left alone.
+// it. The folder is made when missing (in a share, with the share's group
+// and access); a folder that already holds one of the files is refused and
+// left alone.
 
 namespace {
 
@@ -41,7 +42,7 @@ int runMkdb(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     const QDir folder(QString::fromStdString(args[0]));
     const QDir program(ProgramEnv::programFolder());
-    if (!QDir().mkpath(folder.path())) {
+    if (!makeFolders(folder.path())) {
         err << "bmtool mkdb: cannot make the folder " << args[0] << '\n';
         return kCommandFailed;
     }

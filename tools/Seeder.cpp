@@ -19,6 +19,26 @@ bool Seeder::run(int customers, int issues)
         && seedIssues(issues);
 }
 
+namespace {
+
+// Appends one item of a category list under the identifier `id`.
+xbase::Status appendItem(DATA4* table, qint32 id, int type, const std::string& text)
+{
+    FIELD4* rowid = table->field("rowid");
+    FIELD4* kind = table->field("type");
+    FIELD4* desc = table->field("desc");
+    if (!rowid || !kind || !desc)
+        return xbase::Status::invalidArgument(table->path() + ": no rowid, type or desc field");
+    XB_RETURN_IF_ERROR(table->appendStart());
+    XB_RETURN_IF_ERROR(table->blank());
+    XB_RETURN_IF_ERROR(rowid->assignLong(id));
+    XB_RETURN_IF_ERROR(kind->assignLong(type));
+    XB_RETURN_IF_ERROR(desc->assignText(text));
+    return table->append();
+}
+
+} // namespace
+
 int Seeder::anyId(int type)
 {
     const std::vector<int>& ids = m_categories[type];
@@ -35,22 +55,33 @@ bool Seeder::seedCategories()
     DATA4* table = db.OpenTable(db.CategoryTable());
     if (!table)
         return false;
-    bool ok = true;
-    for (const SeedWords::CategoryList& list : SeedWords::categoryLists()) {
-        for (const char* item : list.items) {
-            const qint32 id = db.GetNextID(Schema::dataFileName(Schema::Table::Cat));
-            const std::string text = toWin1252(QLatin1String(item));
-            ok = ok && id > 0 && d4appendStartVB(table, 0) == 0 && d4blank(table) == 0
-                && f4assignLong(d4field(table, "rowid"), id) == 0
-                && f4assignLong(d4field(table, "type"), list.type) == 0
-                && f4assignNVB(d4field(table, "desc"), text.data(), int(text.size())) == 0 && d4append(table) == 0;
-            m_categories[list.type].push_back(id);
-            m_saved += ok ? 1 : 0;
+    const std::string path = table->path();
+    // The first item that cannot be written ends the lists: an identifier
+    // refused (GetNextID has said why) would be refused again to every
+    // item after a wait of its own.
+    auto appendAll = [&]() -> bool {
+        for (const SeedWords::CategoryList& list : SeedWords::categoryLists()) {
+            for (const char* item : list.items) {
+                const qint32 id = db.GetNextID(Schema::dataFileName(Schema::Table::Cat));
+                if (id <= 0)
+                    return false;
+                const xbase::Status s = appendItem(table, id, list.type, toWin1252(QLatin1String(item)));
+                if (!s.isOk()) {
+                    m_log << "bmtool seed: a category list item could not be appended to " << path << ": "
+                          << s.toString() << '\n';
+                    return false;
+                }
+                m_categories[list.type].push_back(id);
+                ++m_saved;
+            }
         }
+        return true;
+    };
+    const bool ok = appendAll();
+    if (d4close(table) != 0) {
+        m_log << "bmtool seed: " << path << " could not be closed: " << db.CBEngine()->lastError().toString() << '\n';
+        return false;
     }
-    ok = d4close(table) == 0 && ok;
-    if (!ok)
-        m_log << "bmtool seed: the category lists could not be written\n";
     return ok;
 }
 

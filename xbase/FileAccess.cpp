@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace xbase {
 namespace {
 
@@ -12,6 +14,38 @@ namespace {
 bool refusedByTheFileSystem(int err)
 {
     return err == EPERM || err == EROFS || err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS;
+}
+
+// The path without the slashes that end it ("/" stays).
+std::string trimmed(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The folder holding `path` (trimmed), by its name alone.
+std::string parentOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : trimmed(path.substr(0, slash));
+}
+
+// Whether `path` is `folder` or lies inside it, by their names.
+bool within(const std::string& path, const std::string& folder)
+{
+    if (folder == "/")
+        return path.front() == '/';
+    return path == folder
+        || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
+}
+
+bool setGroupId(const std::string& folder)
+{
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_ISGID);
 }
 
 } // namespace
@@ -45,6 +79,43 @@ Status shareAccessAt(const std::string& path, const std::string& like, unsigned 
     Status s = shareAccess(fd, like, extra);
     ::close(fd);
     return s;
+}
+
+Status makeFolders(const std::string& path, const std::string& database)
+{
+    if (path.empty())
+        return Status::invalidArgument("no folder to make");
+    const std::string base = database.empty() ? std::string() : trimmed(database);
+    // The folders to make, the innermost first.
+    std::vector<std::string> missing;
+    for (std::string at = trimmed(path);; at = parentOf(at)) {
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return Status::fromErrno("cannot make a folder in", at, ENOTDIR);
+            if (!base.empty() && !within(at, base))
+                return Status::invalidArgument(path + " is not inside " + database);
+            break;
+        }
+        if (errno != ENOENT)
+            return Status::fromErrno("cannot look at", at, errno);
+        if (at == base || at == "." || at == "/")
+            return Status::fromErrno("cannot make a folder in", at, ENOENT);
+        missing.push_back(at);
+    }
+    for (auto level = missing.rbegin(); level != missing.rend(); ++level) {
+        if (::mkdir(level->c_str(), 0777) != 0) {
+            // Made meanwhile by someone else, who gave it its access.
+            struct stat st {};
+            if (errno == EEXIST && ::stat(level->c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+                continue;
+            return Status::fromErrno("cannot make the folder", *level, errno);
+        }
+        const std::string parent = parentOf(*level);
+        if (!base.empty() || setGroupId(parent))
+            XB_RETURN_IF_ERROR(shareAccessAt(*level, parent));
+    }
+    return Status::ok();
 }
 
 } // namespace xbase

@@ -25,4 +25,16 @@ Status shareAccess(int fd, const std::string& like, unsigned extra = 0);
 // following a link in its last step (a link is never changed).
 Status shareAccessAt(const std::string& path, const std::string& like, unsigned extra = 0);
 
+// Makes the folder `path` and every folder missing on the way to it, as
+// `mkdir -p` does; folders that exist are left as they are. A folder made
+// inside a folder with the set-group-ID bit (a share of several accounts)
+// takes that folder's group and permission bits, the set-group-ID bit
+// included, whatever the umask; one made elsewhere keeps what the umask
+// gives, so that a home folder is never opened to others.
+//
+// With `database`, `path` lies inside that folder, which must exist, and
+// only the folders below it are made: each takes the access of the folder
+// it is made in, set-group-ID or not, as every file of a database does.
+Status makeFolders(const std::string& path, const std::string& database = {});
+
 } // namespace xbase

@@ -153,15 +153,10 @@ bool AttachmentsCtl::CheckCreateDir()
 {
     // The attachments folder of the database holds one folder per record;
     // each is as open to the database's other users as the one it is in.
-    const QString parent = QFileInfo(m_folder).path();
-    if (!Sys().DirExists(parent) && Sys().CreateDir(parent))
-        (void)shareAccessOf(parent, QFileInfo(parent).path());
-    if (Sys().DirExists(m_folder))
-        return true;
-    if (!Sys().CreateDir(m_folder))
-        return false;
-    (void)shareAccessOf(m_folder, parent);
-    return true;
+    // The record's folder lies in the attachments folder, which lies in
+    // the database folder.
+    const QString database = QFileInfo(QFileInfo(m_folder).path()).path();
+    return Sys().DirExists(m_folder) || makeFolders(m_folder, database);
 }
 
 void AttachmentsCtl::LoadLV()

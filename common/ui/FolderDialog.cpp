@@ -1,6 +1,7 @@
 #include "common/ui/FolderDialog.h"
 
 #include "common/PromptService.h"
+#include "common/SharedAccess.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -25,9 +26,10 @@ bool canBeMade(const QString& folder)
 }
 
 // The browser's folders. A typed folder that does not exist is offered to be
-// made, so that a new database can have a folder of its own; one that
-// cannot be made (below a file, or where this user may not write) is
-// refused as before, with "Directory not found.".
+// made, so that a new database can have a folder of its own (in a share,
+// with the share's group and access); one that cannot be made (below a
+// file, or where this user may not write) is refused as before, with
+// "Directory not found.".
 class FolderFiles final : public QFileDialog {
 public:
     FolderFiles(QWidget* parent, const QString& startFolder) : QFileDialog(parent, QString(), startFolder) {}
@@ -41,7 +43,7 @@ protected:
                           + QStringLiteral("\r\n\r\nThis folder does not exist. Do you want to create it?"),
                       MsgStyle::YesNo | MsgStyle::Question)
                 == MsgAnswer::Yes)
-            QDir().mkpath(folder);
+            (void)makeFolders(folder);
         QFileDialog::accept();
     }
 };

@@ -15,6 +15,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kTitle = QStringLiteral("NEW DATABASE: Please select the Directory where you want to store the new "
@@ -81,10 +84,13 @@ TEST(FolderDialogTest, ATypedFolderThatDoesNotExistIsOfferedToBeMade)
             auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(c.typed);
-            bmtest::whenModal<QMessageBox>([&refusal](QMessageBox* box) {
-                refusal = box->text();
-                box->accept();
-            });
+            // Only where a refusal comes: a watch left waiting would take
+            // the next test's message box.
+            if (!c.made)
+                bmtest::whenModal<QMessageBox>([&refusal](QMessageBox* box) {
+                    refusal = box->text();
+                    box->accept();
+                });
             QTest::keyClick(name, Qt::Key_Return);
         });
         const QString chosen = prompts.folderDialog(kTitle, temp.path(), false);
@@ -103,6 +109,41 @@ TEST(FolderDialogTest, ATypedFolderThatDoesNotExistIsOfferedToBeMade)
             EXPECT_TRUE(refusal.contains(QStringLiteral("Directory not found."))) << refusal.toStdString();
         }
         QDir(temp.file(QStringLiteral("shop"))).removeRecursively();
+    }
+}
+
+// A folder made in an office's share (a folder with the set-group-ID bit)
+// takes the share's group and bits, each level of it, whatever the umask;
+// one made elsewhere keeps what the umask gives.
+TEST(FolderDialogTest, AFolderMadeInAShareTakesItsAccessWhateverTheUmask)
+{
+    const unsigned group = bmtest::handableGroup();
+    const struct {
+        unsigned parent;
+        std::string made;
+    } cases[] = {{02770, bmtest::accessText(02770, group)}, {0775, bmtest::accessText(0700, unsigned(::getegid()))}};
+    for (const auto& c : cases) {
+        bmtest::TempFolder temp;
+        const QString share = temp.file(QStringLiteral("share"));
+        ASSERT_TRUE(QDir().mkdir(share));
+        ASSERT_EQ(::chown(QFile::encodeName(share).constData(), uid_t(-1), group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(share).constData(), c.parent), 0);
+        const QString typed = share + QStringLiteral("/shop/data");
+        ScriptedPrompts questions;
+        questions.button(MsgAnswer::Yes);
+        WidgetPrompts prompts;
+        bmtest::whenModal<FolderDialog>([&](FolderDialog* dialog) {
+            auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const mode_t before = ::umask(077);
+        const QString chosen = prompts.folderDialog(kTitle, temp.path(), false);
+        ::umask(before);
+        EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(typed).canonicalFilePath());
+        for (const QString& folder : {share + QStringLiteral("/shop"), typed})
+            EXPECT_EQ(bmtest::fileAccess(folder), c.made) << folder.toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <grp.h>
 #include <memory>
 #include <random>
@@ -17,9 +18,10 @@
 #include <unistd.h>
 
 // One database folder, several login accounts of one group, each with the
-// umask most systems give (022), as on a network share: bmtool processes
-// run as those accounts make the database, save beside each other, die in
-// the middle of a save and open what the dead one left.
+// umask most systems give (022) unless a test says otherwise, as on a
+// network share: bmtool processes run as those accounts make the database,
+// save beside each other, die in the middle of a save and open what the
+// dead one left.
 
 namespace {
 
@@ -69,7 +71,7 @@ QString reachableProgramFolder()
     return folder;
 }
 
-std::unique_ptr<QProcess> startAs(const Account& who, const QStringList& args)
+std::unique_ptr<QProcess> startAs(const Account& who, const QStringList& args, mode_t mask = 022)
 {
     auto p = std::make_unique<QProcess>();
     const QString programs = reachableProgramFolder();
@@ -78,20 +80,20 @@ std::unique_ptr<QProcess> startAs(const Account& who, const QStringList& args)
     env.insert(QStringLiteral("BM_PROGRAM_DIR"), programs);
     p->setProcessEnvironment(env);
     p->setArguments(args);
-    p->setChildProcessModifier([who] {
+    p->setChildProcessModifier([who, mask] {
         const gid_t groups[] = {kShared};
         if (::setgroups(who.member ? 1 : 0, groups) != 0 || ::setgid(gid_t(who.uid)) != 0 || ::setuid(who.uid) != 0)
             ::_exit(126);
-        ::umask(022);
+        ::umask(mask);
     });
     p->start();
     EXPECT_TRUE(p->waitForStarted());
     return p;
 }
 
-bmtest::ToolRun runAs(const Account& who, const QStringList& args)
+bmtest::ToolRun runAs(const Account& who, const QStringList& args, mode_t mask = 022)
 {
-    auto p = startAs(who, args);
+    auto p = startAs(who, args, mask);
     bmtest::ToolRun run;
     if (p->waitForFinished(120000) && p->exitStatus() == QProcess::NormalExit)
         run.exitCode = p->exitCode();
@@ -128,19 +130,27 @@ QString tableLeftHalfSaved(const QString& folder)
     return QString();
 }
 
+// Why bmtool cannot be run as the other accounts in a folder made in
+// `temporary`, or "" when it can.
+std::string whyNoAccounts(const QString& temporary)
+{
+    if (::geteuid() != 0)
+        return "switching to other accounts needs the superuser";
+    if (reachableProgramFolder().isEmpty())
+        return "no folder that other accounts reach could be made for bmtool under " + QDir::tempPath().toStdString();
+    const QString closed = closedOnTheWay(QFileInfo(temporary).path());
+    if (!closed.isEmpty())
+        return "other accounts cannot reach the temporary folder: " + closed.toStdString() + " is closed to them";
+    return std::string();
+}
+
 class Accounts : public ::testing::TestWithParam<unsigned> {
 protected:
     void SetUp() override
     {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "switching to other accounts needs the superuser";
-        if (reachableProgramFolder().isEmpty())
-            GTEST_SKIP() << "no folder that other accounts reach could be made for bmtool under "
-                         << QDir::tempPath().toStdString();
-        const QString closed = closedOnTheWay(QFileInfo(m_dir.path()).path());
-        if (!closed.isEmpty())
-            GTEST_SKIP() << "other accounts cannot reach the temporary folder: " << closed.toStdString()
-                         << " is closed to them";
+        const std::string why = whyNoAccounts(m_dir.path());
+        if (!why.empty())
+            GTEST_SKIP() << why;
         const QByteArray base = QFile::encodeName(m_dir.path());
         const QByteArray folder = QFile::encodeName(m_folder);
         ASSERT_EQ(::chmod(base.constData(), 0755), 0);
@@ -247,6 +257,68 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
 INSTANTIATE_TEST_SUITE_P(SharedFolders, Accounts, ::testing::Values(0775u, 02775u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return std::string(info.param & S_ISGID ? "SetGroupIdFolder" : "GroupFolder");
+                         });
+
+// An office's share: a folder of the accounts' group with the set-group-ID
+// bit, open to that group alone. A new database made in it, in a folder of
+// its own or several levels down, belongs to the group that reads and
+// writes it whatever the umask of the account that made it: another account
+// of the group saves there at once.
+class NewDatabaseInAShare : public ::testing::TestWithParam<mode_t> {
+protected:
+    void SetUp() override
+    {
+        const std::string why = whyNoAccounts(m_dir.path());
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        ASSERT_TRUE(QDir().mkdir(m_share));
+        const QByteArray share = QFile::encodeName(m_share);
+        ASSERT_EQ(::chown(share.constData(), 0, kShared), 0);
+        ASSERT_EQ(::chmod(share.constData(), 02770), 0);
+    }
+
+    bmtest::TempFolder m_dir;
+    QString m_share = m_dir.file(QStringLiteral("share"));
+};
+
+TEST_P(NewDatabaseInAShare, BelongsToTheSharesGroupThatWritesItWhateverTheUmask)
+{
+    const mode_t mask = GetParam();
+    const std::string shared = bmtest::accessText(02770, kShared);
+    for (const QString& name : {QStringLiteral("shop"), QStringLiteral("a/b/shop")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString db = QDir(m_share).filePath(name);
+        const bmtest::ToolRun made = runAs(kAnna, {QStringLiteral("mkdb"), db}, mask);
+        ASSERT_EQ(made.exitCode, 0) << made.all().toStdString();
+        for (QString folder = db; folder != m_share; folder = QFileInfo(folder).path())
+            EXPECT_EQ(bmtest::fileAccess(folder), shared) << folder.toStdString();
+
+        const bmtest::ToolRun seeded = runAs(kBert, seedArgs(db, 7, 20, 30), mask);
+        EXPECT_EQ(seeded.exitCode, 0) << seeded.all().toStdString();
+        const bmtest::ToolRun customers = runAs(
+            kBert,
+            {QStringLiteral("dump"), QDir(db).filePath(QStringLiteral("bcccust.dbf")), QStringLiteral("--count")});
+        EXPECT_EQ(customers.out.toStdString(), "20\n") << customers.all().toStdString();
+
+        // The table files and the journals the saves made.
+        int files = 0;
+        for (const QFileInfo& file : QDir(db).entryInfoList(QDir::Files | QDir::Hidden)) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(file.filePath()).constData(), &st), 0);
+            EXPECT_EQ(st.st_gid, kShared) << file.filePath().toStdString();
+            EXPECT_EQ(st.st_mode & 0660, 0660u) << file.filePath().toStdString();
+            ++files;
+        }
+        EXPECT_GE(files, 28);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, NewDatabaseInAShare, ::testing::Values(mode_t(022), mode_t(077)),
+                         [](const ::testing::TestParamInfo<mode_t>& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Umask%04o", unsigned(info.param));
+                             return std::string(name);
                          });
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "XbaseFixture.h"
 
+#include "xbase/FileAccess.h"
 #include "xbase/Index.h"
 #include "xbase/Journal.h"
 
+#include <QDir>
+
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +73,67 @@ TEST_F(MadeFiles, TakeTheGroupAndPermissionsOfTheirTableWhateverTheUmask)
         close(t);
         EXPECT_EQ(access("t.cdx"), expected(c.table)) << c.table;
     }
+}
+
+// The folders made for a database: in a share (a folder with the
+// set-group-ID bit) each level takes the share's group and bits whatever the
+// umask; elsewhere (a home folder) each keeps what the umask gives; inside a
+// database folder each takes the access of the folder it is made in, that
+// folder set-group-ID or not.
+TEST(MadeFolders, TakeTheAccessOfAShareOrOfTheirDatabaseAndElseTheUmasks)
+{
+    const unsigned group = bmtest::handableGroup();
+    const unsigned own = unsigned(::getegid());
+    const struct {
+        unsigned parent;
+        mode_t umask;
+        bool inDatabase;
+        std::string made; // the access of each folder made
+    } cases[] = {
+        {02770, 022, false, bmtest::accessText(02770, group)}, {02770, 077, false, bmtest::accessText(02770, group)},
+        {02775, 077, false, bmtest::accessText(02775, group)}, {0775, 022, false, bmtest::accessText(0755, own)},
+        {0775, 077, false, bmtest::accessText(0700, own)},     {0775, 077, true, bmtest::accessText(0775, group)},
+        {02770, 077, true, bmtest::accessText(02770, group)},
+    };
+    for (const auto& c : cases) {
+        char traceText[64];
+        std::snprintf(traceText, sizeof traceText, "parent %04o, umask %03o%s", c.parent, unsigned(c.umask),
+                      c.inDatabase ? ", inside the database" : "");
+        SCOPED_TRACE(traceText);
+        bmtest::TempFolder temp;
+        const std::string parent = temp.fileStd(QStringLiteral("parent"));
+        ASSERT_EQ(::mkdir(parent.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(parent.c_str(), uid_t(-1), group), 0);
+        ASSERT_EQ(::chmod(parent.c_str(), c.parent), 0);
+        const mode_t before = ::umask(c.umask);
+        const Status made = makeFolders(parent + "/a/b/c/", c.inDatabase ? parent : std::string());
+        ::umask(before);
+        XB_ASSERT_OK(made);
+        for (const char* folder : {"/a", "/a/b", "/a/b/c"})
+            EXPECT_EQ(bmtest::fileAccess(QString::fromStdString(parent + folder)), c.made) << folder;
+        // Folders already there are left as they are.
+        ASSERT_EQ(::chmod((parent + "/a/b").c_str(), 0700), 0);
+        XB_EXPECT_OK(makeFolders(parent + "/a/b/c", c.inDatabase ? parent : std::string()));
+        EXPECT_EQ(bmtest::fileAccess(QString::fromStdString(parent + "/a/b")).substr(0, 4), "0700");
+    }
+}
+
+// A folder that cannot be made is an error that leaves nothing behind: one
+// below a file, one in a database folder that is missing, one outside the
+// database folder it is said to be in.
+TEST(MadeFolders, RefuseAPathBelowAFileOrOutsideItsDatabase)
+{
+    bmtest::TempFolder temp;
+    const std::string file = temp.fileStd(QStringLiteral("notes.txt"));
+    const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const std::string db = temp.fileStd(QStringLiteral("db"));
+    EXPECT_FALSE(makeFolders(file + "/a").isOk());
+    EXPECT_FALSE(makeFolders(db + "/bccattach/_i_1", db).isOk());
+    EXPECT_FALSE(makeFolders(temp.fileStd(QStringLiteral("other/x")), db).isOk());
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("notes.txt")});
 }
 
 } // namespace
