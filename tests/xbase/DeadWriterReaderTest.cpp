@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "ForwardingFile.h"
 #include "ReadOnlyAccount.h"
 #include "StoppingEnv.h"
 #include "XbaseFixture.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 // Readers that have the table open while a writer is killed in the middle
 // of a save: a walk that starts after the death never meets what the
@@ -372,6 +374,93 @@ TEST_F(DeadWriterReader, TheLastRecordCountedIsStillThereAfterAPlayBack)
     }
     close(shared);
     XB_EXPECT_OK(readOnly.closeTable(mayOnlyRead));
+}
+
+// Files whose shared waits for their table's journal lock (a reader that
+// holds writers off) run `onWait` first, once.
+class WaitWatchingEnv final : public EnvWrapper {
+public:
+    WaitWatchingEnv() : EnvWrapper(Env::standard()) {}
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
+    std::function<void()> onWait;
+};
+
+class WaitWatchingFile final : public ForwardingFile {
+public:
+    WaitWatchingFile(WaitWatchingEnv& env, std::unique_ptr<File> target) : ForwardingFile(std::move(target)), m_env(env)
+    {
+    }
+    Status waitLock(uint64_t offset, uint64_t length, bool exclusive,
+                    std::chrono::steady_clock::time_point deadline) override
+    {
+        if (offset == Journal::kLockOffset && !exclusive && m_env.onWait)
+            std::exchange(m_env.onWait, nullptr)();
+        return ForwardingFile::waitLock(offset, length, exclusive, deadline);
+    }
+
+private:
+    WaitWatchingEnv& m_env;
+};
+
+Status WaitWatchingEnv::open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out)
+{
+    return openForwarded<WaitWatchingFile>(*this, path, mode, out);
+}
+
+// While another process holds the journal lock over a dead writer's call
+// (a play-back under way, as far as a reader can tell), what the first look
+// of top in tag order meets need not hold together: here the data file
+// ends before the record the tag names first (the dead writer's "aaa").
+// top looks again with writers held off, which waits for that process
+// (here it dies then, and the reader plays the call back itself), and
+// starts at the first row the tag keeps.
+TEST_F(DeadWriterReader, TopLooksAgainWhenItMeetsAPlayBackUnderWay)
+{
+    WaitWatchingEnv env;
+    Engine engine(&env);
+    Table* reader = nullptr;
+    XB_ASSERT_OK(engine.openTable(path("w.dbf"), &reader));
+    ASSERT_EQ(inTagOrder(reader), std::vector<std::string>({"one", "three", "two"}));
+    const size_t size = fileSize("w.dbf");
+    const std::string table = path("w.dbf");
+    int lookedAgain = 0;
+    // Whether the journal holds a call: its magic is whole.
+    auto callLeft = [this] {
+        const auto journal = readFile(Journal::pathFor("w.dbf"));
+        return journal.size() >= 8 && std::string(journal.begin(), journal.begin() + 6) == "XBJRNL";
+    };
+    for (long n = 1; killedAt(n, "aaa"); ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        if (!callLeft() && fileSize("w.dbf") > size)
+            break; // killed once the call was done: the row stays
+        if (!callLeft())
+            continue; // killed before its call began
+        ChildProcess holder([table](ChildProcess& self) {
+            std::unique_ptr<File> f;
+            if (!Env::standard()->open(table, Env::OpenMode::ReadWrite, &f).isOk()
+                || !f->tryLock(Journal::kLockOffset, 1, true).isOk())
+                ::_exit(2);
+            self.send('h');
+            (void)self.receive(60000);
+            ::_exit(0);
+        });
+        ASSERT_EQ(holder.receive(), 'h');
+        truncate("w.dbf", size);
+        bool waited = false;
+        env.onWait = [&] {
+            waited = true;
+            holder.kill();
+            (void)holder.wait();
+        };
+        const Status s = reader->top();
+        env.onWait = nullptr;
+        EXPECT_TRUE(s.isOk()) << s.toString();
+        EXPECT_EQ(nameOf(reader), "one");
+        lookedAgain += waited;
+    }
+    EXPECT_GT(lookedAgain, 0) << "no first look met the tag past the file's end";
+    EXPECT_EQ(inTagOrder(reader), std::vector<std::string>({"aaa", "one", "three", "two"}));
+    XB_EXPECT_OK(engine.closeTable(reader));
 }
 
 } // namespace
