@@ -548,6 +548,31 @@ Status Journal::playBackLeftover(File& dataFile, bool* played)
     return Status::ok();
 }
 
+Status Journal::sizeBeforeCall(File& dataFile, uint64_t* size)
+{
+    *size = UINT64_MAX;
+    if (m_holding || m_depth > 0)
+        return Status::ok(); // no other writer can be inside a call
+    uint64_t salt = 0;
+    XB_RETURN_IF_ERROR(leftCall(dataFile, false, &salt));
+    File* journal = m_file ? m_file.get() : m_watched.get();
+    if (salt == 0 || !journal)
+        return Status::ok();
+    // The file's entry reaches the journal before the file changes; a
+    // call that began since the look above holds a size the data file
+    // had after the records counted.
+    std::vector<Entry> entries;
+    bool valid = false;
+    XB_RETURN_IF_ERROR(readEntries(*journal, &entries, &valid));
+    const std::string name = nameOf(m_tablePath);
+    for (const Entry& e : entries)
+        if (e.kind == 'F' && std::string(e.payload.begin(), e.payload.end()) == name) {
+            *size = e.where;
+            break;
+        }
+    return Status::ok();
+}
+
 // The salt of the call the journal holds; 0 when it holds none (or only
 // the call m_uncleared names). A journal this account may not read holds
 // a call unless it is too short for one (unreadableJournal). `lockHeld`:

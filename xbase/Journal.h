@@ -97,6 +97,15 @@ public:
     // nothing, costs no system call.
     Status playBackLeftover(File& dataFile, bool* played);
 
+    // For a count of the records by a handle outside a call: the size the
+    // data file had before the call the journal holds, when that call has
+    // changed the file's size (a writer's call under way, or one that a
+    // writer which died left): what the call added goes again should its
+    // writer die or fail. UINT64_MAX when the journal holds no call, or one
+    // that leaves the data file's size alone. Reads the journal only when
+    // its magic is set, as playBackLeftover looks at it.
+    Status sizeBeforeCall(File& dataFile, uint64_t* size);
+
     // Removes the journal file if no other handle has the table open (the
     // open lock can be had exclusively) and nothing waits in it to be played
     // back; for closing, by any handle whose account may write the table (a

@@ -293,8 +293,7 @@ void Table::filesRestored(bool discard)
     m_pending.clear();
     uint64_t size = 0;
     if (m_file->size(&size).isOk()) {
-        const uint64_t n = size > m_header.headerLength ? (size - m_header.headerLength) / m_header.recordLength : 0;
-        m_count = uint32_t(std::min<uint64_t>(n, UINT32_MAX - 1));
+        m_count = wholeRecords(size);
         m_header.recordCount = m_count;
     }
     for (auto& extension : m_extensions)

@@ -29,10 +29,11 @@ class Engine;
 //
 // Access. Shared tables may be open in other handles and processes at the
 // same time; the record count then comes from the file size, so that others'
-// appends count at once: recordCount looks at the size on every call, moves
-// only when they reach or pass the end of the count last seen. Exclusive
-// tables are nobody else's while open. Both are enforced by a lock on
-// kOpenLockOffset (see Engine, README.md).
+// appends count as soon as their calls are done: recordCount looks at the
+// size on every call (and at the journal when it grew), moves only when they
+// reach or pass the end of the count last seen. Exclusive tables are nobody
+// else's while open. Both are enforced by a lock on kOpenLockOffset (see
+// Engine, README.md).
 //
 // Reading. A record the file's map serves (FileMap) is copied out of it,
 // whatever the move: it is the record as the file holds it now. Others: go
@@ -241,6 +242,8 @@ private:
     bool copyMapped(uint32_t recno);
     bool viewKept(uint32_t recno);
     Status cutShort(uint32_t recno) const;
+    // The whole records a data file of `size` bytes holds.
+    uint32_t wholeRecords(uint64_t size) const;
     Status readImage(uint32_t recno, uint8_t* image);
     void setBlank(uint8_t* image) const;
     uint8_t* ownImage();

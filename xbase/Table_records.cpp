@@ -6,8 +6,13 @@
 namespace xbase {
 
 // Shared tables count what the file holds, so that records other processes
-// appended count at once; the header's word may lag behind. A count that
-// moved means others changed the file: what was read ahead goes.
+// appended count at once; the header's word may lag behind. Records past
+// the count last seen count once the call that appended them is done: while
+// the journal holds a call (a writer's under way, or one a writer that died
+// left), only those the file held before it, since a play-back may still
+// cut the rest off. The size is read first: a call the journal shows began
+// before it or holds a size no smaller. A count that moved means others
+// changed the file: what was read ahead goes.
 Status Table::recordCount(uint32_t* out)
 {
     if (m_exclusive) {
@@ -16,12 +21,22 @@ Status Table::recordCount(uint32_t* out)
     }
     uint64_t size = 0;
     XB_RETURN_IF_ERROR(m_file->size(&size));
-    const uint64_t n = size > m_header.headerLength ? (size - m_header.headerLength) / m_header.recordLength : 0;
-    *out = uint32_t(std::min<uint64_t>(n, UINT32_MAX - 1));
+    *out = wholeRecords(size);
+    if (*out > m_count) {
+        uint64_t before = 0;
+        XB_RETURN_IF_ERROR(m_journal->sizeBeforeCall(*m_file, &before));
+        *out = std::min(*out, wholeRecords(before));
+    }
     if (*out != m_count)
         m_readAhead.clear();
     m_count = *out;
     return Status::ok();
+}
+
+uint32_t Table::wholeRecords(uint64_t size) const
+{
+    const uint64_t n = size > m_header.headerLength ? (size - m_header.headerLength) / m_header.recordLength : 0;
+    return uint32_t(std::min<uint64_t>(n, UINT32_MAX - 1));
 }
 
 // A move within the count last seen needs no look at the file size; one at
@@ -201,6 +216,13 @@ Status Table::moveTo(uint32_t recno, Read how)
     uint32_t count = 0;
     XB_RETURN_IF_ERROR(countFor(recno, &count));
     bool inFile = recno >= 1 && recno <= count;
+    if (!inFile && recno > count && !m_exclusive) {
+        // Past the count, a record another writer is appending (it counts
+        // once the call is done) is there as long as the file holds it.
+        uint64_t size = 0;
+        XB_RETURN_IF_ERROR(m_file->size(&size));
+        inFile = recno <= wholeRecords(size);
+    }
     if (inFile)
         XB_RETURN_IF_ERROR(load(recno, how, &inFile));
     if (!inFile && recno >= 1 && recno <= count)

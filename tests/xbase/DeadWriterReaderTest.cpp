@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "ForwardingFile.h"
 #include "ReadOnlyAccount.h"
 #include "StoppingEnv.h"
 #include "XbaseFixture.h"
@@ -10,8 +11,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 // Readers that have the table open while a writer is killed in the middle
 // of a save: a walk that starts after the death never meets what the
@@ -27,37 +31,61 @@ class DeadWriterReader : public XbaseFixture {
 protected:
     void SetUp() override { makeThreeNames("w.dbf"); }
 
+    // The body of a writer that appends `name` and stops at its n-th write
+    // (StoppingEnv, with `pause`); killed there, it ends at once.
+    static void append(const std::string& table, long n, const std::string& name, std::function<void()> pause = {})
+    {
+        // What a writer before left is put back first, so that the writes
+        // counted are the append's.
+        Engine plain;
+        Table* t = nullptr;
+        if (!plain.openTable(table, &t).isOk() || !plain.closeTable(t).isOk())
+            ::_exit(2);
+        StoppingEnv env(Env::standard(), n, std::move(pause));
+        Engine engine(&env);
+        if (!engine.openTable(table, &t).isOk())
+            ::_exit(2);
+        Status s = t->appendStart();
+        if (s.isOk())
+            s = t->field("NAME")->assignText(name);
+        if (s.isOk())
+            s = t->field("NOTES")->assignMemo("memo of " + name);
+        if (s.isOk())
+            s = t->append();
+        if (env.stopped())
+            ::kill(::getpid(), SIGKILL); // dead where the write stopped: nothing after it reached the files
+        ::_exit(s.isOk() ? 0 : 3);
+    }
+
     // A process that appends `name` and is killed at its n-th write (which
     // gets half its bytes through). False when the append got through
     // whole before that.
     bool killedAt(long n, const std::string& name = "four")
     {
         const std::string table = path("w.dbf");
-        ChildProcess writer([table, n, name](ChildProcess&) {
-            // What a writer before left is put back first, so that the
-            // writes counted are the append's.
-            Engine plain;
-            Table* t = nullptr;
-            if (!plain.openTable(table, &t).isOk() || !plain.closeTable(t).isOk())
-                ::_exit(2);
-            StoppingEnv env(Env::standard(), n);
-            Engine engine(&env);
-            if (!engine.openTable(table, &t).isOk())
-                ::_exit(2);
-            Status s = t->appendStart();
-            if (s.isOk())
-                s = t->field("NAME")->assignText(name);
-            if (s.isOk())
-                s = t->field("NOTES")->assignMemo("memo of " + name);
-            if (s.isOk())
-                s = t->append();
-            if (env.stopped())
-                ::kill(::getpid(), SIGKILL); // dead where the write stopped: nothing after it reached the files
-            ::_exit(s.isOk() ? 0 : 3);
-        });
+        ChildProcess writer([table, n, name](ChildProcess&) { append(table, n, name); });
         const int exit = writer.wait();
         EXPECT_TRUE(exit == -1 || exit == 0) << "the writer ended with " << exit;
         return exit == -1;
+    }
+
+    // A process that appends `name` and stands still, alive, at its n-th
+    // write until it is killed (or the child ends with the test); null when
+    // the append got through whole before that.
+    std::unique_ptr<ChildProcess> standingAt(long n, const std::string& name = "four")
+    {
+        const std::string table = path("w.dbf");
+        auto writer = std::make_unique<ChildProcess>([table, n, name](ChildProcess& self) {
+            append(table, n, name, [&self] {
+                self.send('s');
+                (void)self.receive(60000);
+                ::kill(::getpid(), SIGKILL);
+            });
+        });
+        if (writer->receive() == 's')
+            return writer;
+        EXPECT_EQ(writer->wait(), 0) << "the writer neither stood still nor got through";
+        return nullptr;
     }
 
     // Kills writers at their first write, their second, ... until one dies
@@ -295,6 +323,144 @@ TEST_F(DeadWriterReader, ACheckOpenBeforeAWriterDiedChecksThePlayedBackTable)
     uint32_t count = 0;
     XB_ASSERT_OK(t->recordCount(&count));
     EXPECT_EQ(count, 3u);
+}
+
+// A reader counts while a writer's append is under way, or after the
+// writer died in it before anyone played the append back: the writer stops
+// at every write of the append in turn, and the readers (one as the
+// program opens tables, one whose account may only read) count once with
+// it standing alive at that write, once after its death there. Then the
+// writer is dead, another opener plays the append back, and each reader
+// goes to the last record it counted: the record is there, and the count
+// was what the table holds.
+TEST_F(DeadWriterReader, TheLastRecordCountedIsStillThereAfterAPlayBack)
+{
+    ReadOnlyAccount account;
+    Engine readOnly(&account);
+    readOnly.settings().readOnly = true;
+    Table* mayOnlyRead = nullptr;
+    XB_ASSERT_OK(readOnly.openTable(path("w.dbf"), &mayOnlyRead));
+    Table* shared = open("w.dbf");
+    ASSERT_NE(shared, nullptr);
+    for (const bool alive : {true, false}) {
+        SCOPED_TRACE(alive ? "counted while the writer lived" : "counted once the writer was dead");
+        int rowInTheFile = 0;
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE("stopped at write " + std::to_string(n));
+            const size_t size = fileSize("w.dbf");
+            std::unique_ptr<ChildProcess> writer;
+            const bool stopped = alive ? (writer = standingAt(n)) != nullptr : killedAt(n);
+            rowInTheFile += stopped && fileSize("w.dbf") > size;
+            uint32_t counted[2] = {};
+            XB_ASSERT_OK(shared->recordCount(&counted[0]));
+            XB_ASSERT_OK(mayOnlyRead->recordCount(&counted[1]));
+            writer.reset(); // killed where it stood
+            Engine other;   // opens the table and so plays the append back
+            Table* t = nullptr;
+            XB_ASSERT_OK(other.openTable(path("w.dbf"), &t));
+            uint32_t holds = 0;
+            XB_ASSERT_OK(t->recordCount(&holds));
+            XB_ASSERT_OK(other.closeTable(t));
+            for (int i = 0; i < 2; ++i) {
+                Table* reader = i == 0 ? shared : mayOnlyRead;
+                EXPECT_EQ(counted[i], holds) << (i == 0 ? "shared" : "may only read");
+                const Status s = reader->go(counted[i]);
+                EXPECT_TRUE(s.isOk()) << s.toString();
+            }
+            if (!stopped)
+                break;
+        }
+        EXPECT_GT(rowInTheFile, 0) << "no stop left the row in the data file";
+    }
+    close(shared);
+    XB_EXPECT_OK(readOnly.closeTable(mayOnlyRead));
+}
+
+// Files whose shared waits for their table's journal lock (a reader that
+// holds writers off) run `onWait` first, once.
+class WaitWatchingEnv final : public EnvWrapper {
+public:
+    WaitWatchingEnv() : EnvWrapper(Env::standard()) {}
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
+    std::function<void()> onWait;
+};
+
+class WaitWatchingFile final : public ForwardingFile {
+public:
+    WaitWatchingFile(WaitWatchingEnv& env, std::unique_ptr<File> target) : ForwardingFile(std::move(target)), m_env(env)
+    {
+    }
+    Status waitLock(uint64_t offset, uint64_t length, bool exclusive,
+                    std::chrono::steady_clock::time_point deadline) override
+    {
+        if (offset == Journal::kLockOffset && !exclusive && m_env.onWait)
+            std::exchange(m_env.onWait, nullptr)();
+        return ForwardingFile::waitLock(offset, length, exclusive, deadline);
+    }
+
+private:
+    WaitWatchingEnv& m_env;
+};
+
+Status WaitWatchingEnv::open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out)
+{
+    return openForwarded<WaitWatchingFile>(*this, path, mode, out);
+}
+
+// While another process holds the journal lock over a dead writer's call
+// (a play-back under way, as far as a reader can tell), what the first look
+// of top in tag order meets need not hold together: here the data file
+// ends before the record the tag names first (the dead writer's "aaa").
+// top looks again with writers held off, which waits for that process
+// (here it dies then, and the reader plays the call back itself), and
+// starts at the first row the tag keeps.
+TEST_F(DeadWriterReader, TopLooksAgainWhenItMeetsAPlayBackUnderWay)
+{
+    WaitWatchingEnv env;
+    Engine engine(&env);
+    Table* reader = nullptr;
+    XB_ASSERT_OK(engine.openTable(path("w.dbf"), &reader));
+    ASSERT_EQ(inTagOrder(reader), std::vector<std::string>({"one", "three", "two"}));
+    const size_t size = fileSize("w.dbf");
+    const std::string table = path("w.dbf");
+    int lookedAgain = 0;
+    // Whether the journal holds a call: its magic is whole.
+    auto callLeft = [this] {
+        const auto journal = readFile(Journal::pathFor("w.dbf"));
+        return journal.size() >= 8 && std::string(journal.begin(), journal.begin() + 6) == "XBJRNL";
+    };
+    for (long n = 1; killedAt(n, "aaa"); ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n));
+        if (!callLeft() && fileSize("w.dbf") > size)
+            break; // killed once the call was done: the row stays
+        if (!callLeft())
+            continue; // killed before its call began
+        ChildProcess holder([table](ChildProcess& self) {
+            std::unique_ptr<File> f;
+            if (!Env::standard()->open(table, Env::OpenMode::ReadWrite, &f).isOk()
+                || !f->tryLock(Journal::kLockOffset, 1, true).isOk())
+                ::_exit(2);
+            self.send('h');
+            (void)self.receive(60000);
+            ::_exit(0);
+        });
+        ASSERT_EQ(holder.receive(), 'h');
+        truncate("w.dbf", size);
+        bool waited = false;
+        env.onWait = [&] {
+            waited = true;
+            holder.kill();
+            (void)holder.wait();
+        };
+        const Status s = reader->top();
+        env.onWait = nullptr;
+        EXPECT_TRUE(s.isOk()) << s.toString();
+        EXPECT_EQ(nameOf(reader), "one");
+        lookedAgain += waited;
+    }
+    EXPECT_GT(lookedAgain, 0) << "no first look met the tag past the file's end";
+    EXPECT_EQ(inTagOrder(reader), std::vector<std::string>({"aaa", "one", "three", "two"}));
+    XB_EXPECT_OK(engine.closeTable(reader));
 }
 
 } // namespace

@@ -4,12 +4,19 @@
 
 #include "xbase/Env.h"
 
+#include <functional>
+
 // An environment that stops, as a killed process would, at its n-th write
 // (writes, truncations, creations, renames and removals count): that write
-// gets half its bytes through, and every later one fails.
+// gets half its bytes through, and every later one fails. With a pause, the
+// process first runs it where it stands, before any byte of that write
+// (a writer alive inside its call, whom the pause may hold until killed).
 class StoppingEnv final : public xbase::EnvWrapper {
 public:
-    StoppingEnv(Env* target, long stopAt) : EnvWrapper(target), m_left(stopAt) {}
+    StoppingEnv(Env* target, long stopAt, std::function<void()> pause = {})
+        : EnvWrapper(target), m_left(stopAt), m_pause(std::move(pause))
+    {
+    }
     bool stopped() const { return m_stopped; }
     long writes() const { return m_writes; }
 
@@ -34,6 +41,8 @@ public:
         if (--m_left > 0)
             return xbase::Status::ok();
         m_stopped = true;
+        if (m_pause)
+            m_pause();
         if (partial)
             *partial = n / 2;
         return xbase::Status::ioError("the process died during this write");
@@ -41,6 +50,7 @@ public:
 
 private:
     long m_left;
+    std::function<void()> m_pause;
     long m_writes = 0;
     bool m_stopped = false;
 };
