@@ -56,7 +56,6 @@ frmUser::frmUser(QWidget* parent)
                             parent)
 {
     setObjectName(QStringLiteral("frmUser"));
-    setEditKeyEntersOnly();
     setWindowTitle(QStringLiteral("User Properties"));
     HelpContext::set(this, kHelpContext);
 

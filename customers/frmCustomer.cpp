@@ -70,7 +70,6 @@ frmCustomer::frmCustomer(QWidget* parent)
                             parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setEditKeyEntersOnly();
     TabCtl = new QTabWidget(this);
     TabCtl->setObjectName(QStringLiteral("TabCtl"));
     auto* tab0 = new QWidget;

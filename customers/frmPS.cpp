@@ -53,7 +53,6 @@ frmPS::frmPS(QWidget* parent)
                          parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setEditKeyEntersOnly();
     setObjectTag(this, QStringLiteral("VIEW_CUSTOMERINFO"));
     TabCtl = new QTabWidget(this);
     TabCtl->setObjectName(QStringLiteral("TabCtl"));

@@ -82,7 +82,7 @@ void RecordForm::SetLock(bool Lock)
 
 void RecordForm::editKeyPressed()
 {
-    if (m_editKeyEntersOnly && (EM->InEditMode() || !lblEdit->isVisibleTo(formWidget())))
+    if (EM->InEditMode() || !lblEdit->isVisibleTo(formWidget()))
         return;
     DoEditModeBtn();
 }

@@ -93,9 +93,8 @@ public:
     // window's keys reach it), in edit mode the first that takes changes.
     void FocusFirstField();
 
-    // Ctrl+E in the window: DoEditModeBtn, which also leaves edit mode after
-    // the discard question; in a window whose key only enters edit mode,
-    // nothing while it is in edit mode or its edit button is hidden.
+    // Ctrl+E in the window: DoEditModeBtn in view mode where the edit label
+    // shows; nothing in edit mode or while the label is hidden.
     void editKeyPressed();
 
     // The stored part of SaveData, after the window validated and filled
@@ -144,8 +143,6 @@ protected:
     // the same at the save was left alone by the user. A window without it
     // has its user's changes found by the values as stored.
     virtual void collectFields(RecColl& coll);
-    // Ctrl+E only enters edit mode, and only where the edit button shows.
-    void setEditKeyEntersOnly() { m_editKeyEntersOnly = true; }
     // Makes EM, LE and lblEdit on the window.
     void makeContractControls(QWidget* window);
     // The window shows: the first time after Init, the focus goes to the
@@ -158,7 +155,6 @@ private:
     void noteShownRow();
 
     RecordTable m_table;
-    bool m_editKeyEntersOnly = false;
     bool m_focusWhenShown = false;
     EditedRow m_edited;
     RecColl m_shown;

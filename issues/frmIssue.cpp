@@ -43,7 +43,6 @@ frmIssue::frmIssue(QWidget* parent)
                          parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setEditKeyEntersOnly();
     TabCtl = new QTabWidget(this);
     TabCtl->setObjectName(QStringLiteral("TabCtl"));
     auto* tab0 = new QWidget;

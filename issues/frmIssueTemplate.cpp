@@ -47,7 +47,6 @@ frmIssueTemplate::frmIssueTemplate(QWidget* parent)
                          parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setEditKeyEntersOnly();
     TabCtl = new QTabWidget(this);
     TabCtl->setObjectName(QStringLiteral("TabCtl"));
     auto* tab0 = new QWidget;

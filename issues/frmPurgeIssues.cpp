@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeView>
@@ -371,8 +372,11 @@ void frmPurgeIssues::cmdPrintLV_Click()
 {
     if (busy())
         return;
+    // The window may be closed while the printer choice is open.
+    const QPointer<QTreeView> list(lv);
     SysUI().ListViewPrint_GetPrinter(lv, lblCriteria->text());
-    SysUI().CtlSetFocus(lv);
+    if (list)
+        SysUI().CtlSetFocus(list);
 }
 
 void frmPurgeIssues::cmdProperties_Click()

@@ -7,6 +7,7 @@
 #include "common/ui/clsSystemUI.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
 
 #include <cmath>
@@ -64,8 +65,11 @@ bool printGrid(PrintSurface& surface, QTableView* grid, const GridPrintJob& job)
 
 bool printGrid(QTableView* grid, const GridPrintJob& job)
 {
+    // The printer choice serves events; the grid's window may be closed
+    // meanwhile.
+    const QPointer<QTableView> alive(grid);
     int copies = 0;
-    if (!SysUI().SetPrinter(copies))
+    if (!SysUI().SetPrinter(copies) || !alive)
         return false;
     bool printed = true;
     for (int i = 0; i < std::max(1, copies) && printed; ++i)

@@ -90,12 +90,16 @@ bool clsSystemUI::SetPrinter(int& copies) const
 
 void clsSystemUI::ListViewPrint_GetPrinter(QTreeView* lv, const QString& title, bool) const
 {
+    // The printer choice, its file dialog and a failed copy's message serve
+    // events, and the list's window may be closed meanwhile: then nothing
+    // more is printed.
+    const QPointer<QTreeView> list(lv);
     int copies = 0;
     if (!SetPrinter(copies))
         return;
     bool printed = false;
-    for (int i = 0; i < std::max(1, copies); ++i)
-        printed = ListViewPrint(lv, kListMargin, kListMargin, kListMargin, kListMargin, title);
+    for (int i = 0; i < std::max(1, copies) && list; ++i)
+        printed = ListViewPrint(list, kListMargin, kListMargin, kListMargin, kListMargin, title);
     if (printed)
         MsgBox(QStringLiteral("Document sent to the printer."), MsgStyle::OkOnly, QStringLiteral("Document Print"));
 }
@@ -122,6 +126,10 @@ bool clsSystemUI::ListViewPrint(PrintSurface& surface, QTreeView* lv, int left, 
 void clsSystemUI::GridPrint(QTableView* grid, const QString& title, const QString& titleValueName, bool rowMarks,
                             int orientation) const
 {
+    // The options, the printer choice and their message boxes serve events,
+    // and the grid's window may be closed meanwhile: then nothing more is
+    // printed and the grid is left alone.
+    const QPointer<QTableView> alive(grid);
     const int currentRow = grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
     frmRptOption dialog(WindowRegistry::current().mainForm());
     dialog.txtTitle->setText(title);
@@ -135,7 +143,6 @@ void clsSystemUI::GridPrint(QTableView* grid, const QString& title, const QStrin
         dialog.SetPageOrientation(orientation);
     if (!Prompts().execDialog(&dialog) || !dialog.m_bOK)
         return;
-    const QPointer<QTableView> alive(grid);
     YieldPacer::serveEvents();
     if (!alive)
         return;
@@ -148,7 +155,7 @@ void clsSystemUI::GridPrint(QTableView* grid, const QString& title, const QStrin
     if (dialog.m_nSingleRowOnly != 0)
         hideForSingleRow(grid, rowMarks, currentRow);
     printGrid(grid, job);
-    if (dialog.m_nSingleRowOnly != 0) {
+    if (alive && dialog.m_nSingleRowOnly != 0) {
         for (int r = 0; r < hidden.size() && r < grid->model()->rowCount(); ++r)
             grid->setRowHidden(r, hidden.at(r));
     }

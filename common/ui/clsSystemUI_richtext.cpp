@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -76,12 +77,15 @@ bool saveOrShow(const QString& fileName, const std::optional<QByteArray>& bytes)
 
 void clsSystemUI::RTBPrint_GetPrinter(QTextEdit* rtb, const QString& title) const
 {
+    // The printer choice, the events served after it and a failed copy's
+    // message may close the box's window: then nothing more is printed.
+    const QPointer<QTextEdit> box(rtb);
     int copies = 0;
     if (!SetPrinter(copies))
         return;
     YieldPacer::serveEvents();
-    for (int i = 0; i < std::max(1, copies); ++i)
-        RTBPrint(rtb, kRichTextMargin, kRichTextMargin, kRichTextMargin, kRichTextMargin, title);
+    for (int i = 0; i < std::max(1, copies) && box; ++i)
+        RTBPrint(box, kRichTextMargin, kRichTextMargin, kRichTextMargin, kRichTextMargin, title);
 }
 
 void clsSystemUI::RTBPrint(QTextEdit* rtb, int left, int top, int right, int bottom, const QString& title) const

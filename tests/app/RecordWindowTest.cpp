@@ -199,7 +199,7 @@ TEST_F(RecordWindowTest, EditSetsTheMarkAndShowsWhatWasSavedMeanwhile)
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 
-TEST_F(RecordWindowTest, CtrlEOpensEditModeAndAsksBeforeLeavingIt)
+TEST_F(RecordWindowTest, CtrlEOpensEditModeAndNeverLeavesIt)
 {
     const qint32 id = addCustomer(QStringLiteral("Acme"));
     CustomerTestWindow* window = open(id);
@@ -215,16 +215,26 @@ TEST_F(RecordWindowTest, CtrlEOpensEditModeAndAsksBeforeLeavingIt)
     EXPECT_FALSE(greedy->keys.contains(Qt::Key_E));
     window->txtCompany->setText(QStringLiteral("typed"));
 
-    // No and Cancel keep the values, the mode and the mark; Yes gives them up.
+    // In edit mode Ctrl+E asks nothing and keeps the values, the mode and
+    // the mark.
+    QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(window->txtCompany, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(m_prompts.shown().isEmpty());
+    EXPECT_TRUE(window->EM->InEditMode());
+    EXPECT_EQ(window->txtCompany->text(), QStringLiteral("typed"));
+    EXPECT_EQ(dumpedMark(), QStringLiteral("1000|testbox"));
+
+    // The edit label leaves it: No and Cancel keep the values, the mode and
+    // the mark; Yes gives them up.
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Cancel}) {
         m_prompts.button(answer);
-        QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+        window->lblEdit->click();
         EXPECT_TRUE(window->EM->InEditMode());
         EXPECT_EQ(window->txtCompany->text(), QStringLiteral("typed"));
         EXPECT_EQ(dumpedMark(), QStringLiteral("1000|testbox"));
     }
     m_prompts.button(MsgAnswer::Yes);
-    QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    window->lblEdit->click();
     EXPECT_FALSE(window->EM->InEditMode());
     EXPECT_EQ(window->txtCompany->text(), QStringLiteral("Acme"));
     EXPECT_EQ(dumpedMark(), QStringLiteral("0|"));

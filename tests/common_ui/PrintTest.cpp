@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -321,6 +323,106 @@ TEST_F(OptionsTest, GridPrintOfTheSelectedRowGivesEveryRowItsHiddenStateBack)
     SysUI().GridPrint(&grid, QStringLiteral("Sales"), QString(), false, 0);
     EXPECT_TRUE(printer.log.isEmpty());
     Clock::clearFixed();
+}
+
+// The printer choice with its file dialog, the report options and a failed
+// copy's message each serve events, and the window that holds the list, grid
+// or text box may be closed meanwhile (here the prompt deletes it): then
+// nothing more is printed, nothing more is said and nothing touches it.
+TEST_F(OptionsTest, AWindowClosedDuringAPromptOfItsPrintStopsThePrintQuietly)
+{
+    using ShownKind = ShownPrompt::Kind;
+    struct Case {
+        const char* name;
+        int failAt;
+        // Builds the control in `window`, scripts the prompts (deleting the
+        // window through `close`) and prints.
+        std::function<void(QWidget* window, ScriptedPrompts& prompts, const std::function<void()>& close)> print;
+        int begun;
+        QList<ShownKind> shown;
+    };
+    const QString pdf = temp.file(QStringLiteral("gone.pdf"));
+    const auto list = [](QWidget* window) {
+        QTreeWidget* lv = makeList(5, {100, 100}, {QStringLiteral("Name"), QStringLiteral("Phone")}).release();
+        lv->setParent(window);
+        return lv;
+    };
+    const auto grid = [](QWidget* window) {
+        auto* g = new QTableWidget(3, 1, window);
+        for (int r = 0; r < 3; ++r)
+            g->setItem(r, 0, new QTableWidgetItem(QStringLiteral("C%1").arg(r)));
+        g->setCurrentCell(1, 0);
+        return g;
+    };
+    const Case cases[] = {
+        {"list, in the printer choice of a file",
+         0,
+         [&](QWidget* w, ScriptedPrompts& p, const std::function<void()>& close) {
+             QTreeWidget* lv = list(w);
+             p.meanwhile(close).printer({QString(), pdf, 1});
+             SysUI().ListViewPrint_GetPrinter(lv, QStringLiteral("Customer List"));
+         },
+         0,
+         {ShownKind::PrinterSelection}},
+        {"list, in the first of two copies' failure",
+         1,
+         [&](QWidget* w, ScriptedPrompts& p, const std::function<void()>& close) {
+             QTreeWidget* lv = list(w);
+             p.printer({QStringLiteral("Laser"), QString(), 2}).meanwhile(close).button(MsgAnswer::Ok);
+             SysUI().ListViewPrint_GetPrinter(lv, QStringLiteral("Customer List"));
+         },
+         1,
+         {ShownKind::PrinterSelection, ShownKind::MessageBox}},
+        {"grid, in the report options",
+         0,
+         [&](QWidget* w, ScriptedPrompts& p, const std::function<void()>& close) {
+             QTableWidget* g = grid(w);
+             p.meanwhile(close).accept();
+             SysUI().GridPrint(g, QStringLiteral("Sales"), QString(), false, 0);
+         },
+         0,
+         {ShownKind::Dialog}},
+        {"grid of the selected row, in the printer choice",
+         0,
+         [&](QWidget* w, ScriptedPrompts& p, const std::function<void()>& close) {
+             QTableWidget* g = grid(w);
+             SavePrefLong(QStringLiteral("RptPrintSingleRowOnly"), 1);
+             p.accept().meanwhile(close).printer({QString(), pdf, 1});
+             SysUI().GridPrint(g, QStringLiteral("Sales"), QString(), false, 0);
+             SavePrefLong(QStringLiteral("RptPrintSingleRowOnly"), 0);
+         },
+         0,
+         {ShownKind::Dialog, ShownKind::PrinterSelection}},
+        {"rich text, in the printer choice",
+         0,
+         [&](QWidget* w, ScriptedPrompts& p, const std::function<void()>& close) {
+             auto* box = new QTextEdit(w);
+             box->setPlainText(QStringLiteral("Issue text"));
+             p.meanwhile(close).accept();
+             SysUI().RTBPrint_GetPrinter(box, QStringLiteral("Issue"));
+         },
+         0,
+         {ShownKind::PrinterSelection}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        RecordingPrinter printer;
+        printer.failAt = c.failAt;
+        QPointer<QWidget> window = new QWidget;
+        c.print(window, prompts, [&window] { delete window; });
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(printer.count(Kind::Begin), c.begun);
+        EXPECT_EQ(printer.count(Kind::End), 0);
+        QList<ShownKind> shown;
+        for (const ShownPrompt& p : prompts.shown())
+            shown.append(p.kind);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(prompts.scriptLeft(), 0);
+        EXPECT_EQ(prompts.unscripted(), 0);
+        EXPECT_FALSE(QFile::exists(pdf));
+        delete window;
+    }
 }
 
 // Forwards to a real surface and fails as a printer would at the n-th text.

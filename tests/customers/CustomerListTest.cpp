@@ -405,4 +405,26 @@ TEST_F(CustomerListTest, PrintPutsTheCaptionAndTheRowsOnPaper)
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
 }
 
+// The printer choice and its file dialog serve events: the list's window
+// may be closed meanwhile, and then nothing is printed and nothing said.
+TEST_F(CustomerListTest, PrintStopsQuietlyWhenTheWindowIsClosedDuringThePrinterChoice)
+{
+    addCustomer({{"lastname", QStringLiteral("Smith")}});
+    frmCustomerList* list = openList(QStringLiteral("smi"), 1);
+    const QPointer<frmCustomerList> watched(list);
+    const QString pdf = m_temp.file(QStringLiteral("list.pdf"));
+    m_prompts
+        .meanwhile([list] {
+            list->CancelButton->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        })
+        .printer({QString(), pdf, 1});
+    list->cmdPrint->click();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_EQ(m_prompts.last().kind, ShownPrompt::Kind::PrinterSelection);
+    EXPECT_EQ(m_prompts.unscripted(), 0);
+}
+
 } // namespace

@@ -304,6 +304,35 @@ TEST_F(ListsTest, PreviewOnTheProductsTabPrintsTheList)
     EXPECT_TRUE(boxTexts().contains(QStringLiteral("Document sent to the printer.")));
 }
 
+// The customer's window closed while the printer choice of one of its lists
+// is open: nothing is printed and nothing said.
+TEST_F(ListsTest, PrintOfAListStopsQuietlyWhenTheWindowIsClosedDuringThePrinterChoice)
+{
+    const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")}});
+    addPS(id, addCategory(QStringLiteral("Support Plan"), 2), QString(), QString());
+    for (const bool listButton : {true, false}) {
+        SCOPED_TRACE(listButton ? "the list's Print" : "Preview on the products tab");
+        frmCustomer* w = open(id);
+        ASSERT_TRUE(w);
+        const QPointer<frmCustomer> watched(w);
+        w->TabCtl->setCurrentIndex(2);
+        const QString pdf = m_temp.file(QStringLiteral("gone.pdf"));
+        m_prompts.clear();
+        m_prompts
+            .meanwhile([this] {
+                ASSERT_TRUE(m_main.closeChildren());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            })
+            .printer({QString(), pdf, 1});
+        (listButton ? w->cmdPrintPS : w->cmdPrint)->click();
+        EXPECT_TRUE(watched.isNull());
+        EXPECT_FALSE(QFile::exists(pdf));
+        ASSERT_EQ(m_prompts.shown().size(), 1);
+        EXPECT_EQ(m_prompts.last().kind, ShownPrompt::Kind::PrinterSelection);
+        EXPECT_EQ(m_prompts.unscripted(), 0);
+    }
+}
+
 TEST_F(ListsTest, WriteEmailHandsTheAddressEncodedToTheMailProgram)
 {
     const qint32 id = addCustomer({{QStringLiteral("company"), QStringLiteral("Acme")},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A report: a customer report of three columns is defined and saved, run
-# from the report list and saved as a comma-separated file.
+# A report: a customer report of three columns is defined (Ctrl+E in its
+# edit mode changing nothing) and saved, run from the report list and saved
+# as a comma-separated file.
 source "$(dirname "$0")/lib.sh"
 e2e_init report "$1" "$2"
 csv=$E2E_OUT/customer-names.csv
@@ -19,6 +20,13 @@ e2e_key alt+c
 e2e_window "new report definition" '\[Report Definition: New @' >/dev/null
 e2e_settle
 e2e_type "Customer names"                           # the title, its first field
+# Ctrl+E in edit mode does nothing: no question, the title stays to be saved.
+e2e_key ctrl+e
+e2e_settle
+if e2e_search '^Brindlemark$' >/dev/null; then
+    e2e_fail "ctrl+e in edit mode" "a question came up: $(e2e_titles)"
+fi
+e2e_window "new report definition after ctrl+e" '\[Report Definition: New @' >/dev/null
 e2e_tabs 2 && e2e_key space                         # Add
 e2e_window "columns to display" '^Report - Columns to Display$' >/dev/null
 e2e_key Down Down Down shift+Down shift+Down

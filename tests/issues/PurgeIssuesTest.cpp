@@ -353,6 +353,31 @@ TEST_F(PurgeIssuesTest, APreviewCancelledPartWayPurgesExactlyItsRows)
         EXPECT_FALSE(left.contains(id)) << id;
 }
 
+// The wizard closed while the printer choice of its preview's Print is open:
+// nothing is printed, nothing said, and the gone list is left alone.
+TEST_F(PurgeIssuesTest, PrintStopsQuietlyWhenTheWizardIsClosedDuringThePrinterChoice)
+{
+    makeIssue(QStringLiteral("Old"), 1000, 405, QStringLiteral("1/1/2020"));
+    frmPurgeIssues* w = preview(QStringLiteral("12/31/2020"), 405);
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->model()->rowCount(), 1);
+    QPointer<frmPurgeIssues> watched(w);
+    const QString pdf = m_temp.file(QStringLiteral("purge.pdf"));
+    m_prompts.clear();
+    m_prompts
+        .meanwhile([w] {
+            w->CancelButton->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        })
+        .printer({QString(), pdf, 1});
+    w->cmdPrintLV->click();
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(m_prompts.shown().size(), 1);
+    EXPECT_EQ(m_prompts.last().kind, ShownPrompt::Kind::PrinterSelection);
+    EXPECT_EQ(m_prompts.unscripted(), 0);
+}
+
 TEST_F(PurgeIssuesTest, CancelDuringThePreviewClosesTheWizardAfterTheWalk)
 {
     for (int i = 0; i < 260; ++i)

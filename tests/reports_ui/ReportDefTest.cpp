@@ -291,6 +291,45 @@ TEST_F(ReportDefTest, ACriterionValueThatTheRunTakesIsShownAndKeptBySave)
     }
 }
 
+// Ctrl+E acts as the edit label only in view mode. In edit mode, of a new
+// definition or a stored one, it asks nothing and leaves the typed title in
+// a window that can still save it.
+TEST_F(ReportDefTest, CtrlEInEditModeDoesNothingAndInViewModeEntersEditMode)
+{
+    const qint32 stored = storeReport(QStringLiteral("Monthly"), QStringLiteral("C"),
+                                      QStringLiteral("0\n3~5\n\n\n\n1\n0"));
+    for (const qint32 id : {-1, stored}) {
+        SCOPED_TRACE(id);
+        frmReportDef* def = openDef(id, QStringLiteral("C"), id < 1);
+        ASSERT_TRUE(def);
+        if (id >= 1) {
+            ASSERT_FALSE(def->EM->InEditMode());
+            QTest::keyClick(def->txtRptTitle, Qt::Key_E, Qt::ControlModifier);
+            ASSERT_TRUE(def->EM->InEditMode());
+        }
+        m_prompts.clear();
+        def->txtRptTitle->setText(QStringLiteral("Gold customers"));
+        const QString caption = def->windowTitle();
+        QTest::keyClick(def->txtRptTitle, Qt::Key_E, Qt::ControlModifier);
+        QTest::keyClick(def, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_TRUE(m_prompts.shown().isEmpty()) << shownTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(def->EM->InEditMode());
+        EXPECT_EQ(def->txtRptTitle->text(), QStringLiteral("Gold customers"));
+        EXPECT_EQ(def->windowTitle(), caption);
+        EXPECT_TRUE(def->OKButton->isEnabled());
+        EXPECT_TRUE(def->cmdApplyButton->isEnabled());
+        EXPECT_EQ(def->cmdDeleteButton->isEnabled(), id >= 1);
+
+        pickColumns(def, {0});
+        def->cmdApply_Click();
+        ASSERT_GT(def->RowID, 0);
+        RecColl saved(DB().ReportTable(), def->RowID, QStringLiteral("_rptdef"));
+        ASSERT_TRUE(DB().ReadRecord(saved, true));
+        EXPECT_EQ(saved.text(QStringLiteral("title")), QStringLiteral("Gold customers"));
+        def->CloseWindow();
+    }
+}
+
 TEST_F(ReportDefTest, DeleteAsksWithCancelAsDefaultAndReloadsTheList)
 {
     frmReportDef* def = openDef(-1, QStringLiteral("C"), true);

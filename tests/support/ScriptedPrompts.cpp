@@ -27,31 +27,37 @@ ScriptedPrompts::~ScriptedPrompts() { setPrompts(m_previous); }
 
 ScriptedPrompts& ScriptedPrompts::button(MsgAnswer answer)
 {
-    m_script.push_back({Entry::Type::Button, answer, {}, {}});
+    m_script.push_back({Entry::Type::Button, answer, {}, {}, {}});
     return *this;
 }
 
 ScriptedPrompts& ScriptedPrompts::text(const QString& answer)
 {
-    m_script.push_back({Entry::Type::Text, MsgAnswer::Ok, answer, {}});
+    m_script.push_back({Entry::Type::Text, MsgAnswer::Ok, answer, {}, {}});
     return *this;
 }
 
 ScriptedPrompts& ScriptedPrompts::cancel()
 {
-    m_script.push_back({Entry::Type::Cancel, MsgAnswer::Cancel, {}, {}});
+    m_script.push_back({Entry::Type::Cancel, MsgAnswer::Cancel, {}, {}, {}});
     return *this;
 }
 
 ScriptedPrompts& ScriptedPrompts::accept()
 {
-    m_script.push_back({Entry::Type::Accept, MsgAnswer::Ok, {}, {}});
+    m_script.push_back({Entry::Type::Accept, MsgAnswer::Ok, {}, {}, {}});
     return *this;
 }
 
 ScriptedPrompts& ScriptedPrompts::printer(const PrinterChoice& choice)
 {
-    m_script.push_back({Entry::Type::Printer, MsgAnswer::Ok, {}, choice});
+    m_script.push_back({Entry::Type::Printer, MsgAnswer::Ok, {}, choice, {}});
+    return *this;
+}
+
+ScriptedPrompts& ScriptedPrompts::meanwhile(std::function<void()> action)
+{
+    m_script.push_back({Entry::Type::Meanwhile, MsgAnswer::Ok, {}, {}, std::move(action)});
     return *this;
 }
 
@@ -64,6 +70,11 @@ void ScriptedPrompts::clear()
 
 std::optional<ScriptedPrompts::Entry> ScriptedPrompts::next()
 {
+    while (!m_script.empty() && m_script.front().type == Entry::Type::Meanwhile) {
+        const std::function<void()> action = std::move(m_script.front().action);
+        m_script.pop_front();
+        action();
+    }
     if (m_script.empty()) {
         ++m_unscripted;
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <deque>
+#include <functional>
 
 // What a scripted prompt service was asked to show.
 struct ShownPrompt {
@@ -49,7 +50,11 @@ struct ShownPrompt {
 //              default printer with one copy, a dialog is accepted, a mail
 //              is taken by the mail program (told at once), a box gives its
 //              first button;
-//   printer(c) the printer choice answers c.
+//   printer(c) the printer choice answers c;
+//   meanwhile(f) is no answer: f runs while the prompt that meets it is
+//              open, as what the prompt's own event loop serves would (a
+//              window closed, a timer's work), and that prompt then takes
+//              its answer from the entry after it.
 // Any other entry cancels a dialog (through its reject()).
 // Any entry closes a message window.
 class ScriptedPrompts final : public PromptService {
@@ -64,6 +69,7 @@ public:
     ScriptedPrompts& cancel();
     ScriptedPrompts& accept();
     ScriptedPrompts& printer(const PrinterChoice& choice);
+    ScriptedPrompts& meanwhile(std::function<void()> action);
 
     const QList<ShownPrompt>& shown() const { return m_shown; }
     ShownPrompt last() const { return m_shown.isEmpty() ? ShownPrompt{} : m_shown.last(); }
@@ -86,10 +92,11 @@ public:
 
 private:
     struct Entry {
-        enum class Type { Button, Text, Cancel, Accept, Printer } type;
+        enum class Type { Button, Text, Cancel, Accept, Printer, Meanwhile } type;
         MsgAnswer button = MsgAnswer::Ok;
         QString text;
         PrinterChoice printer;
+        std::function<void()> action;
     };
 
     std::optional<Entry> next();
