@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include "xbase/Env.h"
+#include "xbase/Journal.h"
+#include "xbase/LockWait.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -10,11 +14,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <grp.h>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // One database folder, several login accounts of one group, each with the
@@ -250,6 +257,64 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
         ++files;
     }
     EXPECT_GE(files, 28); // the table files, and journals that no last user removed
+}
+
+// Bert's program stopped while it held the identifier table's journal lock
+// (a frozen desk): Anna's seed on her own account waits one lock budget for
+// her first identifier, says once that it was refused, and stops, having
+// written nothing, instead of waiting a budget for every entry after it.
+TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefusedSave)
+{
+    ASSERT_EQ(runAs(kAnna, {QStringLiteral("mkdb"), m_folder}).exitCode, 0);
+    const std::string ids = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("bccid.dbf"))).toStdString();
+    const qint64 before = tablesBytes(m_folder);
+    const pid_t bert = ::fork();
+    if (bert == 0) {
+        const gid_t groups[] = {kShared};
+        std::unique_ptr<xbase::File> table;
+        if (::setgroups(1, groups) != 0 || ::setgid(gid_t(kBert.uid)) != 0 || ::setuid(kBert.uid) != 0
+            || !xbase::Env::standard()->open(ids, xbase::Env::OpenMode::ReadWrite, &table).isOk()
+            || !table->tryLock(xbase::Journal::kLockOffset, 1, true).isOk())
+            ::_exit(1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    const bool stopped = bert > 0 && ::waitpid(bert, &status, WUNTRACED) == bert && WIFSTOPPED(status);
+    const auto endBert = [bert] {
+        if (bert <= 0)
+            return;
+        ::kill(bert, SIGKILL);
+        int ended = 0;
+        (void)::waitpid(bert, &ended, 0);
+    };
+    if (!stopped)
+        endBert();
+    ASSERT_TRUE(stopped) << "Bert's program could not take the lock";
+
+    // One budget of a bmtool session, and half as long again that a loaded
+    // machine may add; a seed that went on after the refusal would wait a
+    // budget more for each entry.
+    const auto budget = std::chrono::duration_cast<std::chrono::milliseconds>(xbase::LockWait::kSessionBudget);
+    auto anna = startAs(kAnna, seedArgs(m_folder, 4, 20, 20));
+    QElapsedTimer clock;
+    clock.start();
+    const bool ended = anna->waitForFinished(int(budget.count() * 3 / 2));
+    const qint64 waited = clock.elapsed();
+    if (!ended) {
+        anna->kill();
+        anna->waitForFinished();
+    }
+    endBert();
+    const QString said = QString::fromLocal8Bit(anna->readAllStandardError());
+    ASSERT_TRUE(ended) << "still running after " << waited << " ms: " << said.toStdString();
+    EXPECT_EQ(anna->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(anna->exitCode(), 1);
+    EXPECT_GE(waited, budget.count() - 1000); // she started a moment before the clock
+    EXPECT_EQ(said.count(QStringLiteral("RECORD LOCKED: Unable to get next id (locked)!")), 1) << said.toStdString();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 1) << said.toStdString();
+    EXPECT_TRUE(anna->readAllStandardOutput().startsWith("0 rows saved"));
+    EXPECT_EQ(tablesBytes(m_folder), before);
 }
 
 // A share whose files all belong to one group, and a folder whose new
