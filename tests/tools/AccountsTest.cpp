@@ -3,6 +3,7 @@
 #include "xbase/Env.h"
 #include "xbase/Journal.h"
 #include "xbase/LockWait.h"
+#include "xbase/Table.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -257,6 +258,70 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
         ++files;
     }
     EXPECT_GE(files, 28); // the table files, and journals that no last user removed
+}
+
+// The record number of the identifier row of `table` in the folder's
+// identifier table, 0 when it has none.
+uint32_t idRowOf(const Account& who, const QString& folder, const QString& table)
+{
+    const bmtest::ToolRun dump = runAs(who, {QStringLiteral("dump"), QDir(folder).filePath(QStringLiteral("bccid"))});
+    uint32_t record = 0;
+    for (const QString& line : dump.out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("record ")))
+            record = line.mid(7).toUInt();
+        else if (line.trimmed() == QStringLiteral("TBLNAME: ") + table)
+            return record;
+    }
+    return 0;
+}
+
+// Bert's program keeps the identifier row of the categories locked for
+// longer than a row's ten quick tries, as a busy machine keeps a healthy
+// writer from letting go: Anna's save waits it out and goes through.
+TEST_P(Accounts, ASaveWaitsOutAColleagueWhoKeepsAnIdentifierRowAWhile)
+{
+    ASSERT_EQ(runAs(kAnna, {QStringLiteral("mkdb"), m_folder}).exitCode, 0);
+    ASSERT_EQ(runAs(kAnna, seedArgs(m_folder, 5, 1, 1)).exitCode, 0);
+    const uint32_t row = idRowOf(kAnna, m_folder, QStringLiteral("bcccat.dbf"));
+    ASSERT_GT(row, 0u);
+    const std::string ids = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("bccid.dbf"))).toStdString();
+    const auto keptFor = std::chrono::milliseconds(1800);
+    const pid_t bert = ::fork();
+    if (bert == 0) {
+        const gid_t groups[] = {kShared};
+        std::unique_ptr<xbase::File> table;
+        if (::setgroups(1, groups) != 0 || ::setgid(gid_t(kBert.uid)) != 0 || ::setuid(kBert.uid) != 0
+            || !xbase::Env::standard()->open(ids, xbase::Env::OpenMode::ReadWrite, &table).isOk()
+            || !table->tryLock(xbase::Table::recordLockOffset(row), 1, true).isOk())
+            ::_exit(1);
+        ::raise(SIGSTOP); // holding it; the clock starts when Anna does
+        ::usleep(useconds_t(std::chrono::microseconds(keptFor).count()));
+        ::_exit(0);
+    }
+    int status = 0;
+    const bool holding = bert > 0 && ::waitpid(bert, &status, WUNTRACED) == bert && WIFSTOPPED(status);
+    if (!holding && bert > 0) {
+        ::kill(bert, SIGKILL);
+        (void)::waitpid(bert, &status, 0);
+    }
+    ASSERT_TRUE(holding) << "Bert's program could not take the lock";
+
+    QElapsedTimer clock;
+    clock.start();
+    auto anna = startAs(kAnna, seedArgs(m_folder, 6, 20, 20));
+    ::kill(bert, SIGCONT);
+    const bool ended = anna->waitForFinished(120000);
+    const qint64 waited = clock.elapsed();
+    (void)::waitpid(bert, &status, 0);
+    const QString said = QString::fromLocal8Bit(anna->readAllStandardError());
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(anna->exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    EXPECT_GE(waited, keptFor.count());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "Bert's program did not keep the row";
+    const bmtest::ToolRun count = runAs(
+        kBert, {QStringLiteral("dump"), QDir(m_folder).filePath(QStringLiteral("bcccust")), QStringLiteral("--count")});
+    EXPECT_EQ(count.out.trimmed().toStdString(), "21") << count.all().toStdString();
 }
 
 // Bert's program stopped while it held the identifier table's journal lock
