@@ -79,6 +79,13 @@ QString reachableProgramFolder()
     return folder;
 }
 
+// Switches this process (a child made for it) to `who`'s account.
+bool becomeAccount(const Account& who)
+{
+    const gid_t groups[] = {kShared};
+    return ::setgroups(who.member ? 1 : 0, groups) == 0 && ::setgid(gid_t(who.uid)) == 0 && ::setuid(who.uid) == 0;
+}
+
 std::unique_ptr<QProcess> startAs(const Account& who, const QStringList& args, mode_t mask = 022)
 {
     auto p = std::make_unique<QProcess>();
@@ -89,8 +96,7 @@ std::unique_ptr<QProcess> startAs(const Account& who, const QStringList& args, m
     p->setProcessEnvironment(env);
     p->setArguments(args);
     p->setChildProcessModifier([who, mask] {
-        const gid_t groups[] = {kShared};
-        if (::setgroups(who.member ? 1 : 0, groups) != 0 || ::setgid(gid_t(who.uid)) != 0 || ::setuid(who.uid) != 0)
+        if (!becomeAccount(who))
             ::_exit(126);
         ::umask(mask);
     });
@@ -260,6 +266,34 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
     EXPECT_GE(files, 28); // the table files, and journals that no last user removed
 }
 
+// A program of `who`'s that takes one lock byte of `table` as its account
+// may and stops there, as a desk frozen in the middle of a save; continued
+// (SIGCONT), it keeps the lock `thenFor` longer and ends. Its process, or
+// -1 when it could not take the lock.
+pid_t stoppedHolding(const Account& who, const QString& table, uint64_t offset,
+                     std::chrono::milliseconds thenFor = std::chrono::milliseconds(0))
+{
+    const std::string path = QFile::encodeName(table).toStdString();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::unique_ptr<xbase::File> file;
+        if (!becomeAccount(who) || !xbase::Env::standard()->open(path, xbase::Env::OpenMode::ReadWrite, &file).isOk()
+            || !file->tryLock(offset, 1, true).isOk())
+            ::_exit(1);
+        ::raise(SIGSTOP);
+        ::usleep(useconds_t(std::chrono::microseconds(thenFor).count()));
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status))
+        return pid;
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+        (void)::waitpid(pid, &status, 0);
+    }
+    return -1;
+}
+
 // The record number of the identifier row of `table` in the folder's
 // identifier table, 0 when it has none.
 uint32_t idRowOf(const Account& who, const QString& folder, const QString& table)
@@ -284,27 +318,11 @@ TEST_P(Accounts, ASaveWaitsOutAColleagueWhoKeepsAnIdentifierRowAWhile)
     ASSERT_EQ(runAs(kAnna, seedArgs(m_folder, 5, 1, 1)).exitCode, 0);
     const uint32_t row = idRowOf(kAnna, m_folder, QStringLiteral("bcccat.dbf"));
     ASSERT_GT(row, 0u);
-    const std::string ids = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("bccid.dbf"))).toStdString();
     const auto keptFor = std::chrono::milliseconds(1800);
-    const pid_t bert = ::fork();
-    if (bert == 0) {
-        const gid_t groups[] = {kShared};
-        std::unique_ptr<xbase::File> table;
-        if (::setgroups(1, groups) != 0 || ::setgid(gid_t(kBert.uid)) != 0 || ::setuid(kBert.uid) != 0
-            || !xbase::Env::standard()->open(ids, xbase::Env::OpenMode::ReadWrite, &table).isOk()
-            || !table->tryLock(xbase::Table::recordLockOffset(row), 1, true).isOk())
-            ::_exit(1);
-        ::raise(SIGSTOP); // holding it; the clock starts when Anna does
-        ::usleep(useconds_t(std::chrono::microseconds(keptFor).count()));
-        ::_exit(0);
-    }
-    int status = 0;
-    const bool holding = bert > 0 && ::waitpid(bert, &status, WUNTRACED) == bert && WIFSTOPPED(status);
-    if (!holding && bert > 0) {
-        ::kill(bert, SIGKILL);
-        (void)::waitpid(bert, &status, 0);
-    }
-    ASSERT_TRUE(holding) << "Bert's program could not take the lock";
+    // Holding it; the clock starts when Anna does.
+    const pid_t bert = stoppedHolding(kBert, QDir(m_folder).filePath(QStringLiteral("bccid.dbf")),
+                                      xbase::Table::recordLockOffset(row), keptFor);
+    ASSERT_GT(bert, 0) << "Bert's program could not take the lock";
 
     QElapsedTimer clock;
     clock.start();
@@ -312,6 +330,7 @@ TEST_P(Accounts, ASaveWaitsOutAColleagueWhoKeepsAnIdentifierRowAWhile)
     ::kill(bert, SIGCONT);
     const bool ended = anna->waitForFinished(120000);
     const qint64 waited = clock.elapsed();
+    int status = 0;
     (void)::waitpid(bert, &status, 0);
     const QString said = QString::fromLocal8Bit(anna->readAllStandardError());
     ASSERT_TRUE(ended);
@@ -331,31 +350,10 @@ TEST_P(Accounts, ASaveWaitsOutAColleagueWhoKeepsAnIdentifierRowAWhile)
 TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefusedSave)
 {
     ASSERT_EQ(runAs(kAnna, {QStringLiteral("mkdb"), m_folder}).exitCode, 0);
-    const std::string ids = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("bccid.dbf"))).toStdString();
     const qint64 before = tablesBytes(m_folder);
-    const pid_t bert = ::fork();
-    if (bert == 0) {
-        const gid_t groups[] = {kShared};
-        std::unique_ptr<xbase::File> table;
-        if (::setgroups(1, groups) != 0 || ::setgid(gid_t(kBert.uid)) != 0 || ::setuid(kBert.uid) != 0
-            || !xbase::Env::standard()->open(ids, xbase::Env::OpenMode::ReadWrite, &table).isOk()
-            || !table->tryLock(xbase::Journal::kLockOffset, 1, true).isOk())
-            ::_exit(1);
-        ::raise(SIGSTOP);
-        ::_exit(0);
-    }
-    int status = 0;
-    const bool stopped = bert > 0 && ::waitpid(bert, &status, WUNTRACED) == bert && WIFSTOPPED(status);
-    const auto endBert = [bert] {
-        if (bert <= 0)
-            return;
-        ::kill(bert, SIGKILL);
-        int ended = 0;
-        (void)::waitpid(bert, &ended, 0);
-    };
-    if (!stopped)
-        endBert();
-    ASSERT_TRUE(stopped) << "Bert's program could not take the lock";
+    const pid_t bert = stoppedHolding(kBert, QDir(m_folder).filePath(QStringLiteral("bccid.dbf")),
+                                      xbase::Journal::kLockOffset);
+    ASSERT_GT(bert, 0) << "Bert's program could not take the lock";
 
     // One budget of a bmtool session, and half as long again that a loaded
     // machine may add; a seed that went on after the refusal would wait a
@@ -370,7 +368,9 @@ TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefused
         anna->kill();
         anna->waitForFinished();
     }
-    endBert();
+    ::kill(bert, SIGKILL);
+    int status = 0;
+    (void)::waitpid(bert, &status, 0);
     const QString said = QString::fromLocal8Bit(anna->readAllStandardError());
     ASSERT_TRUE(ended) << "still running after " << waited << " ms: " << said.toStdString();
     EXPECT_EQ(anna->exitStatus(), QProcess::NormalExit);
