@@ -38,7 +38,8 @@ void frmMain::mnuFileNew_Click()
     const QString folder = BrowseForFolder(
         DB().DBDefaultPath(),
         QStringLiteral("NEW DATABASE: Please select the Directory where you want to store the new ") + Product::name()
-            + QStringLiteral(" database:"));
+            + QStringLiteral(" database:"),
+        FolderUse::WriteInto);
     if (folder.isEmpty())
         return;
     if (DB().NewDB(folder)) {
@@ -68,12 +69,16 @@ void frmMain::mnuFileOpen_Click()
     const QString folder = BrowseForFolder(
         DB().DBDefaultPath(),
         QStringLiteral("EXISTING DATABASE: Please select the Directory that contains an existing ") + Product::name()
-            + QStringLiteral(" database:"));
+            + QStringLiteral(" database:"),
+        FolderUse::ReadFrom);
     if (folder.isEmpty())
         return;
     // Only a folder that holds a database closes the windows, and a window
-    // that keeps its edit keeps its database open too.
-    if (DB().DirContainsValidData(folder) && closeChildren())
+    // that keeps its edit keeps its database open too. A folder that is not
+    // there fails the open as a remembered one does; nothing is made.
+    if (!Sys().DirExists(folder))
+        DB().CantOpenLastDB(folder);
+    else if (DB().DirContainsValidData(folder) && closeChildren())
         (void)DB().OpenDB(folder);
     SetUI();
 }

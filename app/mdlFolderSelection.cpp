@@ -1,8 +1,6 @@
 #include "app/mdlFolderSelection.h"
 
-#include "common/PromptService.h"
-
-QString BrowseForFolder(const QString& startFolder, const QString& title, bool includeFiles)
+QString BrowseForFolder(const QString& startFolder, const QString& title, FolderUse use, bool includeFiles)
 {
-    return Prompts().folderDialog(title, startFolder, includeFiles);
+    return Prompts().folderDialog(title, startFolder, includeFiles, use);
 }

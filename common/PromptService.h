@@ -76,6 +76,12 @@ struct FileDialogRequest {
     long flags = 0;
 };
 
+// What a folder browser chooses a folder for. One to write into may be
+// typed new: the browser offers to make it. One to read from is never
+// made: a typed folder that is not there is handed back as typed, for the
+// caller to refuse as its own failure.
+enum class FolderUse { WriteInto, ReadFrom };
+
 // A message handed to the desktop's mail program, where the user sees it
 // (and may change it) before it goes.
 struct MailMessage {
@@ -118,8 +124,10 @@ public:
     virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
 
     // A folder browser starting at startFolder (may be empty); the chosen
-    // folder, or an empty text when cancelled.
-    virtual QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles) = 0;
+    // folder, or an empty text when cancelled. What the folder is for
+    // (`use`) decides what a typed folder that does not exist becomes.
+    virtual QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles,
+                                 FolderUse use) = 0;
 
     // The printer dialog over `printer` (not owned); true when the user
     // confirmed, and the printer then carries the choice.

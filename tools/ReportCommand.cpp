@@ -43,7 +43,7 @@ public:
         return std::nullopt;
     }
     std::optional<QString> fileDialog(const FileDialogRequest&) override { return std::nullopt; }
-    QString folderDialog(const QString&, const QString&, bool) override { return {}; }
+    QString folderDialog(const QString&, const QString&, bool, FolderUse) override { return {}; }
     bool printerDialog(QPrinter*, const QString&) override { return false; }
     std::optional<PrinterChoice> printerSelection(const QString&) override { return std::nullopt; }
     bool execDialog(QObject*) override { return false; }

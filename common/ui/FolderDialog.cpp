@@ -25,20 +25,33 @@ bool canBeMade(const QString& folder)
     return at.isDir() && at.isWritable() && at.isExecutable();
 }
 
-// The browser's folders. A typed folder that does not exist is offered to be
-// made, so that a new database can have a folder of its own (in a share,
-// with the share's group and access); one that cannot be made (below a
-// file, or where this user may not write) is refused as before, with
-// "Directory not found.".
+// The browser's folders. A typed folder that does not exist, where the
+// folder is one to write into, is offered to be made, so that a new
+// database can have a folder of its own (in a share, with the share's
+// group and access); one that cannot be made (below a file, or where this
+// user may not write) is refused as before, with "Directory not found.".
+// Where the folder is one to read from, nothing is made: the folder is
+// handed back as typed, and the caller's own check refuses it.
 class FolderFiles final : public QFileDialog {
 public:
-    FolderFiles(QWidget* parent, const QString& startFolder) : QFileDialog(parent, QString(), startFolder) {}
+    FolderFiles(QWidget* parent, const QString& startFolder, FolderUse use)
+        : QFileDialog(parent, QString(), startFolder), m_use(use)
+    {
+    }
 
 protected:
     void accept() override
     {
         const QString folder = selectedFiles().value(0);
-        if (fileMode() == QFileDialog::Directory && !folder.isEmpty() && !QFileInfo::exists(folder) && canBeMade(folder)
+        if (fileMode() != QFileDialog::Directory || folder.isEmpty() || QFileInfo::exists(folder)) {
+            QFileDialog::accept();
+            return;
+        }
+        if (m_use == FolderUse::ReadFrom) {
+            QDialog::accept();
+            return;
+        }
+        if (canBeMade(folder)
             && MsgBox(QDir::toNativeSeparators(folder)
                           + QStringLiteral("\r\n\r\nThis folder does not exist. Do you want to create it?"),
                       MsgStyle::YesNo | MsgStyle::Question)
@@ -46,12 +59,16 @@ protected:
             (void)makeFolders(folder);
         QFileDialog::accept();
     }
+
+private:
+    FolderUse m_use;
 };
 
 } // namespace
 
-FolderDialog::FolderDialog(const QString& title, const QString& startFolder, bool includeFiles, QWidget* parent)
-    : QDialog(parent), m_title(new QLabel(title, this)), m_files(new FolderFiles(this, startFolder))
+FolderDialog::FolderDialog(const QString& title, const QString& startFolder, bool includeFiles, FolderUse use,
+                           QWidget* parent)
+    : QDialog(parent), m_title(new QLabel(title, this)), m_files(new FolderFiles(this, startFolder, use))
 {
     setObjectName(QStringLiteral("FolderDialog"));
     setWindowTitle(QStringLiteral("Browse for Folder"));

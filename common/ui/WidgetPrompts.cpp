@@ -257,9 +257,9 @@ std::optional<QString> WidgetPrompts::fileDialog(const FileDialogRequest& reques
     return dialog.selectedFiles().constFirst();
 }
 
-QString WidgetPrompts::folderDialog(const QString& title, const QString& startFolder, bool includeFiles)
+QString WidgetPrompts::folderDialog(const QString& title, const QString& startFolder, bool includeFiles, FolderUse use)
 {
-    FolderDialog dialog(title, startFolder, includeFiles, owner());
+    FolderDialog dialog(title, startFolder, includeFiles, use, owner());
     dialog.exec();
     return dialog.chosenFolder();
 }

@@ -18,7 +18,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                     int helpContext = 0) override;
     std::optional<QString> fileDialog(const FileDialogRequest& request) override;
-    QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles) override;
+    QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles, FolderUse use) override;
     bool printerDialog(QPrinter* printer, const QString& title) override;
     std::optional<PrinterChoice> printerSelection(const QString& current) override;
     bool execDialog(QObject* dialog) override;

@@ -1,12 +1,20 @@
 #include "AppFixture.h"
 
 #include "app/frmMain.h"
+#include "common/ui/FolderDialog.h"
 #include "common/ui/ObjectTag.h"
+#include "common/ui/WidgetPrompts.h"
 #include "data/clsDB.h"
+
+#include "WhenModal.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -24,6 +32,19 @@ protected:
         else
             event->accept();
     }
+};
+
+// The real folder browser, every other prompt answered from the script.
+class RealFolderBrowser final : public ScriptedBesides {
+public:
+    using ScriptedBesides::ScriptedBesides;
+    QString folderDialog(const QString& t, const QString& s, bool f, FolderUse u) override
+    {
+        return m_real.folderDialog(t, s, f, u);
+    }
+
+private:
+    WidgetPrompts m_real;
 };
 
 class FileCommandsTest : public AppFixture {
@@ -111,6 +132,62 @@ TEST_F(FileCommandsTest, OpenDatabaseOpensTheChosenFolderAndCancelChangesNothing
     m_main.mnuFileOpen_Click();
     EXPECT_TRUE(DB().IsOpen());
     EXPECT_EQ(m_main.statusText(1), QStringLiteral("Database Location: ") + folder);
+}
+
+// Open Database looks for a folder that holds a database: its browser makes
+// none, not even the default folder it opens on; a folder that is not there
+// fails the open with its own message. New Database's browser may make one.
+TEST_F(FileCommandsTest, OpenDatabaseMakesNoFolderAndRefusesOneThatIsNotThere)
+{
+    const QString absent = folderOf("BMKData/shop");
+    m_prompts.text(absent);
+    m_main.mnuFileOpen_Click();
+    ASSERT_EQ(m_prompts.shown().size(), 2);
+    EXPECT_EQ(m_prompts.shown().at(0).kind, ShownPrompt::Kind::FolderDialog);
+    EXPECT_EQ(m_prompts.shown().at(0).folderUse, FolderUse::ReadFrom);
+    const ShownPrompt refusal = m_prompts.shown().at(1);
+    EXPECT_EQ(refusal.kind, ShownPrompt::Kind::MessageWindow);
+    EXPECT_EQ(refusal.text,
+              QStringLiteral("OPEN FAILED!\r\n\r\nDirectory '") + absent
+                  + QStringLiteral("' does not exist OR is NOT accessible at this time. If this directory is "
+                                   "located on another computer on the network, please verify that computer is up "
+                                   "and running.\r\n\r\nIf you have not previously created Brindlemark database, "
+                                   "please choose File, New Database... menu or if you have moved the Brindlemark "
+                                   "database files to another location choose File, Open Database... menu and "
+                                   "select the directory that contains these files."));
+    EXPECT_FALSE(QFileInfo::exists(m_temp.file(QStringLiteral("BMKData"))));
+    EXPECT_FALSE(DB().IsOpen());
+    EXPECT_TRUE(m_logins.loginFolders.isEmpty());
+
+    m_prompts.clear();
+    m_prompts.accept().cancel();
+    m_main.mnuFileNew_Click();
+    ASSERT_EQ(m_prompts.shown().size(), 2);
+    EXPECT_EQ(m_prompts.shown().at(1).folderUse, FolderUse::WriteInto);
+}
+
+// The same through the real browser, on an account without the default
+// folder: the browser opens with it chosen, and Return there asks nothing
+// and makes nothing; the open says the folder is not there.
+TEST_F(FileCommandsTest, ReturnInOpenDatabasesBrowserOnAMissingDefaultFolderMakesNothing)
+{
+    ASSERT_FALSE(QFileInfo::exists(DB().DBDefaultPath()));
+    RealFolderBrowser browser(m_prompts);
+    QString start;
+    bmtest::whenModal<FolderDialog>([&](FolderDialog* dialog) {
+        auto* files = dialog->findChild<QFileDialog*>();
+        start = files->selectedFiles().value(0);
+        QTest::keyClick(files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    });
+    m_main.mnuFileOpen_Click();
+    EXPECT_EQ(QDir::cleanPath(start), QDir::cleanPath(DB().DBDefaultPath()));
+    const QStringList shown = shownTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("OPEN FAILED!\r\n\r\nDirectory '") + DB().DBDefaultPath()
+                                         + QStringLiteral("' does not exist OR is NOT accessible at this time.")))
+        << shown.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DB().DBDefaultPath()));
+    EXPECT_FALSE(DB().IsOpen());
 }
 
 TEST_F(FileCommandsTest, DisplayDataFolderHandsTheFolderToTheDesktop)

@@ -38,25 +38,9 @@ const QString kNoLink = kNoLinkFirst + QStringLiteral("\r\n\r\n")
 
 // The scripted prompts for everything but the mail hand-off, which goes the
 // real way (through the recorded helper programs).
-class RealHandOff final : public PromptService {
+class RealHandOff final : public ScriptedBesides {
 public:
-    explicit RealHandOff(ScriptedPrompts& scripted) : m_scripted(scripted), m_previous(setPrompts(this)) {}
-    ~RealHandOff() override { setPrompts(m_previous); }
-
-    MsgAnswer messageBox(const MsgBoxRequest& r) override { return m_scripted.messageBox(r); }
-    void messageWindow(const QString& t, int i, int h) override { m_scripted.messageWindow(t, i, h); }
-    std::optional<QString> inputBox(const QString& p, const QString& t, const QString& d, int h) override
-    {
-        return m_scripted.inputBox(p, t, d, h);
-    }
-    std::optional<QString> fileDialog(const FileDialogRequest& r) override { return m_scripted.fileDialog(r); }
-    QString folderDialog(const QString& t, const QString& s, bool f) override
-    {
-        return m_scripted.folderDialog(t, s, f);
-    }
-    bool printerDialog(QPrinter* p, const QString& t) override { return m_scripted.printerDialog(p, t); }
-    std::optional<PrinterChoice> printerSelection(const QString& c) override { return m_scripted.printerSelection(c); }
-    bool execDialog(QObject* d) override { return m_scripted.execDialog(d); }
+    using ScriptedBesides::ScriptedBesides;
     void mailHandOff(const MailMessage& m, bool u, MailDone d) override
     {
         m_widgets.mailHandOff(m, u, [this, d](const RunError& f) {
@@ -64,15 +48,12 @@ public:
             d(f);
         });
     }
-    void setWaitCursor(bool on) override { m_scripted.setWaitCursor(on); }
 
     // The hand-offs whose program has ended.
     int ended() const { return m_ended; }
 
 private:
-    ScriptedPrompts& m_scripted;
     WidgetPrompts m_widgets;
-    PromptService* m_previous;
     int m_ended = 0;
 };
 

@@ -47,7 +47,7 @@ TEST(FolderDialogTest, TheWholeTitleStandsAboveTheFoldersAndTheTypedFolderIsChos
         name->setText(temp.file(QStringLiteral("db")));
         QTest::keyClick(name, Qt::Key_Return);
     });
-    const QString chosen = prompts.folderDialog(kTitle, temp.path(), false);
+    const QString chosen = prompts.folderDialog(kTitle, temp.path(), false, FolderUse::WriteInto);
     EXPECT_EQ(caption, QStringLiteral("Browse for Folder"));
     EXPECT_EQ(shown, kTitle);
     EXPECT_TRUE(whole);
@@ -93,7 +93,7 @@ TEST(FolderDialogTest, ATypedFolderThatDoesNotExistIsOfferedToBeMade)
                 });
             QTest::keyClick(name, Qt::Key_Return);
         });
-        const QString chosen = prompts.folderDialog(kTitle, temp.path(), false);
+        const QString chosen = prompts.folderDialog(kTitle, temp.path(), false, FolderUse::WriteInto);
         ASSERT_EQ(questions.shown().size(), c.asked ? 1 : 0) << c.typed.toStdString();
         if (c.asked) {
             EXPECT_EQ(questions.last().text,
@@ -139,12 +139,36 @@ TEST(FolderDialogTest, AFolderMadeInAShareTakesItsAccessWhateverTheUmask)
             QTest::keyClick(name, Qt::Key_Return);
         });
         const mode_t before = ::umask(077);
-        const QString chosen = prompts.folderDialog(kTitle, temp.path(), false);
+        const QString chosen = prompts.folderDialog(kTitle, temp.path(), false, FolderUse::WriteInto);
         ::umask(before);
         EXPECT_EQ(QFileInfo(chosen).canonicalFilePath(), QFileInfo(typed).canonicalFilePath());
         for (const QString& folder : {share + QStringLiteral("/shop"), typed})
             EXPECT_EQ(bmtest::fileAccess(folder), c.made) << folder.toStdString();
     }
+}
+
+// A folder to read from is never made: typed new, it is handed back as
+// typed, without a question, for the caller to refuse; nothing is made,
+// not even its parents.
+TEST(FolderDialogTest, AFolderToReadFromIsNeverOfferedToBeMade)
+{
+    bmtest::TempFolder temp;
+    const QString typed = temp.file(QStringLiteral("shop/data"));
+    ScriptedPrompts questions;
+    WidgetPrompts prompts;
+    bmtest::whenModal<FolderDialog>([&](FolderDialog* dialog) {
+        auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString chosen = prompts.folderDialog(
+        QStringLiteral(
+            "EXISTING DATABASE: Please select the Directory that contains an existing Brindlemark database:"),
+        temp.path(), false, FolderUse::ReadFrom);
+    EXPECT_EQ(QDir::cleanPath(chosen), QDir::cleanPath(typed));
+    EXPECT_TRUE(questions.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(temp.file(QStringLiteral("shop"))));
 }
 
 TEST(FolderDialogTest, CancelChoosesNothing)
@@ -153,7 +177,7 @@ TEST(FolderDialogTest, CancelChoosesNothing)
     WidgetPrompts prompts;
     bmtest::whenModal<FolderDialog>(
         [](FolderDialog* dialog) { QTest::keyClick(dialog->findChild<QFileDialog*>(), Qt::Key_Escape); });
-    EXPECT_EQ(prompts.folderDialog(kTitle, temp.path(), false), QString());
+    EXPECT_EQ(prompts.folderDialog(kTitle, temp.path(), false, FolderUse::WriteInto), QString());
 }
 
 } // namespace

@@ -395,7 +395,7 @@ public:
     void messageWindow(const QString&, int, int) override {}
     std::optional<QString> inputBox(const QString&, const QString&, const QString&, int) override { return {}; }
     std::optional<QString> fileDialog(const FileDialogRequest&) override { return {}; }
-    QString folderDialog(const QString&, const QString&, bool) override { return {}; }
+    QString folderDialog(const QString&, const QString&, bool, FolderUse) override { return {}; }
     bool printerDialog(QPrinter*, const QString&) override { return false; }
     std::optional<PrinterChoice> printerSelection(const QString&) override { return {}; }
     bool execDialog(QObject*) override { return false; }

@@ -147,13 +147,15 @@ std::optional<QString> ScriptedPrompts::fileDialog(const FileDialogRequest& requ
     return textAnswer();
 }
 
-QString ScriptedPrompts::folderDialog(const QString& title, const QString& startFolder, bool includeFiles)
+QString ScriptedPrompts::folderDialog(const QString& title, const QString& startFolder, bool includeFiles,
+                                      FolderUse use)
 {
     ShownPrompt p;
     p.kind = ShownPrompt::Kind::FolderDialog;
     p.title = title;
     p.text = startFolder;
     p.includeFiles = includeFiles;
+    p.folderUse = use;
     m_shown.append(p);
     return textAnswer().value_or(QString());
 }

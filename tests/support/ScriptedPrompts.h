@@ -31,6 +31,7 @@ struct ShownPrompt {
     QString defaultText; // input box default
     FileDialogRequest file;
     bool includeFiles = false;
+    FolderUse folderUse = FolderUse::WriteInto;
     QStringList mailTo;
     bool mailAsUrl = false;
 };
@@ -83,7 +84,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                     int helpContext = 0) override;
     std::optional<QString> fileDialog(const FileDialogRequest& request) override;
-    QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles) override;
+    QString folderDialog(const QString& title, const QString& startFolder, bool includeFiles, FolderUse use) override;
     bool printerDialog(QPrinter* printer, const QString& title) override;
     std::optional<PrinterChoice> printerSelection(const QString& current) override;
     bool execDialog(QObject* dialog) override;
@@ -107,4 +108,36 @@ private:
     int m_unscripted = 0;
     bool m_waitCursor = false;
     PromptService* m_previous = nullptr;
+};
+
+// Answers every prompt from `scripted` and installs itself while it lives
+// (restoring the service it replaced): a test derives from it to show one
+// kind of prompt for real, overriding that one.
+class ScriptedBesides : public PromptService {
+public:
+    explicit ScriptedBesides(ScriptedPrompts& scripted) : m_scripted(scripted), m_previous(setPrompts(this)) {}
+    ~ScriptedBesides() override { setPrompts(m_previous); }
+    ScriptedBesides(const ScriptedBesides&) = delete;
+    ScriptedBesides& operator=(const ScriptedBesides&) = delete;
+
+    MsgAnswer messageBox(const MsgBoxRequest& r) override { return m_scripted.messageBox(r); }
+    void messageWindow(const QString& t, int i, int h) override { m_scripted.messageWindow(t, i, h); }
+    std::optional<QString> inputBox(const QString& p, const QString& t, const QString& d, int h) override
+    {
+        return m_scripted.inputBox(p, t, d, h);
+    }
+    std::optional<QString> fileDialog(const FileDialogRequest& r) override { return m_scripted.fileDialog(r); }
+    QString folderDialog(const QString& t, const QString& s, bool f, FolderUse u) override
+    {
+        return m_scripted.folderDialog(t, s, f, u);
+    }
+    bool printerDialog(QPrinter* p, const QString& t) override { return m_scripted.printerDialog(p, t); }
+    std::optional<PrinterChoice> printerSelection(const QString& c) override { return m_scripted.printerSelection(c); }
+    bool execDialog(QObject* d) override { return m_scripted.execDialog(d); }
+    void mailHandOff(const MailMessage& m, bool u, MailDone d) override { m_scripted.mailHandOff(m, u, d); }
+    void setWaitCursor(bool on) override { m_scripted.setWaitCursor(on); }
+
+private:
+    ScriptedPrompts& m_scripted;
+    PromptService* m_previous;
 };
