@@ -1,6 +1,6 @@
+#include "StoppedProcess.h"
 #include "TestSupport.h"
 
-#include "xbase/Env.h"
 #include "xbase/Journal.h"
 #include "xbase/LockWait.h"
 #include "xbase/Table.h"
@@ -11,51 +11,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 using namespace std::chrono;
-
-// Another program stopped while it holds the journal lock of a table: it
-// takes the lock in a process of its own and stops there until it is
-// killed.
-class StoppedHolder {
-public:
-    StoppedHolder(const QString& table, uint64_t offset)
-    {
-        const std::string path = QFile::encodeName(table).toStdString();
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            std::unique_ptr<xbase::File> f;
-            if (!xbase::Env::standard()->open(path, xbase::Env::OpenMode::ReadWrite, &f).isOk()
-                || !f->tryLock(offset, 1, true).isOk())
-                ::_exit(1);
-            ::raise(SIGSTOP);
-            ::_exit(0);
-        }
-        int status = 0;
-        m_stopped = m_pid > 0 && ::waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
-    }
-    ~StoppedHolder()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        (void)::waitpid(m_pid, &status, 0);
-    }
-    StoppedHolder(const StoppedHolder&) = delete;
-    StoppedHolder& operator=(const StoppedHolder&) = delete;
-
-    bool stopped() const { return m_stopped; }
-
-private:
-    pid_t m_pid = -1;
-    bool m_stopped = false;
-};
 
 // What the table files of a folder whose names begin with `prefix` hold,
 // by name.
@@ -99,13 +57,13 @@ TEST(SeedCommandTest, StopsAtTheFirstRefusedSaveBesideAStoppedColleague)
         ASSERT_EQ(bmtest::runBmtool({QStringLiteral("mkdb"), folder}).exitCode, 0);
         const QString table = QDir(folder).filePath(QLatin1String(c.table));
         const auto before = tableFiles(folder, c.unchanged);
-        StoppedHolder holder(table, c.offset);
-        ASSERT_TRUE(holder.stopped());
-
         // The budget of a session of bmtool, and half as long again that a
         // loaded machine may add; a seed that goes on after a refusal
         // waits a second budget.
         const milliseconds budget = duration_cast<milliseconds>(xbase::LockWait::kSessionBudget);
+        bmtest::StoppedProcess holder(bmtest::holdingLock(table, c.offset), budget * 2);
+        ASSERT_TRUE(holder.stopped());
+
         QProcess seed;
         seed.setProgram(QDir(bmtest::programDir()).filePath(QStringLiteral("bmtool")));
         seed.setArguments({QStringLiteral("seed"), folder, QStringLiteral("--customers"), QStringLiteral("20"),
