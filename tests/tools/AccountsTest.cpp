@@ -324,11 +324,14 @@ TEST_P(Accounts, ASaveWaitsOutAColleagueWhoKeepsAnIdentifierRowAWhile)
     EXPECT_EQ(count.out.trimmed().toStdString(), "21") << count.all().toStdString();
 }
 
+// Rules that hold whatever the folder's mode: tried in one of them.
+class AccountsInOneFolder : public Accounts {};
+
 // Bert's program stopped while it held the identifier table's journal lock
 // (a frozen desk): Anna's seed on her own account waits one lock budget for
 // her first identifier, says once that it was refused, and stops, having
 // written nothing, instead of waiting a budget for every entry after it.
-TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefusedSave)
+TEST_P(AccountsInOneFolder, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefusedSave)
 {
     ASSERT_EQ(runAs(kAnna, {QStringLiteral("mkdb"), m_folder}).exitCode, 0);
     const qint64 before = tablesBytes(m_folder);
@@ -362,12 +365,18 @@ TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefused
     EXPECT_EQ(tablesBytes(m_folder), before);
 }
 
+std::string folderModeName(const ::testing::TestParamInfo<unsigned>& info)
+{
+    return info.param & S_ISGID ? "SetGroupIdFolder" : "GroupFolder";
+}
+
 // A share whose files all belong to one group, and a folder whose new
 // entries take its group (set-group-ID).
-INSTANTIATE_TEST_SUITE_P(SharedFolders, Accounts, ::testing::Values(0775u, 02775u),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return std::string(info.param & S_ISGID ? "SetGroupIdFolder" : "GroupFolder");
-                         });
+INSTANTIATE_TEST_SUITE_P(SharedFolders, Accounts, ::testing::Values(0775u, 02775u), folderModeName);
+// What does not depend on how the folder passes on its group: in the
+// set-group-ID folder alone, where the files of every account take the
+// folder's group.
+INSTANTIATE_TEST_SUITE_P(SharedFolders, AccountsInOneFolder, ::testing::Values(02775u), folderModeName);
 
 // An office's share: a folder of the accounts' group with the set-group-ID
 // bit, open to that group alone. A new database made in it, in a folder of
