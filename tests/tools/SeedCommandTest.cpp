@@ -109,4 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                          QString()}),
     [](const ::testing::TestParamInfo<StoppedColleague>& info) { return std::string(info.param.name); });
 
+// A row that cannot be saved ends seed, and what the save met is said once:
+// here the users' table is gone.
+TEST(SeedCommandTest, ARowThatCannotBeSavedIsSaidOnce)
+{
+    bmtest::TempFolder temp;
+    const QString folder = temp.file(QStringLiteral("db"));
+    ASSERT_EQ(bmtest::runBmtool({QStringLiteral("mkdb"), folder}).exitCode, 0);
+    const QString users = QDir(folder).filePath(QStringLiteral("bccuser.dbf"));
+    ASSERT_TRUE(QFile::remove(users));
+    const bmtest::ToolRun seed = bmtest::runBmtool({QStringLiteral("seed"), folder, QStringLiteral("--customers"),
+                                                    QStringLiteral("5"), QStringLiteral("--issues"),
+                                                    QStringLiteral("5")});
+    EXPECT_EQ(seed.exitCode, 1);
+    const QString told = QStringLiteral("Unable to open: ") + users + QStringLiteral("\r\n\r\nThe file is missing.");
+    EXPECT_EQ(seed.err.count(told), 1) << seed.err.toStdString();
+    EXPECT_EQ(seed.err.count(QLatin1Char('\n')), told.count(QLatin1Char('\n')) + 1) << seed.err.toStdString();
+}
+
 } // namespace
