@@ -18,6 +18,10 @@ qint32 clsDB::GetNextID(const QString& tableName)
             if (m_keepIds && !m_heldIds) {
                 m_heldIds = HeldTable(nullptr, OpenTable(LastIDTable()));
                 m_heldIdRows.clear();
+                // The opener has said why; a second open would only fail
+                // and say it again.
+                if (!m_heldIds)
+                    return -1;
             }
             HeldTable ids(m_heldIds.get(), m_heldIds ? nullptr : OpenTable(LastIDTable()));
             if (!ids)

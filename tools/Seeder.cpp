@@ -116,10 +116,10 @@ bool Seeder::save(RecColl& coll, DATA4* table)
     clock.start();
     const bool saved = clsDB::instance().SaveRecord(coll, false, table);
     m_saveNanos += clock.nsecsElapsed();
-    if (!saved) {
-        m_log << "bmtool seed: a " << qPrintable(coll.text(QStringLiteral("_rectype"))) << " row could not be saved\n";
+    // A save that fails has said why (a refused lock, a table it could not
+    // open): once is enough.
+    if (!saved)
         return false;
-    }
     ++m_saved;
     return true;
 }

@@ -328,5 +328,87 @@ TEST_F(BulkIssuesTest, ACounterThatCannotBeMovedPastTheRunIsSaidToBeLocked)
     expectEngineSharedWithLocks();
 }
 
+// The run moves the issues' counter past its rows under the lock of their
+// identifier row, which every save of an issue takes for the moment of one
+// write. A writer that a busy machine keeps from running holds it for
+// longer than a row's tries (10 of 100 ms): the run waits it out and moves
+// the counter. A program stopped while it holds the row refuses the move
+// within the session's budget, said once; the counter stays where it was.
+struct RowHolderCase {
+    const char* holder;
+    std::chrono::milliseconds budget;
+    std::chrono::milliseconds lettingGoAfter;
+    bool moved;
+};
+
+void PrintTo(const RowHolderCase& c, std::ostream* os) { *os << c.holder; }
+
+class BulkIssuesBesideAnIdentifierRowHolder : public BulkIssuesTest,
+                                              public ::testing::WithParamInterface<RowHolderCase> {
+protected:
+    // The record of the issues' row in the identifier table, 0 when none.
+    long idRowOfIssues()
+    {
+        DATA4* ids = m_db.OpenTable(m_db.LastIDTable());
+        if (!ids)
+            return 0;
+        long recno = 0;
+        for (int rc = d4top(ids); rc == 0 && recno == 0; rc = d4skip(ids, 1)) {
+            FIELD4* name = d4field(ids, "tblname");
+            if (QString::fromLatin1(f4ptr(name), f4len_v(name)).trimmed()
+                == Schema::dataFileName(Schema::Table::Issues))
+                recno = d4recNo(ids);
+        }
+        d4close(ids);
+        return recno;
+    }
+};
+
+TEST_P(BulkIssuesBesideAnIdentifierRowHolder, MovesTheCounterOnceTheRowIsFreeWithinTheBudget)
+{
+    using namespace std::chrono;
+    const RowHolderCase& c = GetParam();
+    // How late a loaded machine may run a process whose wait has ended.
+    const milliseconds slack(1500);
+    const QString issues = Schema::dataFileName(Schema::Table::Issues);
+    ASSERT_EQ(saveNew(m_db.IssuesTable(), QStringLiteral("_issue"),
+                      {{QStringLiteral("custid"), QStringLiteral("1")},
+                       {QStringLiteral("shortdesc"), QStringLiteral("before the run")}}),
+              1000);
+    const long idRow = idRowOfIssues();
+    ASSERT_GT(idRow, 0);
+    code4lockDelay(m_db.CBEngine(), 100);
+    m_db.CBEngine()->settings().lockBudgetMs = int(c.budget.count());
+    BulkIssues::setLastForTests(330013 + 99);
+
+    StoppedProcess holder(holdingLock(m_db.LastIDTable(), xbase::Table::recordLockOffset(uint32_t(idRow))),
+                          c.lettingGoAfter);
+    ASSERT_TRUE(holder.stopped());
+    RecordingProgress progress;
+    const steady_clock::time_point start = steady_clock::now();
+    m_db.AddBulkIssues(progress);
+    const auto waited = steady_clock::now() - start;
+    EXPECT_EQ(issueCount(), 101);
+    if (c.moved) {
+        EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char(',')).toStdString();
+        EXPECT_GE(waited, c.lettingGoAfter - milliseconds(100));
+        EXPECT_EQ(lastId(issues), 330013 + 100);
+    } else {
+        EXPECT_GE(waited, c.budget);
+        EXPECT_LT(waited, c.budget + slack);
+        EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("RECORD LOCKED: Unable to get next id (locked)!")});
+        EXPECT_EQ(lastId(issues), 1001);
+    }
+    ASSERT_TRUE(holder.resume());
+    expectEngineSharedWithLocks();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, BulkIssuesBesideAnIdentifierRowHolder,
+    ::testing::Values(RowHolderCase{"AWriterThatLetsGoAfter1800ms", std::chrono::seconds(10),
+                                    std::chrono::milliseconds(1800), true},
+                      RowHolderCase{"AStoppedProgram", std::chrono::seconds(1), std::chrono::seconds(5), false}),
+    [](const ::testing::TestParamInfo<RowHolderCase>& info) { return std::string(info.param.holder); });
+
 } // namespace
 } // namespace bmtest

@@ -1,7 +1,6 @@
 #include "DataFixture.h"
 #include "ScriptedDbWindows.h"
 
-#include "../xbase/ForwardingFile.h"
 #include "data/CategoryTypes.h"
 #include "xbase/IndexCheck.h"
 #include "xbase/Journal.h"
@@ -9,7 +8,6 @@
 #include <QFile>
 
 #include <chrono>
-#include <csignal>
 #include <functional>
 
 namespace bmtest {
@@ -274,42 +272,6 @@ TEST_F(LockBudgetTest, TheWaitsOfOneSaveEndTogetherWithinOneBudget)
     EXPECT_EQ(filesOf(customers), before);
 }
 
-// Stops its process at the first write of the table's data file: the
-// journal then holds the save, and the append, index and journal locks are
-// held.
-class StopAtFirstWrite final : public xbase::EnvWrapper {
-public:
-    explicit StopAtFirstWrite(std::string dataFile)
-        : EnvWrapper(xbase::Env::standard()), m_dataFile(std::move(dataFile))
-    {
-    }
-    xbase::Status open(const std::string& path, OpenMode mode, std::unique_ptr<xbase::File>* out) override
-    {
-        XB_RETURN_IF_ERROR(EnvWrapper::open(path, mode, out));
-        if (path == m_dataFile)
-            *out = std::make_unique<Stopping>(std::move(*out));
-        return xbase::Status::ok();
-    }
-
-private:
-    class Stopping final : public ForwardingFile {
-    public:
-        using ForwardingFile::ForwardingFile;
-        xbase::Status writeAt(uint64_t offset, const void* buf, size_t n, Placement where) override
-        {
-            if (!m_stopped) {
-                m_stopped = true;
-                ::raise(SIGSTOP);
-            }
-            return ForwardingFile::writeAt(offset, buf, n, where);
-        }
-
-    private:
-        bool m_stopped = false;
-    };
-    std::string m_dataFile;
-};
-
 // A program stopped half-way through its own save of a row: another user's
 // save of the same table waits for it no longer than the budget, fails
 // without writing, and succeeds once the stopped one has finished; both
@@ -317,18 +279,13 @@ private:
 TEST_F(LockBudgetTest, ASaveBesideAProgramStoppedInsideItsOwnSaveFailsWithinTheBudget)
 {
     const QString customers = m_db.CustomerTable();
-    const std::string file = customers.toStdString();
-    StoppedProcess other(
-        [file] {
-            StopAtFirstWrite env(file);
-            xbase::Engine engine(&env);
-            xbase::Table* t = nullptr;
-            if (!engine.openTable(file, &t).isOk() || !t->appendStart().isOk()
-                || !t->field("company")->assignText("Stopped Ltd").isOk() || !t->field("rowid")->assignLong(999).isOk())
-                return false;
-            return t->append().isOk() && engine.closeTable(t).isOk();
-        },
-        kWatchdog);
+    StoppedProcess other(stoppedInsideASave(customers,
+                                            [](xbase::Table& t) {
+                                                return t.appendStart().isOk()
+                                                    && t.field("company")->assignText("Stopped Ltd").isOk()
+                                                    && t.field("rowid")->assignLong(999).isOk() && t.append().isOk();
+                                            }),
+                         kWatchdog);
     ASSERT_TRUE(other.stopped());
     const auto before = filesOf(customers);
     const steady_clock::time_point start = steady_clock::now();

@@ -8,6 +8,7 @@
 #include "import/ImportRun.h"
 #include "import/frmDataImport.h"
 #include "import/frmImportPreview.h"
+#include "xbase/Table.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -683,6 +685,33 @@ TEST_F(ImportWizardTest, ACustomerTableThatCannotBeOpenedEndsTheRunUnimported)
     EXPECT_EQ(m_wizard->step(), 2);
     EXPECT_TRUE(m_wizard->cmdNext->isEnabled());
     EXPECT_EQ(m_wizard->CancelButton->text(), s("Cancel"));
+}
+
+// A colleague's program stopped inside a save of the identifier table,
+// which cannot be opened while the save is under way: every row that needs
+// an identifier (for a new list item or for the customer) is refused, each
+// with one message that says so, and the run ends unimported.
+TEST_F(ImportWizardTest, EachRowRefusedItsIdentifierSaysSoOnce)
+{
+    const QString path = file("two.csv", "LASTNAME,COMPANY,STATE\r\nSmith,,Nevada\r\nJones,,\r\n");
+    chooseFile(kCustomersRow, path);
+    ASSERT_EQ(m_wizard->step(), 2);
+    bmtest::StoppedProcess colleague(bmtest::stoppedInsideASave(m_db.LastIDTable(),
+                                                                [](xbase::Table& t) {
+                                                                    return t.go(1).isOk() && t.lock(1).isOk()
+                                                                        && t.field("lastid")->assignLong(5000).isOk()
+                                                                        && t.flush().isOk();
+                                                                }),
+                                     std::chrono::seconds(30));
+    ASSERT_TRUE(colleague.stopped());
+    m_prompts.clear();
+    m_wizard->cmdNext->click();
+    const QString refused = s("Unable to open: ") + m_db.LastIDTable()
+        + s("\r\n\r\nThe file is locked by another program.");
+    EXPECT_EQ(shownTexts(), (QStringList{refused, refused, s("Unable to import data!")}));
+    EXPECT_TRUE(colleague.resume());
+    EXPECT_TRUE(customerField("lastname").isEmpty());
+    EXPECT_FALSE(listTexts(CatType::State).contains(s("Nevada")));
 }
 
 TEST_F(ImportWizardTest, ThePreviewWindowShowsTheFileAndTellsWhetherToGoOn)

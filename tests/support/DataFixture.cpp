@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,62 +69,6 @@ LockHolder::~LockHolder()
         close(m_release);
     if (m_pid > 0)
         waitpid(m_pid, nullptr, 0);
-}
-
-StoppedProcess::StoppedProcess(const std::function<bool()>& body, std::chrono::milliseconds longest)
-{
-    m_pid = fork();
-    if (m_pid == 0)
-        _exit(body() ? 0 : 1);
-    int status = 0;
-    m_stopped = m_pid > 0 && waitpid(m_pid, &status, WUNTRACED) == m_pid && WIFSTOPPED(status);
-    if (!m_stopped)
-        m_pid = -1; // it ended (reaped above) or never started
-    m_watchdog = std::thread([this, longest] {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_done.wait_for(lock, longest, [this] { return m_resumed; }))
-            continueLocked();
-    });
-}
-
-StoppedProcess::~StoppedProcess()
-{
-    (void)resume();
-    m_watchdog.join();
-}
-
-bool StoppedProcess::resume()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    continueLocked();
-    m_done.notify_all();
-    return m_exitCode == 0;
-}
-
-void StoppedProcess::continueLocked()
-{
-    if (m_resumed)
-        return;
-    m_resumed = true;
-    if (m_pid <= 0)
-        return;
-    ::kill(m_pid, SIGCONT);
-    int status = 0;
-    if (waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status))
-        m_exitCode = WEXITSTATUS(status);
-}
-
-std::function<bool()> holdingLock(const QString& file, uint64_t offset)
-{
-    const std::string path = file.toStdString();
-    return [path, offset] {
-        std::unique_ptr<xbase::File> f;
-        if (!xbase::Env::standard()->open(path, xbase::Env::OpenMode::ReadWrite, &f).isOk()
-            || !f->tryLock(offset, 1, true).isOk())
-            return false;
-        ::raise(SIGSTOP);
-        return true;
-    };
 }
 
 void DataTest::SetUp()

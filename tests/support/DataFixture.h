@@ -2,6 +2,7 @@
 
 #include "BlankRow.h"
 #include "ScriptedPrompts.h"
+#include "StoppedProcess.h"
 #include "TestSupport.h"
 #include "data/RecColl.h"
 #include "data/clsDB.h"
@@ -10,13 +11,8 @@
 
 #include <QStringList>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
-#include <mutex>
 #include <ostream>
-#include <thread>
 
 // Failure messages show texts and list rows as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -51,42 +47,6 @@ private:
     int m_release = -1;
     bool m_holding = false;
 };
-
-// Another process that stops, as a program does in a debugger, under
-// SIGSTOP or on a laptop that went to sleep, while it holds locks of the
-// database: `body` runs in it (without Qt) and stops it with raise(SIGSTOP),
-// or returns false. It goes on after resume(), then ends, and its locks go
-// with it. A watchdog resumes it after `longest` at the latest, so that a
-// wait without end cannot hang a test (and a test can let it go on while
-// it waits itself).
-class StoppedProcess {
-public:
-    StoppedProcess(const std::function<bool()>& body, std::chrono::milliseconds longest);
-    ~StoppedProcess();
-    StoppedProcess(const StoppedProcess&) = delete;
-    StoppedProcess& operator=(const StoppedProcess&) = delete;
-
-    // It reached its stop.
-    bool stopped() const { return m_stopped; }
-    // Lets it go on to its end (at once when the watchdog did already);
-    // true when the body went on well.
-    bool resume();
-
-private:
-    void continueLocked();
-
-    int m_pid = -1;
-    bool m_stopped = false;
-    bool m_resumed = false;
-    int m_exitCode = -1;
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    std::thread m_watchdog;
-};
-
-// A body for StoppedProcess: takes one lock byte of `file` exclusively,
-// then stops.
-std::function<bool()> holdingLock(const QString& file, uint64_t offset);
 
 // A fresh database folder made from the shipped templates, a session on it
 // as the administrator (row 1000), scripted prompts, a fixed clock, a short

@@ -1,7 +1,10 @@
 #include "StandInPrograms.h"
 
+#include "WaitFor.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 
@@ -27,9 +30,21 @@ StandInPrograms::StandInPrograms() : m_oldPath(qgetenv("PATH"))
 StandInPrograms::~StandInPrograms()
 {
     qputenv("PATH", m_oldPath);
-    for (const qint64 pid : started()) {
+    const QList<qint64> ours = started();
+    for (const qint64 pid : ours) {
         if (unreapedChild(pid))
             ::kill(pid_t(pid), SIGKILL);
+    }
+    // Their watchers reap them once they hear of the end. One that nobody
+    // watches is reaped here, after a while, so that no zombie stays.
+    const bool heard = waitFor(
+        [&ours] { return std::none_of(ours.begin(), ours.end(), [](qint64 pid) { return unreapedChild(pid); }); },
+        10000);
+    if (!heard) {
+        for (const qint64 pid : ours) {
+            if (unreapedChild(pid))
+                (void)::waitpid(pid_t(pid), nullptr, WNOHANG);
+        }
     }
 }
 

@@ -12,7 +12,10 @@ namespace bmtest {
 // on PATH while the object lives. Each is a shell script of the given body;
 // its output goes nowhere, so that one left running holds no test runner's
 // pipe open. Stand-ins of ours still running when the object goes (one that
-// sleeps on, as an opener does while its viewer is open) are ended then.
+// sleeps on, as an opener does while its viewer is open) are ended then,
+// and the event loop is served until whoever started them has heard of
+// their end: what the program makes of it (a message of a failed launch)
+// comes within the test that started them, never in the next one.
 class StandInPrograms {
 public:
     StandInPrograms();

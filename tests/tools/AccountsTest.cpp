@@ -1,6 +1,6 @@
+#include "StoppedProcess.h"
 #include "TestSupport.h"
 
-#include "xbase/Env.h"
 #include "xbase/Journal.h"
 #include "xbase/LockWait.h"
 #include "xbase/Table.h"
@@ -16,13 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <grp.h>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // One database folder, several login accounts of one group, each with the
@@ -266,32 +265,14 @@ TEST_P(Accounts, WritersOfOneGroupSaveBesideEachOtherAndPlayBackWhatADeadOneLeft
     EXPECT_GE(files, 28); // the table files, and journals that no last user removed
 }
 
-// A program of `who`'s that takes one lock byte of `table` as its account
-// may and stops there, as a desk frozen in the middle of a save; continued
-// (SIGCONT), it keeps the lock `thenFor` longer and ends. Its process, or
-// -1 when it could not take the lock.
-pid_t stoppedHolding(const Account& who, const QString& table, uint64_t offset,
-                     std::chrono::milliseconds thenFor = std::chrono::milliseconds(0))
+// A body for StoppedProcess: `who`'s program, which takes one lock byte of
+// `table` as its account may and stops there, as a desk frozen in the
+// middle of a save; going on, it keeps the lock `thenFor` longer and ends.
+std::function<bool()> stoppedHolding(const Account& who, const QString& table, uint64_t offset,
+                                     std::chrono::milliseconds thenFor = std::chrono::milliseconds(0))
 {
-    const std::string path = QFile::encodeName(table).toStdString();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        std::unique_ptr<xbase::File> file;
-        if (!becomeAccount(who) || !xbase::Env::standard()->open(path, xbase::Env::OpenMode::ReadWrite, &file).isOk()
-            || !file->tryLock(offset, 1, true).isOk())
-            ::_exit(1);
-        ::raise(SIGSTOP);
-        ::usleep(useconds_t(std::chrono::microseconds(thenFor).count()));
-        ::_exit(0);
-    }
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status))
-        return pid;
-    if (pid > 0) {
-        ::kill(pid, SIGKILL);
-        (void)::waitpid(pid, &status, 0);
-    }
-    return -1;
+    const std::function<bool()> holding = bmtest::holdingLock(table, offset, thenFor);
+    return [who, holding] { return becomeAccount(who) && holding(); };
 }
 
 // The record number of the identifier row of `table` in the folder's
@@ -320,45 +301,49 @@ TEST_P(Accounts, ASaveWaitsOutAColleagueWhoKeepsAnIdentifierRowAWhile)
     ASSERT_GT(row, 0u);
     const auto keptFor = std::chrono::milliseconds(1800);
     // Holding it; the clock starts when Anna does.
-    const pid_t bert = stoppedHolding(kBert, QDir(m_folder).filePath(QStringLiteral("bccid.dbf")),
-                                      xbase::Table::recordLockOffset(row), keptFor);
-    ASSERT_GT(bert, 0) << "Bert's program could not take the lock";
+    bmtest::StoppedProcess bert(stoppedHolding(kBert, QDir(m_folder).filePath(QStringLiteral("bccid.dbf")),
+                                               xbase::Table::recordLockOffset(row), keptFor),
+                                std::chrono::minutes(2));
+    ASSERT_TRUE(bert.stopped()) << "Bert's program could not take the lock";
 
     QElapsedTimer clock;
     clock.start();
     auto anna = startAs(kAnna, seedArgs(m_folder, 6, 20, 20));
-    ::kill(bert, SIGCONT);
+    bert.wake();
     const bool ended = anna->waitForFinished(120000);
     const qint64 waited = clock.elapsed();
-    int status = 0;
-    (void)::waitpid(bert, &status, 0);
+    const bool bertWentOn = bert.resume();
     const QString said = QString::fromLocal8Bit(anna->readAllStandardError());
     ASSERT_TRUE(ended);
     EXPECT_EQ(anna->exitCode(), 0) << said.toStdString();
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
     EXPECT_GE(waited, keptFor.count());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "Bert's program did not keep the row";
+    EXPECT_TRUE(bertWentOn) << "Bert's program did not keep the row";
     const bmtest::ToolRun count = runAs(
         kBert, {QStringLiteral("dump"), QDir(m_folder).filePath(QStringLiteral("bcccust")), QStringLiteral("--count")});
     EXPECT_EQ(count.out.trimmed().toStdString(), "21") << count.all().toStdString();
 }
 
+// Rules that hold whatever the folder's mode: tried in one of them.
+class AccountsInOneFolder : public Accounts {};
+
 // Bert's program stopped while it held the identifier table's journal lock
 // (a frozen desk): Anna's seed on her own account waits one lock budget for
 // her first identifier, says once that it was refused, and stops, having
 // written nothing, instead of waiting a budget for every entry after it.
-TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefusedSave)
+TEST_P(AccountsInOneFolder, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefusedSave)
 {
     ASSERT_EQ(runAs(kAnna, {QStringLiteral("mkdb"), m_folder}).exitCode, 0);
     const qint64 before = tablesBytes(m_folder);
-    const pid_t bert = stoppedHolding(kBert, QDir(m_folder).filePath(QStringLiteral("bccid.dbf")),
-                                      xbase::Journal::kLockOffset);
-    ASSERT_GT(bert, 0) << "Bert's program could not take the lock";
-
     // One budget of a bmtool session, and half as long again that a loaded
     // machine may add; a seed that went on after the refusal would wait a
     // budget more for each entry.
     const auto budget = std::chrono::duration_cast<std::chrono::milliseconds>(xbase::LockWait::kSessionBudget);
+    bmtest::StoppedProcess bert(
+        stoppedHolding(kBert, QDir(m_folder).filePath(QStringLiteral("bccid.dbf")), xbase::Journal::kLockOffset),
+        budget * 2);
+    ASSERT_TRUE(bert.stopped()) << "Bert's program could not take the lock";
+
     auto anna = startAs(kAnna, seedArgs(m_folder, 4, 20, 20));
     QElapsedTimer clock;
     clock.start();
@@ -368,9 +353,7 @@ TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefused
         anna->kill();
         anna->waitForFinished();
     }
-    ::kill(bert, SIGKILL);
-    int status = 0;
-    (void)::waitpid(bert, &status, 0);
+    (void)bert.resume();
     const QString said = QString::fromLocal8Bit(anna->readAllStandardError());
     ASSERT_TRUE(ended) << "still running after " << waited << " ms: " << said.toStdString();
     EXPECT_EQ(anna->exitStatus(), QProcess::NormalExit);
@@ -382,12 +365,18 @@ TEST_P(Accounts, AColleagueStoppedHoldingTheIdentifiersEndsSeedAtItsFirstRefused
     EXPECT_EQ(tablesBytes(m_folder), before);
 }
 
+std::string folderModeName(const ::testing::TestParamInfo<unsigned>& info)
+{
+    return info.param & S_ISGID ? "SetGroupIdFolder" : "GroupFolder";
+}
+
 // A share whose files all belong to one group, and a folder whose new
 // entries take its group (set-group-ID).
-INSTANTIATE_TEST_SUITE_P(SharedFolders, Accounts, ::testing::Values(0775u, 02775u),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return std::string(info.param & S_ISGID ? "SetGroupIdFolder" : "GroupFolder");
-                         });
+INSTANTIATE_TEST_SUITE_P(SharedFolders, Accounts, ::testing::Values(0775u, 02775u), folderModeName);
+// What does not depend on how the folder passes on its group: in the
+// set-group-ID folder alone, where the files of every account take the
+// folder's group.
+INSTANTIATE_TEST_SUITE_P(SharedFolders, AccountsInOneFolder, ::testing::Values(02775u), folderModeName);
 
 // An office's share: a folder of the accounts' group with the set-group-ID
 // bit, open to that group alone. A new database made in it, in a folder of
