@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -421,6 +422,9 @@ void frmCustomer::writeEmail(const QString& address)
 
 void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 {
+    // The list editor runs an event loop of its own, in which this window
+    // may be closed: then its list is left alone.
+    const QPointer<frmCustomer> alive(this);
     if (MainWindow* main = mainWindow()) {
         if (catType == CatType::CustomerCategory)
             main->EditCustomerCategory();
@@ -429,6 +433,8 @@ void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
         else
             main->EditStateCategory();
     }
+    if (!alive)
+        return;
     const qint32 selected = SysUI().cboGetItemID(cbo);
     DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
                    catType, true, true, -1);
