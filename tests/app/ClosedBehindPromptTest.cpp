@@ -1,0 +1,382 @@
+#include "ProgramWindowsFixture.h"
+
+#include "common/ui/frmCalendar.h"
+#include "common/ui/frmMessage.h"
+#include "common/ui/frmRichEdit.h"
+#include "forms/RecordFrame.h"
+#include "issues/frmIssueAction.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QMap>
+
+#include <string>
+
+namespace {
+
+using ShownKind = ShownPrompt::Kind;
+constexpr ShownKind kBox = ShownKind::MessageBox;
+constexpr ShownKind kMessage = ShownKind::MessageWindow;
+constexpr ShownKind kFile = ShownKind::FileDialog;
+constexpr ShownKind kDialog = ShownKind::Dialog;
+
+// The bytes of every file in the database folder (the attachments too), by
+// path; not the tables' journals, which a read may touch too (a write shows
+// in the table it wrote).
+QMap<QString, QByteArray> databaseFiles()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(DB().DBPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".jnl")))
+            continue;
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("(unreadable)"));
+    }
+    return files;
+}
+
+// The files whose bytes differ between the two, or that only one has.
+QStringList changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value())
+            changed.append(it.key());
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            changed.append(it.key());
+    }
+    return changed;
+}
+
+// The kinds of prompts in order, as words for a failure's message.
+std::string kindsOf(const QList<ShownKind>& kinds)
+{
+    std::string words;
+    for (const ShownKind kind : kinds) {
+        switch (kind) {
+        case kBox: words += "box "; break;
+        case kMessage: words += "message-window "; break;
+        case kFile: words += "file-dialog "; break;
+        case kDialog: words += "dialog "; break;
+        default: words += "other "; break;
+        }
+    }
+    return words;
+}
+
+std::string kindsOf(const QList<ShownPrompt>& shown)
+{
+    QList<ShownKind> kinds;
+    for (const ShownPrompt& p : shown)
+        kinds.append(p.kind);
+    return kindsOf(kinds);
+}
+
+bool inEditMode(QWidget* window)
+{
+    const auto* form = dynamic_cast<RecordForm*>(window);
+    return form && form->EM->InEditMode();
+}
+
+// A screen reader's press reaches a window behind a modal prompt, so a
+// window may be closed and deleted while a prompt it opened is up, or while
+// a command of it serves events. Each row opens a window, runs one of its
+// commands and has the window closed from inside the prompt (or the served
+// events) that the command opens; the command then stops quietly: the
+// window is gone, nothing crashed, no further prompt or window shows, and
+// nothing is written after the window went. What the user had confirmed
+// before it went stays done.
+class ClosedBehindPromptTest : public ProgramWindowsTest {
+protected:
+    // Closes the window as its Cancel would (the discard question of a
+    // record in edit mode is answered from the script), has it deleted at
+    // once, and notes the database's files as they are then. A bare window
+    // that no registry knows is deleted.
+    void closeNow(QWidget* window)
+    {
+        if (m_main.openForms().contains(window))
+            (void)m_main.closeForm(window);
+        else
+            delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_afterClose = databaseFiles();
+        m_closed = true;
+    }
+
+    // The next prompt closes the window while it is open, then takes its
+    // own answer from the entries that follow.
+    ScriptedPrompts& closing(QWidget* window)
+    {
+        m_prompts.meanwhile([this, window] { closeNow(window); });
+        if (inEditMode(window))
+            m_prompts.button(MsgAnswer::Yes);
+        return m_prompts;
+    }
+
+    // The window closes at the first turn of the event loop, which the
+    // command serves itself.
+    void closingWhenEventsAreServed(QWidget* window)
+    {
+        if (inEditMode(window))
+            m_prompts.button(MsgAnswer::Yes);
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, watched = QPointer<QWidget>(window)] {
+                if (watched)
+                    closeNow(watched);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget* openRecord(const std::function<void()>& open, bool edit)
+    {
+        if (edit)
+            return dynamic_cast<QWidget*>(editing(open));
+        const QList<QWidget*> forms = m_main.openForms();
+        open();
+        return opened(forms);
+    }
+    QWidget* customer(bool edit)
+    {
+        return openRecord([this] { m_main.ShowCustomer(m_cust, false); }, edit);
+    }
+    QWidget* ps(bool edit)
+    {
+        return openRecord([this] { m_main.ShowPS(m_ps, m_cust, false); }, edit);
+    }
+    QWidget* issue(bool edit)
+    {
+        return openRecord([this] { m_main.ShowIssue(m_issue, -1, false, -1); }, edit);
+    }
+    QWidget* issueTemplate(bool edit)
+    {
+        return openRecord([this] { m_main.ShowIssueTemplate(m_template, false); }, edit);
+    }
+    QWidget* reportDef(bool edit)
+    {
+        return openRecord([this] { m_main.ShowReportDef(m_report, QStringLiteral("C"), false); }, edit);
+    }
+    QWidget* window(const std::function<void()>& open)
+    {
+        const QList<QWidget*> forms = m_main.openForms();
+        open();
+        return opened(forms);
+    }
+
+    // One file attached to the row's folder.
+    static void attach(qint32 rowId, const QString& prefix)
+    {
+        const QString folder = DB().GetAttachmentSubDir(rowId, prefix);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(QStringLiteral("note.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    static QStringList attached(qint32 rowId, const QString& prefix)
+    {
+        return QDir(DB().GetAttachmentSubDir(rowId, prefix)).entryList(QDir::Files);
+    }
+
+    qint32 addCustomer(const QString& lastName, const QString& email = QString())
+    {
+        return reporttest::save(DB().CustomerTable(), QStringLiteral("_customer"),
+                                {{QStringLiteral("lastname"), lastName}, {QStringLiteral("emailname"), email}});
+    }
+    // The action type "Call", made at its first use.
+    qint32 callAction()
+    {
+        if (m_call < 1)
+            m_call = reporttest::category(CatType::IssueAction, QStringLiteral("Call"));
+        return m_call;
+    }
+    qint32 addAction()
+    {
+        const qint32 actionType = callAction();
+        return reporttest::save(DB().IssuesActionsTable(), QStringLiteral("_issueaction"),
+                                {{QStringLiteral("issueid"), QString::number(m_issue)},
+                                 {QStringLiteral("date"), QStringLiteral("2020-01-02")},
+                                 {QStringLiteral("action"), QString::number(actionType)},
+                                 {QStringLiteral("desc"), QStringLiteral("Called")}});
+    }
+    static QString fieldOf(const QString& path, qint32 rowId, const QString& type, const QString& field)
+    {
+        RecColl coll(path, rowId, type);
+        return DB().ReadRecord(coll, true) ? coll.text(field).trimmed() : QStringLiteral("(gone)");
+    }
+    static bool stored(const QString& path, qint32 rowId, const QString& type)
+    {
+        RecColl coll(path, rowId, type);
+        return DB().ReadRecord(coll, true);
+    }
+    static int rowsOf(const QString& path)
+    {
+        DATA4* t = DB().OpenTable(path);
+        int rows = 0;
+        if (t) {
+            for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1))
+                rows += d4deleted(t) ? 0 : 1;
+            d4close(t);
+        }
+        return rows;
+    }
+
+    QMap<QString, QByteArray> m_afterClose;
+    bool m_closed = false;
+    qint32 m_lone = 0;
+    qint32 m_call = 0;
+    qint32 m_old = 0;
+};
+
+struct Row {
+    const char* name;
+    // The window, ready for the command.
+    std::function<QWidget*()> open;
+    // Makes the prompt the command opens (or the events it serves) close
+    // the window, and scripts the answers.
+    std::function<void(QWidget*)> during;
+    std::function<void(QWidget*)> command;
+    // Every prompt shown, the close's own discard question included.
+    QList<ShownKind> shown;
+    // What the user confirmed before the window went, and stays so.
+    std::function<void()> kept = {};
+    // A file the command would have written.
+    QString notWritten = {};
+    // The command puts right, after the window went, what it did to the
+    // row before (an under-edit mark it set): `kept` checks it instead of
+    // the files being left as they were.
+    bool undoesItsMark = false;
+};
+
+template <class W>
+W* as(QWidget* w)
+{
+    return dynamic_cast<W*>(w);
+}
+
+TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQuietly)
+{
+    attach(m_ps, QStringLiteral("_ps"));
+    const QString source = m_temp.file(QStringLiteral("source.txt"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("new");
+    }
+    const QString csv = m_temp.file(QStringLiteral("grid.csv"));
+    const QString rtf = m_temp.file(QStringLiteral("text.rtf"));
+    // Rows over the windows of the program, then the helpers below them.
+    const std::vector<Row> rows = {
+        // --- Product/service ------------------------------------------------
+        {"product/service, Attach's file dialog",
+         [this] { return ps(true); },
+         [this, source](QWidget* w) { closing(w).text(source); },
+         [](QWidget* w) { as<frmPS>(w)->ACtl->cmdAttach->click(); },
+         {kFile, kBox}},
+        {"product/service, Remove attachment's question",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->ACtl->cmdRemove->click(); },
+         {kBox, kBox}},
+        {"product/service, rename attachment's question",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt")); },
+         {kBox, kBox}},
+
+        // --- Below the windows ----------------------------------------------
+        {"preview window, Save As",
+         [] {
+             auto* w = new frmRichEdit;
+             w->Init(QStringLiteral("Label"), QStringLiteral("Ann Zephyrson"));
+             w->show();
+             return static_cast<QWidget*>(w);
+         },
+         [this, rtf](QWidget* w) { closing(w).text(rtf); },
+         [](QWidget* w) { as<frmRichEdit>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         rtf},
+        {"message window, Save As",
+         [] {
+             auto* w = new frmMessage;
+             w->Init(QStringLiteral("Something to keep"), 1, 0);
+             return static_cast<QWidget*>(w);
+         },
+         [this, rtf](QWidget* w) { closing(w).text(rtf); },
+         [](QWidget* w) { as<frmMessage>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         rtf},
+        {"a grid's Save As",
+         [] {
+             auto* w = new QWidget;
+             auto* grid = new QTableWidget(2, 1, w);
+             grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Ann")));
+             return w;
+         },
+         [this, csv](QWidget* w) { closing(w).text(csv); },
+         [](QWidget* w) { SysUI().SaveGrid(w->findChild<QTableWidget*>()); },
+         {kFile},
+         {},
+         csv},
+        {"a rich text box's Save As",
+         [] {
+             auto* w = new QWidget;
+             (new QTextEdit(w))->setPlainText(QStringLiteral("Ann"));
+             return w;
+         },
+         [this, rtf](QWidget* w) { closing(w).text(rtf); },
+         [](QWidget* w) { SysUI().SaveRTB_GetFileName(w->findChild<QTextEdit*>()); },
+         {kFile},
+         {},
+         rtf},
+    };
+
+    const std::function<QString(const QString&)> calendar = RecordFrame::calendar();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m_closed = false;
+        m_logins.editAnyway = false;
+        m_logins.underEditAsked.clear();
+        QWidget* w = r.open();
+        if (!w) {
+            ADD_FAILURE() << "the window did not open";
+            continue;
+        }
+        settle();
+        m_prompts.clear();
+        QList<QWidget*> others = m_main.openForms();
+        others.removeAll(w);
+        const QPointer<QWidget> watched(w);
+        r.during(w);
+        r.command(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_closed) << "the window was not closed during the command";
+        EXPECT_TRUE(watched.isNull());
+        EXPECT_EQ(kindsOf(m_prompts.shown()), kindsOf(r.shown));
+        EXPECT_EQ(m_prompts.unscripted(), 0);
+        EXPECT_EQ(m_prompts.scriptLeft(), 0);
+        if (m_closed && !r.undoesItsMark) {
+            const QStringList changed = changedFiles(m_afterClose, databaseFiles());
+            EXPECT_TRUE(changed.isEmpty()) << "written after the close: " << changed.join(u' ').toStdString();
+        }
+        if (r.kept)
+            r.kept();
+        if (!r.notWritten.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(r.notWritten));
+        }
+        settle();
+        EXPECT_EQ(m_main.openForms(), others);
+        RecordFrame::calendar() = calendar;
+        m_main.closeChildren();
+        settle();
+        delete watched.data();
+    }
+}
+
+} // namespace
