@@ -271,7 +271,60 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
     const QString rtf = m_temp.file(QStringLiteral("text.rtf"));
     // Rows over the windows of the program, then the helpers below them.
     const std::vector<Row> rows = {
+        // --- Customer -----------------------------------------------------
+        {"customer, Edit of a row under edit",
+         [this] {
+             pokeField(DB().CustomerTable(), m_cust, "underedit", ShippedData::admin().rowid);
+             return customer(false);
+         },
+         [this](QWidget* w) {
+             m_logins.editAnyway = true;
+             m_logins.whileAsked = [this, w] { closeNow(w); };
+         },
+         [](QWidget* w) { as<frmCustomer>(w)->lblEdit->click(); },
+         {},
+         [this] {
+             EXPECT_EQ(m_logins.underEditAsked.size(), 1);
+             EXPECT_EQ(markOf(DB().CustomerTable(), m_cust), ShippedData::admin().rowid);
+             pokeField(DB().CustomerTable(), m_cust, "underedit", 0);
+         }},
+        {"customer, Cancel Edit's discard question",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->lblEdit->click(); },
+         {kBox, kBox}},
+        {"customer, Cancel's discard question",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->CancelButton->click(); },
+         {kBox, kBox}},
+
         // --- Product/service ------------------------------------------------
+        {"product/service, quick entry list editor",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmPS>(w)->cmdCust1Cat->click(); },
+         {kDialog, kBox}},
+        {"product/service, calendar",
+         [this] { return ps(true); },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             RecordFrame::calendar() = [this, w](const QString&) {
+                 closeNow(w);
+                 return QStringLiteral("2020-01-02");
+             };
+         },
+         [](QWidget* w) { as<frmPS>(w)->cmdCalendar0->click(); },
+         {kBox}},
+        {"product/service, Delete confirmation",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] {
+             EXPECT_TRUE(stored(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps")));
+             EXPECT_EQ(attached(m_ps, QStringLiteral("_ps")), QStringList{QStringLiteral("note.txt")});
+         }},
         {"product/service, Attach's file dialog",
          [this] { return ps(true); },
          [this, source](QWidget* w) { closing(w).text(source); },
@@ -287,6 +340,38 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt")); },
          {kBox, kBox}},
+
+        // --- Issue ----------------------------------------------------------
+        {"issue, quick entry list editor",
+         [this] { return issue(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdCust1Cat->click(); },
+         {kDialog, kBox}},
+        {"issue, calendar",
+         [this] { return issue(true); },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             RecordFrame::calendar() = [this, w](const QString&) {
+                 closeNow(w);
+                 return QStringLiteral("2020-01-02");
+             };
+         },
+         [](QWidget* w) { as<frmIssue>(w)->cmdCalendar1->click(); },
+         {kBox}},
+        {"issue, Delete confirmation",
+         [this] { return issue(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().IssuesTable(), m_issue, QStringLiteral("_issue"))); }},
+
+        // --- Issue template -------------------------------------------------
+        {"issue template, Delete confirmation",
+         [this] { return issueTemplate(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssueTemplate>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().IssuesTemplatesTable(), m_template, QStringLiteral("_issuetemplate"))); }},
 
         // --- Below the windows ----------------------------------------------
         {"preview window, Save As",
@@ -377,6 +462,43 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
         settle();
         delete watched.data();
     }
+}
+
+// The same with the program's real boxes, each in its own event loop: the
+// product/service's Delete confirmation is open when the window's Cancel is
+// pressed behind it and the discard question answered Yes, so the window is
+// deleted under the confirmation; its Yes then deletes nothing.
+TEST_F(ClosedBehindPromptTest, ARealDeleteConfirmationThatOutlivesItsWindowDeletesNothing)
+{
+    QWidget* w = ps(true);
+    ASSERT_NE(w, nullptr);
+    const QPointer<QWidget> watched(w);
+    WidgetPrompts real;
+    PromptService* scripted = setPrompts(&real);
+    QString asked;
+    QString discard;
+    bool goneWhileAsked = false;
+    bmtest::whenModal<QMessageBox>([&](QMessageBox* box) {
+        asked = box->text();
+        bmtest::whenModal<QMessageBox>([&discard](QMessageBox* question) {
+            discard = question->text();
+            question->button(QMessageBox::Yes)->click();
+        });
+        as<frmPS>(w)->CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        goneWhileAsked = watched.isNull();
+        box->button(QMessageBox::Yes)->click();
+    });
+    as<frmPS>(w)->cmdDelete->click();
+    setPrompts(scripted);
+
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Are you sure you want to *DELETE*  'Product/Service: Hosting")))
+        << asked.toStdString();
+    EXPECT_EQ(discard, QStringLiteral("Do you wish to discard your changes (if any)?"));
+    EXPECT_TRUE(goneWhileAsked);
+    EXPECT_TRUE(stored(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps")));
+    EXPECT_EQ(markOf(DB().Customers2PSTable(), m_ps), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace
