@@ -447,7 +447,10 @@ void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 void frmCustomer::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType)
 {
     const QString typed = cbo->currentText();
+    const QPointer<frmCustomer> alive(this);
     customListEditor()(catType);
+    if (!alive)
+        return;
     DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
                    catType, true, false, -1);
     cbo->setCurrentIndex(-1);
@@ -477,9 +480,12 @@ void frmCustomer::cmdNewIssue_Click()
     if (!main)
         return;
     qint32 templateId = -1;
+    // The window may be closed while the template is chosen: no issue for it.
+    const QPointer<frmCustomer> alive(this);
     if (IsIssueTemplatesEnabled() && !main->GetIssueTemplateID(templateId))
         return;
-    main->ShowIssue(-1, RowID, true, templateId);
+    if (alive)
+        main->ShowIssue(-1, RowID, true, templateId);
 }
 
 void frmCustomer::cmdPrint_Click()

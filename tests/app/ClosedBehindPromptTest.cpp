@@ -272,6 +272,50 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
     // Rows over the windows of the program, then the helpers below them.
     const std::vector<Row> rows = {
         // --- Customer -----------------------------------------------------
+        {"customer, states list editor",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdCatStates->click(); },
+         {kDialog, kBox}},
+        {"customer, quick entry list editor",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdCust1Cat->click(); },
+         {kDialog, kBox}},
+        {"customer, Delete confirmation",
+         [this] {
+             m_lone = addCustomer(QStringLiteral("Lonesome"));
+             return openRecord([this] { m_main.ShowCustomer(m_lone, false); }, true);
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().CustomerTable(), m_lone, QStringLiteral("_customer"))); }},
+        {"customer, OK over a duplicate customer number",
+         [this] {
+             pokeField(DB().CustomerTable(), m_cust, "custno", QStringLiteral("Z-1"));
+             const qint32 twin = addCustomer(QStringLiteral("Twin"));
+             QWidget* w = openRecord([this, twin] { m_main.ShowCustomer(twin, false); }, true);
+             as<frmCustomer>(w)->txtCustNo->setText(QStringLiteral("Z-1"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->OKButton->click(); },
+         {kBox, kBox}},
+        {"customer, OK over another user's change",
+         [this] {
+             QWidget* w = customer(true);
+             as<frmCustomer>(w)->txtCity->setText(QStringLiteral("Springfield"));
+             pokeField(DB().CustomerTable(), m_cust, "city", QStringLiteral("Shelbyville"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->OKButton->click(); },
+         {kBox, kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().CustomerTable(), m_cust, QStringLiteral("_customer"), QStringLiteral("city")),
+                       QStringLiteral("Shelbyville"));
+         }},
         {"customer, Edit of a row under edit",
          [this] {
              pokeField(DB().CustomerTable(), m_cust, "underedit", ShippedData::admin().rowid);
@@ -298,8 +342,28 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmCustomer>(w)->CancelButton->click(); },
          {kBox, kBox}},
+        {"customer, New Issue's template choice",
+         [this] {
+             EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("1")));
+             return customer(false);
+         },
+         [this](QWidget* w) {
+             bmtest::whenModal<frmSelectIssueTemplate>([this, w](frmSelectIssueTemplate* d) {
+                 closeNow(w);
+                 SysUI().LvSelectFirstItem(d->lv);
+                 d->cmdOK->click();
+             });
+         },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdNewIssue->click(); },
+         {},
+         [] { EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("0"))); }},
 
         // --- Product/service ------------------------------------------------
+        {"product/service, list editor",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmPS>(w)->cmdCatPS->click(); },
+         {kDialog, kBox}},
         {"product/service, quick entry list editor",
          [this] { return ps(true); },
          [this](QWidget* w) { closing(w).accept(); },
@@ -325,6 +389,47 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
              EXPECT_TRUE(stored(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps")));
              EXPECT_EQ(attached(m_ps, QStringLiteral("_ps")), QStringList{QStringLiteral("note.txt")});
          }},
+        {"product/service, OK over another user's change",
+         [this] {
+             QWidget* w = ps(true);
+             as<frmPS>(w)->txtShortDesc->setText(QStringLiteral("Mine"));
+             pokeField(DB().Customers2PSTable(), m_ps, "shortdesc", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->OKButton->click(); },
+         {kBox, kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps"), QStringLiteral("shortdesc")),
+                       QStringLiteral("Theirs"));
+         }},
+        {"product/service, OK while the customer's list fills",
+         [this] {
+             m_main.ShowCustomer(m_cust, false);
+             QWidget* w = ps(true);
+             as<frmPS>(w)->txtShortDesc->setText(QStringLiteral("Saved before the close"));
+             return w;
+         },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmPS>(w)->OKButton->click(); },
+         {kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps"), QStringLiteral("shortdesc")),
+                       QStringLiteral("Saved before the close"));
+         }},
+        {"product/service, Refresh while the attachments fill",
+         [this] { return ps(false); },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmPS>(w)->cmdRefresh->click(); },
+         {}},
+        {"product/service, Edit while the attachments fill",
+         [this] { return ps(false); },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmPS>(w)->lblEdit->click(); },
+         {},
+         [this] { EXPECT_EQ(markOf(DB().Customers2PSTable(), m_ps), 0); },
+         QString(),
+         true},
         {"product/service, Attach's file dialog",
          [this] { return ps(true); },
          [this, source](QWidget* w) { closing(w).text(source); },
