@@ -447,6 +447,11 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          {kBox, kBox}},
 
         // --- Issue ----------------------------------------------------------
+        {"issue, status list editor",
+         [this] { return issue(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdCatStatus->click(); },
+         {kDialog, kBox}},
         {"issue, quick entry list editor",
          [this] { return issue(true); },
          [this](QWidget* w) { closing(w).accept(); },
@@ -469,14 +474,141 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [](QWidget* w) { as<frmIssue>(w)->cmdDelete->click(); },
          {kBox, kBox},
          [this] { EXPECT_TRUE(stored(DB().IssuesTable(), m_issue, QStringLiteral("_issue"))); }},
+        {"issue, OK over another user's change",
+         [this] {
+             QWidget* w = issue(true);
+             as<frmIssue>(w)->txtShortDesc->setText(QStringLiteral("Mine"));
+             pokeField(DB().IssuesTable(), m_issue, "shortdesc", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssue>(w)->OKButton->click(); },
+         {kBox, kBox}},
+        {"issue, OK while the customer's list fills",
+         [this] {
+             m_main.ShowCustomer(m_cust, false);
+             QWidget* w = issue(true);
+             as<frmIssue>(w)->txtShortDesc->setText(QStringLiteral("Saved before the close"));
+             return w;
+         },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmIssue>(w)->OKButton->click(); },
+         {kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().IssuesTable(), m_issue, QStringLiteral("_issue"), QStringLiteral("shortdesc")),
+                       QStringLiteral("Saved before the close"));
+         }},
+        {"issue, Refresh while the actions fill",
+         [this] {
+             addAction();
+             return issue(false);
+         },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdRefresh->click(); },
+         {}},
+        {"issue, Add action's dialog",
+         [this] {
+             callAction();
+             return issue(true);
+         },
+         [this](QWidget* w) {
+             const int before = rowsOf(DB().IssuesActionsTable());
+             m_prompts
+                 .meanwhile([this, w, before] {
+                     auto* dialog = m_main.findChild<frmIssueAction*>();
+                     ASSERT_NE(dialog, nullptr);
+                     dialog->txtDate->setText(QStringLiteral("2020-01-03"));
+                     SysUI().cboSelectAtID(dialog->cboAction, callAction());
+                     dialog->OKButton->click();
+                     EXPECT_EQ(rowsOf(DB().IssuesActionsTable()), before + 1);
+                     closeNow(w);
+                 })
+                 .button(MsgAnswer::Yes)
+                 .accept();
+         },
+         [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdAdd->click(); },
+         {kDialog, kBox}},
+        {"issue, Delete action's dialog",
+         [this] {
+             addAction();
+             return issue(true);
+         },
+         [this](QWidget* w) {
+             m_prompts
+                 .meanwhile([this, w] {
+                     auto* dialog = m_main.findChild<frmIssueAction*>();
+                     ASSERT_NE(dialog, nullptr);
+                     dialog->OKButton->click();
+                     closeNow(w);
+                 })
+                 .button(MsgAnswer::Yes)
+                 .button(MsgAnswer::Yes)
+                 .accept();
+         },
+         [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdDel->click(); },
+         {kDialog, kBox, kBox}},
 
         // --- Issue template -------------------------------------------------
+        {"issue template, priority list editor",
+         [this] { return issueTemplate(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmIssueTemplate>(w)->cmdCatPriority->click(); },
+         {kDialog, kBox}},
         {"issue template, Delete confirmation",
          [this] { return issueTemplate(true); },
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmIssueTemplate>(w)->cmdDelete->click(); },
          {kBox, kBox},
          [this] { EXPECT_TRUE(stored(DB().IssuesTemplatesTable(), m_template, QStringLiteral("_issuetemplate"))); }},
+        {"issue template, OK over another user's change",
+         [this] {
+             QWidget* w = issueTemplate(true);
+             as<frmIssueTemplate>(w)->txtShortDesc->setText(QStringLiteral("Mine"));
+             pokeField(DB().IssuesTemplatesTable(), m_template, "shortdesc", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssueTemplate>(w)->OKButton->click(); },
+         {kBox, kBox}},
+
+        // --- Purge and import wizards ---------------------------------------
+        {"purge wizard, Purge Now's confirmation",
+         [this] {
+             m_old = reporttest::save(DB().IssuesTable(), QStringLiteral("_issue"),
+                                      {{QStringLiteral("custid"), QString::number(m_cust)},
+                                       {QStringLiteral("psid"), QString::number(m_hosting)},
+                                       {QStringLiteral("shortdesc"), QStringLiteral("Old")},
+                                       {QStringLiteral("assignedto"), QString::number(ShippedData::admin().rowid)},
+                                       {QStringLiteral("status"), QStringLiteral("405")},
+                                       {QStringLiteral("priority"), QStringLiteral("451")},
+                                       {QStringLiteral("submitdt"), QStringLiteral("2020-01-01")}});
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             auto* wizard = as<frmPurgeIssues>(w);
+             wizard->cmdNext->click();
+             wizard->txtDateSubmit->setText(QStringLiteral("2020-12-31"));
+             wizard->cboStatus->setCurrentIndex(wizard->cboStatus->findData(405));
+             wizard->cmdNext->click();
+             EXPECT_EQ(wizard->step(), 2);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPurgeIssues>(w)->cmdNext->click(); },
+         {kBox},
+         [this] { EXPECT_TRUE(stored(DB().IssuesTable(), m_old, QStringLiteral("_issue"))); }},
+        {"purge wizard, calendar",
+         [this] {
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             as<frmPurgeIssues>(w)->cmdNext->click();
+             return w;
+         },
+         [this](QWidget* w) {
+             bmtest::whenModal<frmCalendar>([this, w](frmCalendar* calendar) {
+                 closeNow(w);
+                 calendar->OKButton->click();
+             });
+         },
+         [](QWidget* w) { as<frmPurgeIssues>(w)->cmdCalendar->click(); },
+         {}},
 
         // --- Below the windows ----------------------------------------------
         {"preview window, Save As",
