@@ -571,6 +571,135 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [](QWidget* w) { as<frmIssueTemplate>(w)->OKButton->click(); },
          {kBox, kBox}},
 
+        // --- Report definition ----------------------------------------------
+        {"report definition, display columns picker",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDisplayCols->click(); },
+         {kDialog, kBox}},
+        {"report definition, filter picker",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdAddFilter->click(); },
+         {kDialog, kBox}},
+        {"report definition, delete column without a selection",
+         [this] {
+             QWidget* w = reportDef(true);
+             as<frmReportDef>(w)->lstColumns->setCurrentRow(-1);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Ok); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDelDispCol->click(); },
+         {kBox, kBox}},
+        {"report definition, delete filter without a selection",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Ok); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDelFilter->click(); },
+         {kBox, kBox}},
+        {"report definition, Delete confirmation",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().ReportTable(), m_report, QStringLiteral("_rptdef"))); }},
+        {"report definition, OK over another user's change",
+         [this] {
+             QWidget* w = reportDef(true);
+             as<frmReportDef>(w)->txtRptTitle->setText(QStringLiteral("Mine"));
+             pokeField(DB().ReportTable(), m_report, "title", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdOK->click(); },
+         {kBox, kBox}},
+
+        // --- Report output, product/service report, report list ------------
+        {"report output, Save As",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this, csv](QWidget* w) { closing(w).text(csv); },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         csv},
+        {"report output, Find's offer to search from the top",
+         [this] {
+             addCustomer(QStringLiteral("Second"));
+             QWidget* w = window([this] { m_main.ShowReport(m_report); });
+             auto* report = as<frmReportDisplay>(w);
+             report->grd->setCurrentIndex(report->grd->model()->index(1, 1));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) {
+             bool upwards = false;
+             as<frmReportDisplay>(w)->Find(QStringLiteral("Nowhere"), false, false, upwards);
+         },
+         {kBox}},
+        {"report output, Mail Merge's notice",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdMailMerge->click(); },
+         {kMessage}},
+        {"report output, Mail Merge's question",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) {
+             m_prompts.accept();
+             closing(w).button(MsgAnswer::Yes);
+         },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdMailMerge->click(); },
+         {kMessage, kBox}},
+        {"report output, Mail Merge's file dialog",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) {
+             m_prompts.accept().button(MsgAnswer::Yes);
+             closing(w).text(m_temp.file(QStringLiteral("merge.dbf")));
+         },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdMailMerge->click(); },
+         {kMessage, kBox, kFile},
+         {},
+         m_temp.file(QStringLiteral("merge.dbf"))},
+        {"report output, E-mail's question",
+         [this] {
+             addCustomer(QStringLiteral("Mailable"), QStringLiteral("ann@example.com"));
+             return window([this] { m_main.ShowReport(m_report); });
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdEmail->click(); },
+         {kBox}},
+        {"product/service report, Save As",
+         [this] {
+             m_main.Reports();
+             return window([this] { productReport(); });
+         },
+         [this, csv](QWidget* w) { closing(w).text(csv); },
+         [](QWidget* w) { as<frmProductReportDisplay>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         csv},
+        {"product/service report, Find's offer to search from the top",
+         [this] {
+             reporttest::save(DB().Customers2PSTable(), QStringLiteral("_ps"),
+                              {{QStringLiteral("custid"), QString::number(m_cust)},
+                               {QStringLiteral("psid"), QString::number(m_hosting)},
+                               {QStringLiteral("shortdesc"), QStringLiteral("Second plan")}});
+             m_main.Reports();
+             QWidget* w = window([this] { productReport(); });
+             auto* report = as<frmProductReportDisplay>(w);
+             report->grd->setCurrentIndex(report->grd->model()->index(1, 1));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) {
+             bool upwards = false;
+             as<frmProductReportDisplay>(w)->Find(QStringLiteral("Nowhere"), false, false, upwards);
+         },
+         {kBox}},
+        {"report list, Copy's question",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportList>(w)->cmdCopy->click(); },
+         {kBox}},
+
         // --- Purge and import wizards ---------------------------------------
         {"purge wizard, Purge Now's confirmation",
          [this] {
