@@ -738,6 +738,33 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { as<frmPurgeIssues>(w)->cmdCalendar->click(); },
          {}},
+        {"import wizard, Browse's file dialog",
+         [this] { return window([this] { m_main.ImportData(); }); },
+         [this, source](QWidget* w) { closing(w).text(source); },
+         [](QWidget* w) { as<frmDataImport>(w)->cmdBrowse->click(); },
+         {kFile}},
+        {"import wizard, a long file's question",
+         [this] {
+             QByteArray content = "DESCRIPTION\r\n";
+             for (int i = 1; i <= 5001; ++i)
+                 content += "Item " + QByteArray::number(i) + "\r\n";
+             const QString big = m_temp.file(QStringLiteral("big.csv"));
+             QFile file(big);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(content);
+             file.close();
+             QWidget* w = window([this] { m_main.ImportData(); });
+             auto* wizard = as<frmDataImport>(w);
+             wizard->grdImport->setCurrentCell(5, 0);
+             wizard->cmdNext->click();
+             wizard->txtFilename->setText(big);
+             wizard->cmdNext->click();
+             EXPECT_EQ(wizard->step(), 2);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmDataImport>(w)->cmdNext->click(); },
+         {kBox}},
 
         // --- Below the windows ----------------------------------------------
         {"preview window, Save As",
