@@ -182,9 +182,17 @@ void frmEditCategories::cmdDelete_Click()
     QTreeWidgetItem* item = nullptr;
     if (!SysUI().LvGetSelectedItem(lv, item))
         return;
+    // The questions serve events: Refresh or Delete All pressed meanwhile
+    // fills the list anew, and the row is found again by its key.
+    const QString key = SysUI().lvItemKey(item);
     if (!DeleteItem(rowidOf(item), item->text(0)))
         return;
-    delete item;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        if (SysUI().lvItemKey(lv->topLevelItem(i)) == key) {
+            delete lv->topLevelItem(i);
+            break;
+        }
+    }
     lv->clearSelection();
     SetUI();
 }

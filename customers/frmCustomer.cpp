@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -421,6 +422,9 @@ void frmCustomer::writeEmail(const QString& address)
 
 void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 {
+    // The list editor runs an event loop of its own, in which this window
+    // may be closed: then its list is left alone.
+    const QPointer<frmCustomer> alive(this);
     if (MainWindow* main = mainWindow()) {
         if (catType == CatType::CustomerCategory)
             main->EditCustomerCategory();
@@ -429,6 +433,8 @@ void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
         else
             main->EditStateCategory();
     }
+    if (!alive)
+        return;
     const qint32 selected = SysUI().cboGetItemID(cbo);
     DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
                    catType, true, true, -1);
@@ -441,7 +447,10 @@ void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
 void frmCustomer::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType)
 {
     const QString typed = cbo->currentText();
+    const QPointer<frmCustomer> alive(this);
     customListEditor()(catType);
+    if (!alive)
+        return;
     DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
                    catType, true, false, -1);
     cbo->setCurrentIndex(-1);
@@ -471,9 +480,12 @@ void frmCustomer::cmdNewIssue_Click()
     if (!main)
         return;
     qint32 templateId = -1;
+    // The window may be closed while the template is chosen: no issue for it.
+    const QPointer<frmCustomer> alive(this);
     if (IsIssueTemplatesEnabled() && !main->GetIssueTemplateID(templateId))
         return;
-    main->ShowIssue(-1, RowID, true, templateId);
+    if (alive)
+        main->ShowIssue(-1, RowID, true, templateId);
 }
 
 void frmCustomer::cmdPrint_Click()

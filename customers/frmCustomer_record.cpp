@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -179,6 +180,8 @@ bool frmCustomer::CheckForDuplicateCustomerNumber()
     return MsgBox(text, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton3) == MsgAnswer::Yes;
 }
 
+// The questions serve events, and the window may be closed meanwhile (its
+// edit discarded): a Yes that comes after that saves nothing.
 bool frmCustomer::SaveData()
 {
     // A contact cell still being edited is part of what is saved.
@@ -190,7 +193,8 @@ bool frmCustomer::SaveData()
         if (RowID >= 1 && !DB().CheckIfRecExists(DB().CustomerTable(), table().file, RowID, false))
             return false;
     }
-    if (!CheckForDuplicateCustomerNumber())
+    const QPointer<frmCustomer> alive(this);
+    if (!CheckForDuplicateCustomerNumber() || !alive)
         return false;
     const WaitCursor busy;
     RecColl coll;
@@ -199,6 +203,8 @@ bool frmCustomer::SaveData()
     // StoreRecord keeps the under-edit mark after a failed save, as the
     // window stays in edit mode.
     const bool saved = StoreRecord(coll);
+    if (!alive)
+        return false;
     SetWindowCaption();
     return saved;
 }
@@ -233,24 +239,31 @@ void frmCustomer::collectFields(RecColl& coll)
 
 void frmCustomer::cmdDelete_Click()
 {
+    const QPointer<frmCustomer> alive(this);
     const QString caption = windowTitle();
+    const qint32 rowId = RowID;
     QString reasons;
-    if (!DB().CanDeleteItem(RowID, DB().Customers2PSTable(), QStringLiteral("custid")))
+    if (!DB().CanDeleteItem(rowId, DB().Customers2PSTable(), QStringLiteral("custid")))
         reasons += QStringLiteral("  - '") + caption
             + QStringLiteral("' has Product/Services associated (Cancel Edit & see Product/Services tab).")
             + Sys().CRLF(2);
-    if (!DB().CanDeleteItem(RowID, DB().IssuesTable(), QStringLiteral("custid")))
+    if (!DB().CanDeleteItem(rowId, DB().IssuesTable(), QStringLiteral("custid")))
         reasons += QStringLiteral("  - '") + caption
             + QStringLiteral("' has Issues associated (Cancel Edit & see Issues tab).") + Sys().CRLF(2);
+    if (!alive)
+        return;
     if (!reasons.isEmpty()) {
         Sys().ShowMsg(QStringLiteral("Unable to delete customer because:") + Sys().CRLF(2) + reasons, MsgIcon::Warning,
                       MsgHelp::None);
         return;
     }
     const QString question = QStringLiteral("Are you sure you want to *DELETE*  '") + caption + QStringLiteral("'?");
+    // A Yes that comes after the window was closed (behind the question, or
+    // behind a message about a list that could not be read) deletes nothing.
     if (MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton3,
                QStringLiteral("DELETE Confirmation"))
-        != MsgAnswer::Yes)
+            != MsgAnswer::Yes
+        || !alive)
         return;
     if (!DB().DeleteRecord(RowID, DB().CustomerTable()))
         return;

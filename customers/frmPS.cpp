@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -199,7 +200,11 @@ void frmPS::cmdCatList_Click(QComboBox* cbo)
         : cbo == cboContractType            ? CatType::ContractType
                                             : CatType::ContractDuration;
     const qint32 selected = SysUI().cboGetItemID(cbo);
+    // The window may be closed while the list editor is open.
+    const QPointer<frmPS> alive(this);
     listEditor()(type);
+    if (!alive)
+        return;
     loadCategories(cbo, type, type != CatType::ProductService);
     if (selected > 0)
         SysUI().cboSelectAtID(cbo, selected);

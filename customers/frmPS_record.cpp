@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -78,7 +79,12 @@ void frmPS::LoadData()
                 txtNote->setPlainText(text("notes"));
             }
             coll.clear();
+            // The attachments list lets other events run as it fills; the
+            // window may be closed meanwhile.
+            const QPointer<frmPS> alive(this);
             InitATC();
+            if (!alive)
+                return;
             UpdateLastEditCtl();
         }
     }
@@ -155,11 +161,18 @@ bool frmPS::SaveData()
     RecColl coll;
     collectFields(coll);
     // StoreRecord keeps the under-edit mark after a failed save, as the
-    // window stays in edit mode.
+    // window stays in edit mode. Its question about another user's change,
+    // and the customer window's list that fills once told, let other events
+    // run, in which this window may be closed.
+    const QPointer<frmPS> alive(this);
     const bool saved = StoreRecord(coll);
+    if (!alive)
+        return false;
     SetWindowCaption();
     if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 2, RowID);
+    if (!alive)
+        return false;
     return saved;
 }
 

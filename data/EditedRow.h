@@ -26,6 +26,10 @@ struct EditedRow {
     // The name of a field as the window shows it; null or empty: the
     // built-in one.
     std::function<QString(const QString& field)> caption;
+    // True once the window that holds the edit is gone (closed while the
+    // question about another user's change was open, its edit discarded):
+    // the answer then writes nothing. Null: the window stays.
+    std::function<bool()> gone;
 
     // What the last save found in the stored row (empty when it was as read).
     // Fields that the user and another user both changed, to different

@@ -123,6 +123,8 @@ public:
     // and those fields: Overwrite saves again writing this user's values
     // over the ones just seen (but not over a later save, which asks again);
     // Reload and Keep Editing leave the row as it is, for the window to act.
+    // An answer that comes once `edit.gone` says the window went is Keep
+    // Editing: nothing more is written, and nothing is asked again.
     // `edit` tells afterwards what the save found. The user record's
     // password is neither compared nor written.
     EditSave SaveEditedRecord(RecColl& coll, EditedRow& edit);

@@ -103,7 +103,10 @@ clsDB::EditSave clsDB::SaveEditedRecord(RecColl& coll, EditedRow& edit)
             return EditSave::Saved;
         if (edit.conflicts.isEmpty())
             return EditSave::Failed;
-        switch (askAboutChange(*this, edit)) {
+        const MsgAnswer answer = askAboutChange(*this, edit);
+        if (edit.gone && edit.gone())
+            return EditSave::KeepEditing;
+        switch (answer) {
         case MsgAnswer::Yes:
             for (const QString& field : std::as_const(edit.conflicts))
                 edit.overwrite.insert(field, edit.storedNow.value(field));

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -71,7 +72,10 @@ QString caption(const QString& kind, const QString& productService, const QStrin
 void editQuickList(QComboBox* cbo, CatType::Kind catType)
 {
     const QString typed = cbo->currentText();
+    const QPointer<QComboBox> alive(cbo);
     listEditor()(catType);
+    if (!alive)
+        return;
     RecordControls::loadCategories(cbo, catType, false);
     cbo->setEditText(typed);
     SysUI().CtlSetFocus(cbo);
@@ -79,7 +83,10 @@ void editQuickList(QComboBox* cbo, CatType::Kind catType)
 
 void pickDate(QLineEdit* box)
 {
+    const QPointer<QLineEdit> alive(box);
     const QString picked = calendar()(box->text());
+    if (!alive)
+        return;
     if (!picked.isEmpty())
         box->setText(picked);
     SysUI().CtlSetFocus(box);

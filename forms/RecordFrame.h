@@ -60,11 +60,13 @@ QSize tabsOverBar(const QSize& tabs, const QSize& bar);
 QString caption(const QString& kind, const QString& productService, const QString& shortDesc);
 
 // The quick list editor of a free-text combo, then the combo refilled with
-// the text that was typed in it kept; the combo gets the focus.
+// the text that was typed in it kept; the combo gets the focus. A combo
+// whose window was closed while the editor was open is left alone.
 void editQuickList(QComboBox* cbo, CatType::Kind catType);
 
 // The calendar, opened at the date in the box; a date picked there goes
-// into it. The box gets the focus.
+// into it. The box gets the focus. A box whose window was closed while the
+// calendar was open is left alone.
 void pickDate(QLineEdit* box);
 
 // Puts today's date, the time and the login at the caret of the box (over

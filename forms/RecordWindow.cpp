@@ -12,6 +12,7 @@
 #include "forms/clsCustomLabels.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QPushButton>
 
 RecordForm::RecordForm(RecordTable table) : m_table(std::move(table)) {}
@@ -87,25 +88,38 @@ void RecordForm::editKeyPressed()
     DoEditModeBtn();
 }
 
+// The questions, the under-edit dialog and a reload that fills lists serve
+// events, and the window may be closed meanwhile: then nothing more is done,
+// and no mark is left for it.
 void RecordForm::DoEditModeBtn()
 {
     if (m_table.permission && !(DB().*m_table.permission)())
         return;
+    const QPointer<QWidget> alive(formWidget());
     if (EM->InEditMode()) {
         if (!DiscardChanges())
             return;
         EM->ViewMode();
         LoadData();
+        if (!alive)
+            return;
         SetUI();
         FocusFirstField();
         return;
     }
     if (!DB().CheckIfRecExists(m_table.path, m_table.file, RowID, false))
         return;
-    if (!DB().CheckIfRecNotUnderEdit(m_table.path, m_table.file, RowID))
+    if (!DB().CheckIfRecNotUnderEdit(m_table.path, m_table.file, RowID) || !alive)
         return;
     SetLock(true);
+    const RecordTable table = m_table;
+    const qint32 rowId = RowID;
     LoadData();
+    if (!alive) {
+        // Gone before its edit began: nobody edits the row now.
+        (void)DB().SetEditInfo(table.path, table.file, rowId, true);
+        return;
+    }
     noteShownRow();
     EM->EditMode();
     SetUI();
@@ -114,8 +128,11 @@ void RecordForm::DoEditModeBtn()
 
 bool RecordForm::DiscardChanges()
 {
+    // The window may be closed while the question is open (its own close
+    // asked and was answered meanwhile): the answer then changes nothing.
+    const QPointer<QWidget> alive(formWidget());
     const int style = MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2;
-    if (MsgBox(QStringLiteral("Do you wish to discard your changes (if any)?"), style) != MsgAnswer::Yes)
+    if (MsgBox(QStringLiteral("Do you wish to discard your changes (if any)?"), style) != MsgAnswer::Yes || !alive)
         return false;
     SetLock(false);
     return true;
@@ -137,7 +154,17 @@ bool RecordForm::StoreRecord(RecColl& coll)
             if (const QVariant* shown = m_shown.find(key); shown && *shown == coll.value(key))
                 m_edited.unchanged.append(key);
     }
-    const clsDB::EditSave outcome = DB().SaveEditedRecord(coll, m_edited);
+    // The question about another user's change serves events, and the window
+    // may be closed meanwhile, its edit discarded: the save then writes
+    // nothing, and works on a copy of the edit that outlives the window.
+    const QPointer<QWidget> alive(formWidget());
+    EditedRow edit = m_edited;
+    edit.gone = [alive] { return alive.isNull(); };
+    const clsDB::EditSave outcome = DB().SaveEditedRecord(coll, edit);
+    if (!alive)
+        return false;
+    edit.gone = nullptr;
+    m_edited = std::move(edit);
     const bool saved = outcome == clsDB::EditSave::Saved;
     m_keptChanges = saved && !m_edited.kept.isEmpty();
     if (saved)
@@ -145,6 +172,8 @@ bool RecordForm::StoreRecord(RecColl& coll)
     if (outcome == clsDB::EditSave::Reload) {
         coll.clear();
         LoadData();
+        if (!alive)
+            return false;
         noteShownRow();
         SetLock(true);
         SetUI();
@@ -229,7 +258,10 @@ bool RecordForm::SaveAndStay()
     if (!SaveData())
         return false;
     EM->ViewMode();
+    const QPointer<QWidget> alive(formWidget());
     showKeptChanges();
+    if (!alive)
+        return true;
     UpdateLastEditCtl();
     SetUI();
     return true;

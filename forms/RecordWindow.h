@@ -85,6 +85,7 @@ public:
     // edit mode. After either switch the focus goes to the first field.
     void DoEditModeBtn() override;
     // "Do you wish to discard your changes (if any)?"; Yes clears the mark.
+    // False, with nothing done, when the window went meanwhile.
     bool DiscardChanges() override;
     void UpdateLastEditCtl() override;
 
@@ -102,7 +103,9 @@ public:
     // gets the table keys and goes to the database object; a new record
     // takes its issued identifier and tag. The collection is emptied. A
     // saved row's mark is cleared; after a failure the window stays in edit
-    // mode and keeps it. True when the row was saved.
+    // mode and keeps it. True when the row was saved; false when the window
+    // is gone afterwards (the caller touches nothing of it: a question about
+    // another user's change answered after it went writes nothing).
     // A stored row is saved as the edit of the row as the window last read
     // it (readRecord): what another user saved meanwhile stays, and a field
     // both changed is asked about (clsDB::SaveEditedRecord). Reload reads
@@ -121,8 +124,9 @@ public:
     // What the OK, Apply and Cancel buttons of a record window do. OK: a
     // saved record goes back to view mode and the window closes. Apply: a
     // saved record goes back to view mode, its last-edit stamp and buttons
-    // are brought up to date, and the window stays; true when saved. Cancel:
-    // in edit mode only a discard answered Yes lets the window go.
+    // are brought up to date, and the window stays; true when saved (also
+    // when the window went while its shown row was read again). Cancel: in
+    // edit mode only a discard answered Yes lets the window go.
     void SaveAndClose();
     bool SaveAndStay();
     void CancelAndClose();

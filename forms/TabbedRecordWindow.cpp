@@ -6,6 +6,7 @@
 #include "forms/EditModeCtl.h"
 #include "forms/RecordFrame.h"
 
+#include <QPointer>
 #include <QTabWidget>
 
 void TabbedRecordWindow::DoEditModeBtn()
@@ -24,8 +25,14 @@ void TabbedRecordWindow::cmdApply_Click()
     if (!SaveData())
         return;
     EM->ViewMode();
+    // The parts' lists fill while the user goes on, who may close the window.
+    const QPointer<TabbedRecordWindow> alive(this);
     showKeptChanges();
+    if (!alive)
+        return;
     initSavedParts();
+    if (!alive)
+        return;
     UpdateLastEditCtl();
     SetUI();
 }
@@ -39,14 +46,22 @@ QString TabbedRecordWindow::deleteQuestion() const
 
 void TabbedRecordWindow::cmdDelete_Click()
 {
+    // A Yes that comes after the window was closed (its Cancel pressed
+    // behind the question, the discard answered) deletes nothing: the user
+    // left the record as it was.
+    const QPointer<TabbedRecordWindow> alive(this);
     if (MsgBox(deleteQuestion(), MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton3,
                QStringLiteral("DELETE Confirmation"))
-        != MsgAnswer::Yes)
+            != MsgAnswer::Yes
+        || !alive)
         return;
     // The row goes first: a row that stays keeps what hangs on it.
-    if (!deleteRow())
+    if (!deleteRow() || !alive)
         return;
+    // The lists that show the row are told, and fill while the user goes on.
     deleteOwnedParts();
+    if (!alive)
+        return;
     EM->ViewMode();
     CloseWindow();
 }

@@ -26,7 +26,8 @@ public:
     void cmdApply_Click();
     void CancelButton_Click();
     // deleteQuestion() with Cancel as the default; on Yes deleteRow, then
-    // deleteOwnedParts, and the window closes.
+    // deleteOwnedParts, and the window closes. A window closed while the
+    // question is open deletes nothing.
     void cmdDelete_Click();
 
     QTabWidget* TabCtl = nullptr;
@@ -48,14 +49,16 @@ protected:
     // edit mode (checked after the permission).
     virtual bool mayEnterEditMode() { return true; }
     // After Apply saved the record, before its last-edit stamp is read: the
-    // parts that wait for a record's first save.
+    // parts that wait for a record's first save. Their lists may let the
+    // window be closed as they fill.
     virtual void initSavedParts() {}
     // "Are you sure you want to *DELETE*  '<caption>'?"
     virtual QString deleteQuestion() const;
     // Deletes the window's row, with the rows that may not outlive it, all
     // or none; False (after the data store's message) when it stays.
     virtual bool deleteRow();
-    // After Delete removed the row: what else hangs on it.
+    // After Delete removed the row: what else hangs on it. The windows told
+    // of it may let this one be closed as their lists fill.
     virtual void deleteOwnedParts() {}
 
     void resizeEvent(QResizeEvent* event) override;

@@ -11,6 +11,12 @@
 // A row identifier below 1 stands for a record not stored yet. Callers set
 // the window's own public values (an owning customer, a template, a report
 // type) before Init.
+//
+// Whatever shows a prompt or serves events (a question, a dialog, a list
+// that fills while the user goes on) may see the window closed and deleted
+// meanwhile: an operation that goes on afterwards first checks that the
+// window is still there, and otherwise stops without showing, writing or
+// focusing anything more.
 class clsForm {
 public:
     virtual ~clsForm() = default;
@@ -33,9 +39,12 @@ public:
     virtual void DoEditModeBtn() = 0;
     // False, after telling the user what is wrong, when a field fails.
     virtual bool ValidateData() = 0;
-    // Validates and stores the record; true when the row was saved.
+    // Validates and stores the record; true when the row was saved. False
+    // also when the window is gone afterwards (a row saved before it went
+    // stays saved): the caller then touches nothing of it.
     virtual bool SaveData() = 0;
-    // Asks whether to discard the changes; true for Yes.
+    // Asks whether to discard the changes; true for Yes, false when the
+    // window went while the question was open.
     virtual bool DiscardChanges() = 0;
     // Shows the record's last-edit stamp.
     virtual void UpdateLastEditCtl() = 0;

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -270,8 +271,11 @@ void frmDataImport::ImportData()
             + QStringLiteral(" rows of data and may take a long time to import. We suggest importing this file when "
                              "you will NOT be using your computer for a FEW HOURS (such as overnight). Do you still "
                              "wish to continue now?");
+        // A Yes that comes after the wizard was closed imports nothing.
+        const QPointer<frmDataImport> alive(this);
         if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3, Product::name())
-            != MsgAnswer::Yes)
+                != MsgAnswer::Yes
+            || !alive)
             return;
     }
     if (!ImportData_Detail(txtFilename->text(), m_rowCount)) {
@@ -329,10 +333,12 @@ void frmDataImport::CancelButton_Click()
 void frmDataImport::cmdBrowse_Click()
 {
     QString fileName;
+    const QPointer<frmDataImport> alive(this);
     if (Sys().GetFilename(fileName,
                           QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv|Text Files (*.txt)|*.txt|"
                                          "All Files (*.*)|*.*"),
-                          FileDlgFlag::SaveAs, QStringLiteral("Open Data Import File")))
+                          FileDlgFlag::SaveAs, QStringLiteral("Open Data Import File"))
+        && alive)
         txtFilename->setText(fileName);
 }
 

@@ -119,7 +119,10 @@ void IssueActionsCtl::SetUI()
 bool IssueActionsCtl::Init(qint32 IssueID)
 {
     m_issueId = IssueID;
+    const QPointer<IssueActionsCtl> alive(this);
     LoadLV();
+    if (!alive)
+        return false;
     SetUI();
     return true;
 }
@@ -214,12 +217,18 @@ bool IssueActionsCtl::runDialog(qint32 actionId, int mode, qint32* savedId)
     return dialog.Saved;
 }
 
+// The action's dialog runs an event loop of its own, in which the issue's
+// window may be closed: what the dialog saved or deleted stays so, and the
+// gone list is left alone.
 void IssueActionsCtl::cmdAdd_Click()
 {
     qint32 added = -1;
-    if (!runDialog(-1, frmIssueAction::AddMode, &added))
+    const QPointer<IssueActionsCtl> alive(this);
+    if (!runDialog(-1, frmIssueAction::AddMode, &added) || !alive)
         return;
     LoadLV();
+    if (!alive)
+        return;
     SysUI().LvSelectItem(lv, QStringLiteral("N") + QString::number(added));
 }
 
@@ -228,7 +237,8 @@ void IssueActionsCtl::cmdEditView_Click()
     const qint32 id = selectedAction();
     if (id == 0)
         return;
-    if (runDialog(id, m_enabled ? frmIssueAction::EditMode : frmIssueAction::ViewMode))
+    const QPointer<IssueActionsCtl> alive(this);
+    if (runDialog(id, m_enabled ? frmIssueAction::EditMode : frmIssueAction::ViewMode) && alive)
         LoadLV();
 }
 
@@ -237,9 +247,12 @@ void IssueActionsCtl::cmdDel_Click()
     const qint32 id = selectedAction();
     if (id == 0)
         return;
-    if (!runDialog(id, frmIssueAction::DeleteMode))
+    const QPointer<IssueActionsCtl> alive(this);
+    if (!runDialog(id, frmIssueAction::DeleteMode) || !alive)
         return;
     LoadLV();
+    if (!alive)
+        return;
     SetUI();
     MsgBox(QStringLiteral("Issue Action has been deleted!"), MsgStyle::OkOnly + MsgStyle::Information, Product::name());
 }

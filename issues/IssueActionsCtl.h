@@ -22,10 +22,14 @@ public:
     // Edit mode of the host (set by LockControls); runs SetUI.
     void SetEditEnabled(bool enabled) override;
     void SetUI();
-    // Binds the control to the issue and lists its actions.
+    // Binds the control to the issue and lists its actions. The list lets
+    // other events run as it fills: false when the control's window was
+    // closed meanwhile (the control is gone: touch nothing of it).
     bool Init(qint32 IssueID);
     qint32 IssueID() const { return m_issueId; }
-    // Refills the list and the total from the actions table.
+    // Refills the list and the total from the actions table, letting other
+    // events run as it fills: a caller that goes on afterwards checks that
+    // the control is still there.
     void LoadLV();
     // The actions as text for the issue's printed and mailed text.
     QString content();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -87,7 +88,10 @@ void selectUser(QComboBox* cbo, qint32 userId)
 void editCategoryList(QComboBox* cbo, CatType::Kind type)
 {
     const qint32 selected = SysUI().cboGetItemID(cbo);
+    const QPointer<QComboBox> alive(cbo);
     RecordFrame::listEditor()(type);
+    if (!alive)
+        return;
     RecordControls::loadCategories(cbo, type, type == CatType::IssueCategory);
     SysUI().cboSelectAtID(cbo, selected);
     SysUI().CtlSetFocus(cbo);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -209,7 +210,11 @@ bool frmIssueTemplate::SaveData()
     collectFields(coll);
     // The row must still be there (its message shows itself); after a
     // refused save the window stays in edit mode and keeps its mark.
+    // The question about another user's change may outlive the window.
+    const QPointer<frmIssueTemplate> alive(this);
     const bool saved = StoreRecord(coll);
+    if (!alive)
+        return false;
     if (saved)
         SetTagVariant();
     SetWindowCaption();

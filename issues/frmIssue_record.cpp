@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -83,7 +84,10 @@ void frmIssue::LoadData()
         SysUI().cboSelectAtID(cboAssignedTo, DB().LoginID());
         applyTemplate();
     } else {
+        const QPointer<frmIssue> alive(this);
         readStoredIssue();
+        if (!alive)
+            return;
     }
     ShowIssueNum();
     SetWindowCaption();
@@ -140,8 +144,15 @@ void frmIssue::readStoredIssue()
     }
     coll.clear();
     showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
+    // The actions and attachments lists let other events run as they fill;
+    // the window may be closed meanwhile.
+    const QPointer<frmIssue> alive(this);
     InitIACtl();
+    if (!alive)
+        return;
     InitATC();
+    if (!alive)
+        return;
     UpdateLastEditCtl();
 }
 
@@ -214,11 +225,18 @@ bool frmIssue::SaveData()
     collectFields(coll);
     // A stored issue must still be there (its message shows itself); the
     // under-edit mark stays after a failed save, as the window stays in
-    // edit mode.
+    // edit mode. The question about another user's change, and the customer
+    // window's list that fills once told, let other events run, in which
+    // this window may be closed.
+    const QPointer<frmIssue> alive(this);
     const bool saved = StoreRecord(coll);
+    if (!alive)
+        return false;
     SetWindowCaption();
     if (MainWindow* main = mainWindow())
         main->NotifyCustomer(m_custId, 1, RowID);
+    if (!alive)
+        return false;
     ShowIssueNum();
     return saved;
 }

@@ -290,10 +290,13 @@ void frmPurgeIssues::PurgeIssues()
                MsgStyle::OkOnly | MsgStyle::Information, Product::name());
         return;
     }
+    // A Yes that comes after the wizard was closed deletes nothing.
+    const QPointer<frmPurgeIssues> alive(this);
     if (MsgBox(QStringLiteral("Are you sure you want to PERMANENTLY DELETE the displayed issues?"),
                MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2,
                QStringLiteral("Delete Confirmation"))
-        != MsgAnswer::Yes)
+            != MsgAnswer::Yes
+        || !alive)
         return;
     cmdNext->setEnabled(false);
     cmdPrevious->setEnabled(false);
@@ -354,8 +357,11 @@ void frmPurgeIssues::CancelButton_Click() { WindowRegistry::current().closeForm(
 
 void frmPurgeIssues::cmdCalendar_Click()
 {
+    const QPointer<frmPurgeIssues> alive(this);
     if (MainWindow* main = mainWindow()) {
         const QString chosen = main->GetShortDateFromPopupCalendar(txtDateSubmit->text());
+        if (!alive)
+            return;
         if (!chosen.isEmpty())
             txtDateSubmit->setText(chosen);
     }

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -144,7 +145,10 @@ void AttachmentsCtl::SetUI()
 bool AttachmentsCtl::Init(const QString& Folder)
 {
     m_folder = Folder;
+    const QPointer<AttachmentsCtl> alive(this);
     LoadLV();
+    if (!alive)
+        return false;
     SetUI();
     return true;
 }
@@ -164,7 +168,8 @@ void AttachmentsCtl::LoadLV()
     m_loading = true;
     if (!m_folder.isEmpty() && Sys().DirExists(m_folder)) {
         const QString before = SysUI().LvGetSelectedItemKey(lv);
-        SysUI().LvGetFileList(lv, m_folder);
+        if (!SysUI().LvGetFileList(lv, m_folder))
+            return;
         // Names differing only in letter case are two files here: each row
         // shows its name as stored, and the selection finds it exactly.
         for (int i = 0; i < lv->topLevelItemCount(); ++i) {
@@ -188,6 +193,15 @@ bool AttachmentsCtl::AttachmentExists(const QString& FileName) const
     return Sys().DirExists(m_folder) && Sys().FileExists(Sys().MakePath(m_folder, FileName));
 }
 
+QTreeWidgetItem* AttachmentsCtl::rowWithKey(const QString& key) const
+{
+    for (int i = 0; i < lv->topLevelItemCount(); ++i) {
+        if (clsSystemUI::lvItemKey(lv->topLevelItem(i)) == key)
+            return lv->topLevelItem(i);
+    }
+    return nullptr;
+}
+
 QString AttachmentsCtl::selectedName() const
 {
     QTreeWidgetItem* item = nullptr;
@@ -197,12 +211,16 @@ QString AttachmentsCtl::selectedName() const
     return key.isEmpty() ? item->text(0) : key;
 }
 
+// The file dialog, the questions and a failed copy's message each run an
+// event loop in which the record's window may be closed: nothing is copied
+// once it is gone, and nothing more is said.
 void AttachmentsCtl::cmdAttach_Click()
 {
     if (!m_enabled || m_folder.isEmpty())
         return;
+    const QPointer<AttachmentsCtl> alive(this);
     QString chosen;
-    if (!Sys().GetFilenameOpen(chosen, kAllFiles, QStringLiteral("Open file to attach")))
+    if (!Sys().GetFilenameOpen(chosen, kAllFiles, QStringLiteral("Open file to attach")) || !alive)
         return;
     const QString name = Sys().FileNameOnly(chosen);
     if (!plainName(name)) {
@@ -216,7 +234,7 @@ void AttachmentsCtl::cmdAttach_Click()
             MsgBox(QStringLiteral("Source and Destination files are identical!"), MsgStyle::Critical);
             return;
         }
-        if (!mayOverwrite(name))
+        if (!mayOverwrite(name) || !alive)
             return;
     }
     if (!CheckCreateDir()) {
@@ -232,8 +250,16 @@ void AttachmentsCtl::cmdAttach_Click()
     // link, a folder, a name its file system takes for this one, or a file
     // another user attached meanwhile. It is replaced only after the
     // question.
-    if (copy(exists) == clsSystem::FolderCopy::NameTaken && mayOverwrite(name))
+    const clsSystem::FolderCopy copied = copy(exists);
+    if (!alive)
+        return;
+    if (copied == clsSystem::FolderCopy::NameTaken && mayOverwrite(name)) {
+        if (!alive)
+            return;
         (void)copy(true);
+        if (!alive)
+            return;
+    }
     m_lastAttached = name;
     LoadLV();
 }
@@ -272,7 +298,10 @@ void AttachmentsCtl::cmdRemove_Click()
         return;
     const QString question = QStringLiteral("Are you sure you want to PERMANENTLY DELETE this attachment: '") + name
         + QStringLiteral("' ?");
-    if (MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2) != MsgAnswer::Yes)
+    // A Yes that comes after the record's window was closed deletes nothing.
+    const QPointer<AttachmentsCtl> alive(this);
+    if (MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2) != MsgAnswer::Yes
+        || !alive)
         return;
     WaitCursor busy;
     const bool deleted = Sys().DeleteFile(Sys().MakePath(m_folder, name), false);
@@ -297,7 +326,10 @@ bool AttachmentsCtl::RenameSelected(const QString& newName)
     const QString newPath = Sys().MakePath(m_folder, newName);
     const QString question = QStringLiteral("Are you sure you want to rename '") + oldName + QStringLiteral("' to '")
         + newName + QStringLiteral("' ?");
-    if (MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2) != MsgAnswer::Yes)
+    // A Yes that comes after the record's window was closed renames nothing.
+    const QPointer<AttachmentsCtl> alive(this);
+    if (MsgBox(question, MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2) != MsgAnswer::Yes
+        || !alive)
         return false;
     return Sys().FileRename(Sys().MakePath(m_folder, oldName), newPath);
 }
@@ -310,7 +342,17 @@ void AttachmentsCtl::itemRenamed(QTreeWidgetItem* item, int column)
     const QString typed = item->text(0);
     if (typed == stored)
         return;
+    // The question may outlive the control, and a refill of the list
+    // meanwhile (Refresh) takes the row with it.
+    const QPointer<AttachmentsCtl> alive(this);
     const bool renamed = RenameSelected(typed);
+    if (!alive)
+        return;
+    item = rowWithKey(stored);
+    if (!item) {
+        SetUI();
+        return;
+    }
     m_loading = true;
     if (renamed) {
         // The row now names the renamed file.
@@ -336,8 +378,12 @@ bool AttachmentsCtl::eventFilter(QObject* watched, QEvent* event)
         const QWidget* focus = lv->focusWidget();
         const bool fromEditor = focus && focus != lv;
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !fromEditor) {
+            // A file that is missing is said in a box, behind which the
+            // window may be closed.
+            const QPointer<AttachmentsCtl> alive(this);
             cmdView_Click();
-            SetUI();
+            if (alive)
+                SetUI();
             return true;
         }
     }

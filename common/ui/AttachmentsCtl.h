@@ -26,14 +26,18 @@ public:
     void SetEditEnabled(bool enabled) override;
     // Buttons and list by mode and selection.
     void SetUI();
-    // Binds the control to the record's folder and lists it.
+    // Binds the control to the record's folder and lists it. The list lets
+    // other events run as it fills: false when the control's window was
+    // closed meanwhile (the control is gone: touch nothing of it).
     bool Init(const QString& Folder);
     const QString& Folder() const { return m_folder; }
     // Makes the attachments folder and the record's folder when missing.
     bool CheckCreateDir();
     // Lists the folder, each file under its name as stored; the selection
     // ends on the last attached file, else the one selected before, else
-    // the first.
+    // the first. Other events run as the list fills, and the control's
+    // window may be closed meanwhile: a caller that goes on afterwards
+    // checks that the control is still there.
     void LoadLV();
     bool AttachmentExists(const QString& FileName) const;
 
@@ -58,6 +62,8 @@ protected:
 private:
     // The stored name of the selected file ("" when none).
     QString selectedName() const;
+    // The row of the file stored under `key`; null when none.
+    QTreeWidgetItem* rowWithKey(const QString& key) const;
     void itemRenamed(QTreeWidgetItem* item, int column);
     void sizeColumns();
 

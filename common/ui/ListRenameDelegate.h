@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -39,8 +40,11 @@ public:
         if (!box || !item)
             return;
         QString edited = box->text();
-        if (m_decide(item, edited))
-            model->setData(index, edited, Qt::EditRole);
+        // A refused write is said in a box, behind which the list may be
+        // refilled or its window closed: the row is then left as it is now.
+        const QPersistentModelIndex row(index);
+        if (m_decide(item, edited) && row.isValid())
+            model->setData(row, edited, Qt::EditRole);
     }
 
     // Lets the user rename the item in place.

@@ -76,8 +76,10 @@ public:
     void LvSetSortKey(QTreeView* lv, int column, Qt::SortOrder order) const;
     // Fills the list with the folder's entries: lower-case name, size in KB,
     // lower-case type name, local modification time; each row's key is the
-    // file's name as stored.
-    void LvGetFileList(QTreeWidget* lv, const QString& folder) const;
+    // file's name as stored. Other events run now and then as the rows are
+    // added: false when the list's window was closed meanwhile (the list is
+    // gone then, and the fill stopped with it).
+    bool LvGetFileList(QTreeWidget* lv, const QString& folder) const;
 
     // --- Combo boxes and list boxes ---------------------------------------
     qint32 cboGetItemID(const QComboBox* cbo) const;
@@ -143,6 +145,8 @@ public:
     // the numbers of number columns (kColumnNumberRole) bare, every other
     // cell as its text, quoted with its quotes doubled (GridCsv). Offers to
     // open the file. A file that cannot be replaced is refused and left alone.
+    // A grid whose window is closed while the dialog is open (or in the
+    // events served after it) is not saved: nothing is written or said.
     void SaveGrid(QTableView* grid, int firstRow, int firstColumn, int lastRow, int lastColumn) const;
     void SaveGrid(QTableView* grid) const; // the whole grid, headings first
     // The top-level rows as fixed-width text: the headings, a rule of 80 "-",
@@ -184,7 +188,7 @@ public:
     void RTBPrint(PrintSurface& surface, QTextEdit* rtb, int left, int top, int right, int bottom,
                   const QString& title = QString()) const;
     // The save dialog proposing "Untitled " and the next document number,
-    // then SaveRTB.
+    // then SaveRTB; nothing when the box's window was closed meanwhile.
     void SaveRTB_GetFileName(QTextEdit* rtb) const;
     // By the name's last three letters: "RTF" rich text, "ODT" OpenDocument
     // Text, "DOC" rich text under the name ending in "RTF" (no word processor

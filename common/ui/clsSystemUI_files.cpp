@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace {
@@ -19,9 +20,10 @@ QStringList fileRow(const QFileInfo& entry, const QMimeDatabase& types)
 
 } // namespace
 
-void clsSystemUI::LvGetFileList(QTreeWidget* lv, const QString& folder) const
+bool clsSystemUI::LvGetFileList(QTreeWidget* lv, const QString& folder) const
 {
     const WaitCursor busy;
+    const QPointer<QTreeWidget> list(lv);
     if (!folder.isEmpty()) {
         lv->clear();
         const QMimeDatabase types;
@@ -34,6 +36,9 @@ void clsSystemUI::LvGetFileList(QTreeWidget* lv, const QString& folder) const
             lvSetItemKey(item, entry.fileName());
             lv->addTopLevelItem(item);
             pacer.yieldIfDue();
+            if (!list)
+                return false;
         }
     }
+    return true;
 }

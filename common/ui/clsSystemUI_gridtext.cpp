@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTableView>
 #include <QTreeView>
@@ -43,11 +44,14 @@ void offerToOpen(const QString& fileName)
 
 void clsSystemUI::SaveGrid(QTableView* grid, int firstRow, int firstColumn, int lastRow, int lastColumn) const
 {
+    const QPointer<QTableView> alive(grid);
     QString fileName;
     if (!Sys().GetFilename(fileName, QStringLiteral("MS Excel Comma Delimited File (*.csv)|*.csv"), FileDlgFlag::SaveAs,
                            QStringLiteral("Save As..."), true, QStringLiteral("csv")))
         return;
     YieldPacer::serveEvents();
+    if (!alive)
+        return;
     WaitCursor busy;
     // Written whole or not at all: the lines go to a temporary file that
     // takes the name, and replaces an earlier file, only once the last line

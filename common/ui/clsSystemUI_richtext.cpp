@@ -119,13 +119,14 @@ void clsSystemUI::RTBPrint(PrintSurface& surface, QTextEdit* rtb, int left, int 
 
 void clsSystemUI::SaveRTB_GetFileName(QTextEdit* rtb) const
 {
+    const QPointer<QTextEdit> box(rtb);
     const QString name = Sys().GetSaveFileName(
         QStringLiteral("Save As"),
         QStringLiteral("OpenDocument Text (*.odt)|*.odt|Rich Text Format (*.rtf)|*.rtf|Text Document (*.txt)|*.txt"
                        "|All Files (*.*)|*.*"),
         QStringLiteral("rtf"), QStringLiteral("Untitled ") + QString::number(Sys().NextDocNum()));
-    if (!name.isEmpty())
-        SaveRTB(rtb, name);
+    if (!name.isEmpty() && box)
+        SaveRTB(box, name);
 }
 
 void clsSystemUI::SaveRTB(QTextEdit* rtb, const QString& fileName) const

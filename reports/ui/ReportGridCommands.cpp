@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -109,7 +111,9 @@ void hideFind(QWidget* window, bool release)
 void find(QTableView* grid, const QString& text, bool wholeCell, bool matchCase)
 {
     const int startRow = currentGridRow(grid);
-    const QModelIndex start = grid->currentIndex();
+    // The question serves events: the grid's window may be closed meanwhile.
+    const QPointer<QTableView> alive(grid);
+    const QPersistentModelIndex start = grid->currentIndex();
     if (SysUI().GridFind(grid, text, wholeCell, matchCase, false))
         return;
     const QString none = QStringLiteral("No occurences of '") + text + QStringLiteral("' found!");
@@ -120,7 +124,8 @@ void find(QTableView* grid, const QString& text, bool wholeCell, bool matchCase)
     if (MsgBox(QStringLiteral("No more occurences of '") + text
                    + QStringLiteral("' found! Would you like to search from the top of this view?"),
                MsgStyle::YesNoCancel | MsgStyle::Question)
-        != MsgAnswer::Yes)
+            != MsgAnswer::Yes
+        || !alive)
         return;
     // From the heading row down, so that data row 1 is searched as well.
     grid->setCurrentIndex(QModelIndex());

@@ -59,7 +59,8 @@ void hideFind(QWidget* window, bool release);
 // hit from the heading row or data row 1 it says "No occurences of '...'
 // found!"; from a later row it first offers to search from the top, and on
 // Yes searches again from the heading row down, data row 1 included. A hit
-// in the row the search started from counts as none.
+// in the row the search started from counts as none. A grid whose window
+// is closed while the offer is open is left alone.
 void find(QTableView* grid, const QString& text, bool wholeCell, bool matchCase);
 
 // Asks for the printer and prints the whole grid within margins of 720

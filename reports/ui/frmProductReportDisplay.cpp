@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -165,8 +166,11 @@ void frmProductReportDisplay::cmdPrint_Click() { ReportGridCommands::print(grd, 
 
 void frmProductReportDisplay::cmdSaveAs_Click()
 {
+    // The window may be closed while the file dialog is open.
+    const QPointer<frmProductReportDisplay> alive(this);
     SysUI().SaveGrid(grd);
-    FocusOnGrid();
+    if (alive)
+        FocusOnGrid();
 }
 
 void frmProductReportDisplay::cmdZoomIn_Click()

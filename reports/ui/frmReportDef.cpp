@@ -7,6 +7,7 @@
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/TabChain.h"
+#include "common/ui/WindowRegistry.h"
 #include "common/ui/clsSystemUI.h"
 #include "common/ui/frmRichEdit.h"
 #include "data/RecColl.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -365,8 +367,12 @@ bool frmReportDef::SaveData()
     coll.set(QStringLiteral("_tablename"), table().file);
     collectFields(coll);
     // StoreRecord keeps the under-edit mark after a failed save, as the
-    // window stays in edit mode.
+    // window stays in edit mode. Its question about another user's change
+    // may outlive the window.
+    const QPointer<frmReportDef> alive(this);
     const bool saved = StoreRecord(coll);
+    if (!alive)
+        return false;
     SetWindowCaption();
     notifyList();
     return saved;
@@ -410,9 +416,12 @@ void frmReportDef::cmdDelete_Click()
 {
     const QString question = QStringLiteral("Are you sure you want to *DELETE*  '") + windowTitle()
         + QStringLiteral("'?");
+    // A Yes that comes after the window was closed deletes nothing.
+    const QPointer<frmReportDef> alive(this);
     if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3,
                QStringLiteral("DELETE Confirmation"))
-        != MsgAnswer::Yes)
+            != MsgAnswer::Yes
+        || !alive)
         return;
     if (!DB().DeleteRecord(RowID, DB().ReportTable()))
         return;
@@ -427,12 +436,17 @@ void frmReportDef::cmdDTStamp_Notes_Click()
     txtNote->setFocus();
 }
 
+// The pickers belong to the main window, not to this one: this window may be
+// closed while one is open, and must not take the picker with it.
 void frmReportDef::cmdDisplayCols_Click()
 {
-    frmRptDisplayColumns picker(this);
+    frmRptDisplayColumns picker(WindowRegistry::current().mainForm());
     picker.Init(RptType);
     SysUI().LB2LBRemoveItems(lstColumns, picker.lstRptCols);
+    const QPointer<frmReportDef> alive(this);
     showPicker(picker);
+    if (!alive)
+        return;
     if (picker.OKPressed) {
         for (int i = 0; i < picker.lstRptCols->count(); ++i) {
             const QListWidgetItem* chosen = picker.lstRptCols->item(i);
@@ -447,8 +461,11 @@ void frmReportDef::cmdDisplayCols_Click()
 
 void frmReportDef::cmdDelDispCol_Click()
 {
+    // Without a selection a box says so, behind which the window may close.
+    const QPointer<frmReportDef> alive(this);
     SysUI().LBRemoveCurSelected(lstColumns);
-    lstColumns->setFocus();
+    if (alive)
+        lstColumns->setFocus();
 }
 
 void frmReportDef::cmdDispColUp_Click()
@@ -473,11 +490,14 @@ void frmReportDef::cmdDispColDown_Click()
 
 void frmReportDef::cmdAddFilter_Click()
 {
-    frmRptFilterColumns picker(this);
+    frmRptFilterColumns picker(WindowRegistry::current().mainForm());
     picker.Init(RptType);
     for (int i = 0; i < lstFilters->count(); ++i)
         picker.RemoveColumn(lstFilters->item(i)->data(Qt::UserRole).toInt());
+    const QPointer<frmReportDef> alive(this);
     showPicker(picker);
+    if (!alive)
+        return;
     if (picker.OKPressed)
         addFilterEntry(picker.SelColID, picker.SelOper, QString::number(picker.SelValueID),
                        FilterDisplayText(picker.SelColText, picker.SelOper, picker.SelValueText, picker.SelValueID));
@@ -486,6 +506,8 @@ void frmReportDef::cmdAddFilter_Click()
 
 void frmReportDef::cmdDelFilter_Click()
 {
+    const QPointer<frmReportDef> alive(this);
     SysUI().LBRemoveCurSelected(lstFilters);
-    lstFilters->setFocus();
+    if (alive)
+        lstFilters->setFocus();
 }

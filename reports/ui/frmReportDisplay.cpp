@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -223,16 +224,22 @@ void frmReportDisplay::cmdPrint_Click() { ReportGridCommands::print(grd, m_run.t
 
 void frmReportDisplay::cmdSaveAs_Click()
 {
+    // The window may be closed while the file dialog is open.
+    const QPointer<frmReportDisplay> alive(this);
     SysUI().SaveGrid(grd);
-    FocusOnGrid();
+    if (alive)
+        FocusOnGrid();
 }
 
 // --- Mail merge -------------------------------------------------------------
 
+// The message, the question and the file dialog run event loops of their
+// own, in which the window may be closed: then nothing is written.
 void frmReportDisplay::cmdMailMerge_Click()
 {
     if (!DB().Perm_ReportsMailEmail())
         return;
+    const QPointer<frmReportDisplay> alive(this);
     Sys().ShowMsg(
         Product::name()
             + QStringLiteral(
@@ -243,13 +250,17 @@ void frmReportDisplay::cmdMailMerge_Click()
                 "merged documents from a DBF/MS FoxPro-compatible data file. Please note the FILE TYPE created is "
                 "'MS FoxPro File'. DATA SOURCE is 'FoxPro Files - Word via ODBC(*.dbf)'."),
         MsgIcon::Information, MsgHelp::None);
+    if (!alive)
+        return;
     if (MsgBox(QStringLiteral("Would you like to create the mail merge data file now?"),
                MsgStyle::YesNoCancel | MsgStyle::Question)
-        != MsgAnswer::Yes)
+            != MsgAnswer::Yes
+        || !alive)
         return;
     QString fileName;
     if (!Sys().GetFilename(fileName, QStringLiteral("MS FoxPro Files (*.dbf)|*.dbf"), FileDlgFlag::SaveAs,
-                           QStringLiteral("Create Mail Merge Data File"), true, QStringLiteral("dbf")))
+                           QStringLiteral("Create Mail Merge Data File"), true, QStringLiteral("dbf"))
+        || !alive)
         return;
     if (CreateMailMergeData(fileName)) {
         MsgBox(fileName + QStringLiteral(" has been created!"), MsgStyle::Information);
@@ -258,13 +269,22 @@ void frmReportDisplay::cmdMailMerge_Click()
 
 bool frmReportDisplay::CreateMailMergeData(const QString& fileName)
 {
-    if (MailMerge::refuses(fileName))
+    const QPointer<frmReportDisplay> alive(this);
+    if (MailMerge::refuses(fileName) || !alive)
         return false;
-    WaitDialog wait(QStringLiteral("Mail Merge Data"), QStringLiteral("Creating Mail Merge Data file. Please wait..."),
-                    false, true);
-    WaitProgress progress(wait);
-    const bool written = MailMerge::write(m_run.grid(), fileName, progress);
-    return written && !wait.cancelled();
+    // The write serves events: as during a run, the grid stays as it is and
+    // a close waits for the write, which stops at once as Cancel stops it.
+    m_work.begin();
+    bool written = false;
+    {
+        WaitDialog wait(QStringLiteral("Mail Merge Data"),
+                        QStringLiteral("Creating Mail Merge Data file. Please wait..."), false, true);
+        WaitProgress progress(wait, m_work.closeAsked());
+        written = MailMerge::write(m_run.grid(), fileName, progress) && !wait.cancelled();
+    }
+    if (m_work.end())
+        return false;
+    return written;
 }
 
 // --- E-mail ------------------------------------------------------------------
@@ -280,22 +300,26 @@ void frmReportDisplay::cmdEmail_Click()
     QString list;
     int missing = 0;
     bool cancelled = false;
+    // The walk serves events: as during a run, the grid stays as it is and a
+    // close waits for the walk, which stops at once as Cancel stops it.
+    m_work.begin();
     {
         WaitDialog wait(QStringLiteral("Customer Email"), QStringLiteral("Retrieving email addresses. Please wait..."),
                         false, true);
+        WaitProgress progress(wait, m_work.closeAsked());
         for (int row = 0; row < grid.rowCount(); ++row) {
             const QString address = DB().GetCustomerEmail(grid.rowData(row), customers.get()).trimmed();
             if (!address.isEmpty() && Sys().EmailAddressIsValid(address))
                 list += address + QStringLiteral(", ");
             else
                 ++missing;
-            if ((row + 1) % 100 == 0 && !wait.goOn())
+            if ((row + 1) % 100 == 0 && !progress.report(-1))
                 break;
         }
         wait.goOn();
         cancelled = wait.cancelled();
     }
-    if (cancelled)
+    if (m_work.end() || cancelled)
         return;
     list = list.trimmed();
     if (list.endsWith(QLatin1Char(',')))
@@ -308,8 +332,11 @@ void frmReportDisplay::cmdEmail_Click()
             MsgBox(counted, MsgStyle::Exclamation);
             return;
         }
+        // The window may be closed while the question is open: no mail then.
+        const QPointer<frmReportDisplay> alive(this);
         if (MsgBox(counted + QStringLiteral(" Do you wish to continue?"), MsgStyle::YesNoCancel | MsgStyle::Question)
-            != MsgAnswer::Yes)
+                != MsgAnswer::Yes
+            || !alive)
             return;
     }
     if (list.isEmpty())

@@ -46,7 +46,9 @@ public:
     void cmdMailMerge_Click();
     // Writes the customers of the grid rows, in grid order, into a new copy
     // of the mail-merge template at `fileName`; false when refused, failed or
-    // cancelled (the records written stay).
+    // cancelled (the records written stay). The write serves the window's
+    // events as a run does; a close meanwhile stops it as Cancel would, and
+    // the window closes once it has stopped (false then too).
     bool CreateMailMergeData(const QString& fileName);
     void cmdEmail_Click();
     void cmdFind_Click();
@@ -70,8 +72,9 @@ private:
 
     qint32 m_rptId = 0;
     ReportRun m_run;
-    // A run or a sort serving the window's events: Refresh and heading
-    // clicks are ignored, and a close waits for the end.
+    // A run, a sort, or a walk of the grid (mail merge, e-mail) serving the
+    // window's events: Refresh and heading clicks are ignored, and a close
+    // waits for the end.
     ReportWindowWork m_work{this};
     // Declared after the run whose rows it reads, so it goes first; the grid
     // view, a child destroyed after the members, has then let go of it.

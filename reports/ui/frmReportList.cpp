@@ -249,16 +249,21 @@ void frmReportList::cmdProperties_Click()
 
 void frmReportList::cmdCopy_Click()
 {
-    if (DB().Perm_Reports() && SysUI().LvIsItemSelected(lv)) {
+    // The refusal of the permission and the question are boxes behind which
+    // the list may be closed: a Yes that comes after that copies nothing.
+    const QPointer<frmReportList> alive(this);
+    if (DB().Perm_Reports() && alive && SysUI().LvIsItemSelected(lv)) {
         const qint32 id = selectedId();
         const QString question = QStringLiteral("Do you wish to make a copy of '") + SysUI().LvGetSelectedItemText(lv)
             + QStringLiteral("'?");
-        if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2) == MsgAnswer::Yes) {
+        if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2) == MsgAnswer::Yes
+            && alive) {
             const qint32 newId = DB().CopyReport(id);
             LoadData(newId);
         }
     }
-    FocusOnLv();
+    if (alive)
+        FocusOnLv();
 }
 
 void frmReportList::cmdRefresh_Click()

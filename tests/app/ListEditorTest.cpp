@@ -284,6 +284,25 @@ TEST_F(ListEditorTest, NoOrCancelToEitherQuestionDeletesNothing)
     EXPECT_EQ(m_prompts.shown().size(), 4);
 }
 
+// Refresh pressed behind the delete confirmation fills the list anew: the
+// Yes deletes the entry, whose row then goes from the new list, never
+// through the row that the refill took away.
+TEST_F(ListEditorTest, ARefillBehindTheDeleteConfirmationLeavesTheListWhole)
+{
+    quickList({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    m_dialogs.then([this](QDialog& d) {
+        frmEditCategories& e = editor(d);
+        select(e, QStringLiteral("Alpha"));
+        m_prompts.meanwhile([&e] { e.cmdRefresh->click(); }).button(MsgAnswer::Yes);
+        e.cmdDelete->click();
+        EXPECT_EQ(shownEntries(e), QStringList{QStringLiteral("Beta")});
+    });
+    m_main.EditCustomFieldCategory(CatType::CustomerCustom1);
+    EXPECT_EQ(shownTexts(ShownPrompt::Kind::MessageBox),
+              QStringList{QStringLiteral("Are you sure you want to delete 'Alpha'?")});
+    EXPECT_EQ(stored(CatType::CustomerCustom1), QStringList{QStringLiteral("Beta")});
+}
+
 TEST_F(ListEditorTest, DeleteSelectedNeedsASelectionAndRefreshRestampsAndKeepsIt)
 {
     quickList({QStringLiteral("Alpha"), QStringLiteral("Beta")});

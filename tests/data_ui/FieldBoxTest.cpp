@@ -272,4 +272,31 @@ TEST(FieldBox, ARealMessageBoxAboutARefusedCharacterLeavesAnInPlaceEditorsListWh
     setPrompts(previous);
 }
 
+// The decision on a typed name may say something in a box, behind which the
+// list can be filled anew: the name then goes nowhere, and the new rows
+// stay as they are.
+TEST(ListRenameDelegate, AListFilledAnewWhileANameIsDecidedKeepsItsNewRows)
+{
+    QTreeWidget list;
+    list.setColumnCount(1);
+    list.setItemDelegate(new ListRenameDelegate(&list, [&list](QTreeWidgetItem*, QString&) {
+        list.clear();
+        (void)new QTreeWidgetItem(&list, {QStringLiteral("Refilled")});
+        return true;
+    }));
+    auto* item = new QTreeWidgetItem(&list, {QStringLiteral("Alpha")});
+    ListRenameDelegate::makeEditable(item);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setCurrentItem(item);
+    list.editItem(item, 0);
+    auto* editor = list.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Beta"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("Refilled"));
+}
+
 } // namespace

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QListWidget>
 
+#include <utility>
+
 ScriptedDbWindows::ScriptedDbWindows() : m_previous(DbWindows::install(this)) {}
 
 ScriptedDbWindows::~ScriptedDbWindows() { DbWindows::install(m_previous); }
@@ -38,6 +40,8 @@ bool ScriptedDbWindows::promptLogin(const QString& folder, const QString&, const
 bool ScriptedDbWindows::askEditAnyway(const QString& userName, const QString& computerName)
 {
     underEditAsked.append(userName + QLatin1Char('@') + computerName);
+    if (const std::function<void()> action = std::exchange(whileAsked, {}))
+        action();
     return editAnyway;
 }
 

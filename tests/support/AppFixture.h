@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 
 class frmMain;
@@ -31,7 +32,9 @@ public:
 
     bool promptLogin(const QString& folder, const QString& login, const QString& password,
                      LoginAnswer& answer) override;
-    // Records the user and machine named and answers `editAnyway`.
+    // Records the user and machine named, runs `whileAsked` once (as what the
+    // dialog's own event loop serves would: a window closed, say) and
+    // answers `editAnyway`.
     bool askEditAnyway(const QString& userName, const QString& computerName) override;
     void unloadAllButMain() override;
     void setCustomMenuLabels() override;
@@ -39,6 +42,7 @@ public:
     QStringList loginFolders;   // the folder of each login asked for
     QStringList underEditAsked; // "user@machine" of each under-edit dialog
     bool editAnyway = false;
+    std::function<void()> whileAsked;
 
 private:
     std::deque<std::pair<QString, QString>> m_script;

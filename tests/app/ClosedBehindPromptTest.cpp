@@ -1,0 +1,897 @@
+#include "ProgramWindowsFixture.h"
+
+#include "common/ui/frmCalendar.h"
+#include "common/ui/frmMessage.h"
+#include "common/ui/frmRichEdit.h"
+#include "forms/RecordFrame.h"
+#include "issues/frmIssueAction.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QListWidget>
+#include <QMap>
+
+#include <string>
+
+namespace {
+
+using ShownKind = ShownPrompt::Kind;
+constexpr ShownKind kBox = ShownKind::MessageBox;
+constexpr ShownKind kMessage = ShownKind::MessageWindow;
+constexpr ShownKind kFile = ShownKind::FileDialog;
+constexpr ShownKind kDialog = ShownKind::Dialog;
+
+// The bytes of every file in the database folder (the attachments too), by
+// path; not the tables' journals, which a read may touch too (a write shows
+// in the table it wrote).
+QMap<QString, QByteArray> databaseFiles()
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(DB().DBPath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".jnl")))
+            continue;
+        QFile file(path);
+        files.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("(unreadable)"));
+    }
+    return files;
+}
+
+// The files whose bytes differ between the two, or that only one has.
+QStringList changedFiles(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after)
+{
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value())
+            changed.append(it.key());
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key()))
+            changed.append(it.key());
+    }
+    return changed;
+}
+
+// The kinds of prompts in order, as words for a failure's message.
+std::string kindsOf(const QList<ShownKind>& kinds)
+{
+    std::string words;
+    for (const ShownKind kind : kinds) {
+        switch (kind) {
+        case kBox: words += "box "; break;
+        case kMessage: words += "message-window "; break;
+        case kFile: words += "file-dialog "; break;
+        case kDialog: words += "dialog "; break;
+        default: words += "other "; break;
+        }
+    }
+    return words;
+}
+
+std::string kindsOf(const QList<ShownPrompt>& shown)
+{
+    QList<ShownKind> kinds;
+    for (const ShownPrompt& p : shown)
+        kinds.append(p.kind);
+    return kindsOf(kinds);
+}
+
+bool inEditMode(QWidget* window)
+{
+    const auto* form = dynamic_cast<RecordForm*>(window);
+    return form && form->EM->InEditMode();
+}
+
+// A screen reader's press reaches a window behind a modal prompt, so a
+// window may be closed and deleted while a prompt it opened is up, or while
+// a command of it serves events. Each row opens a window, runs one of its
+// commands and has the window closed from inside the prompt (or the served
+// events) that the command opens; the command then stops quietly: the
+// window is gone, nothing crashed, no further prompt or window shows, and
+// nothing is written after the window went. What the user had confirmed
+// before it went stays done.
+class ClosedBehindPromptTest : public ProgramWindowsTest {
+protected:
+    // Closes the window as its Cancel would (the discard question of a
+    // record in edit mode is answered from the script), has it deleted at
+    // once, and notes the database's files as they are then. A bare window
+    // that no registry knows is deleted.
+    void closeNow(QWidget* window)
+    {
+        if (m_main.openForms().contains(window))
+            (void)m_main.closeForm(window);
+        else
+            delete window;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_afterClose = databaseFiles();
+        m_closed = true;
+    }
+
+    // The next prompt closes the window while it is open, then takes its
+    // own answer from the entries that follow.
+    ScriptedPrompts& closing(QWidget* window)
+    {
+        m_prompts.meanwhile([this, window] { closeNow(window); });
+        if (inEditMode(window))
+            m_prompts.button(MsgAnswer::Yes);
+        return m_prompts;
+    }
+
+    // The window closes at the first turn of the event loop, which the
+    // command serves itself.
+    void closingWhenEventsAreServed(QWidget* window)
+    {
+        if (inEditMode(window))
+            m_prompts.button(MsgAnswer::Yes);
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, watched = QPointer<QWidget>(window)] {
+                if (watched)
+                    closeNow(watched);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QWidget* openRecord(const std::function<void()>& open, bool edit)
+    {
+        if (edit)
+            return dynamic_cast<QWidget*>(editing(open));
+        const QList<QWidget*> forms = m_main.openForms();
+        open();
+        return opened(forms);
+    }
+    QWidget* customer(bool edit)
+    {
+        return openRecord([this] { m_main.ShowCustomer(m_cust, false); }, edit);
+    }
+    QWidget* ps(bool edit)
+    {
+        return openRecord([this] { m_main.ShowPS(m_ps, m_cust, false); }, edit);
+    }
+    QWidget* issue(bool edit)
+    {
+        return openRecord([this] { m_main.ShowIssue(m_issue, -1, false, -1); }, edit);
+    }
+    QWidget* issueTemplate(bool edit)
+    {
+        return openRecord([this] { m_main.ShowIssueTemplate(m_template, false); }, edit);
+    }
+    QWidget* reportDef(bool edit)
+    {
+        return openRecord([this] { m_main.ShowReportDef(m_report, QStringLiteral("C"), false); }, edit);
+    }
+    QWidget* window(const std::function<void()>& open)
+    {
+        const QList<QWidget*> forms = m_main.openForms();
+        open();
+        return opened(forms);
+    }
+
+    // One file attached to the row's folder.
+    static void attach(qint32 rowId, const QString& prefix)
+    {
+        const QString folder = DB().GetAttachmentSubDir(rowId, prefix);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(QDir(folder).filePath(QStringLiteral("note.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    static QStringList attached(qint32 rowId, const QString& prefix)
+    {
+        return QDir(DB().GetAttachmentSubDir(rowId, prefix)).entryList(QDir::Files);
+    }
+
+    qint32 addCustomer(const QString& lastName, const QString& email = QString())
+    {
+        return reporttest::save(DB().CustomerTable(), QStringLiteral("_customer"),
+                                {{QStringLiteral("lastname"), lastName}, {QStringLiteral("emailname"), email}});
+    }
+    // The action type "Call", made at its first use.
+    qint32 callAction()
+    {
+        if (m_call < 1)
+            m_call = reporttest::category(CatType::IssueAction, QStringLiteral("Call"));
+        return m_call;
+    }
+    qint32 addAction()
+    {
+        const qint32 actionType = callAction();
+        return reporttest::save(DB().IssuesActionsTable(), QStringLiteral("_issueaction"),
+                                {{QStringLiteral("issueid"), QString::number(m_issue)},
+                                 {QStringLiteral("date"), QStringLiteral("2020-01-02")},
+                                 {QStringLiteral("action"), QString::number(actionType)},
+                                 {QStringLiteral("desc"), QStringLiteral("Called")}});
+    }
+    static QString fieldOf(const QString& path, qint32 rowId, const QString& type, const QString& field)
+    {
+        RecColl coll(path, rowId, type);
+        return DB().ReadRecord(coll, true) ? coll.text(field).trimmed() : QStringLiteral("(gone)");
+    }
+    static bool stored(const QString& path, qint32 rowId, const QString& type)
+    {
+        RecColl coll(path, rowId, type);
+        return DB().ReadRecord(coll, true);
+    }
+    static int rowsOf(const QString& path)
+    {
+        DATA4* t = DB().OpenTable(path);
+        int rows = 0;
+        if (t) {
+            for (int rc = d4top(t); rc == 0; rc = d4skip(t, 1))
+                rows += d4deleted(t) ? 0 : 1;
+            d4close(t);
+        }
+        return rows;
+    }
+
+    QMap<QString, QByteArray> m_afterClose;
+    bool m_closed = false;
+    qint32 m_lone = 0;
+    qint32 m_call = 0;
+    qint32 m_old = 0;
+};
+
+struct Row {
+    const char* name;
+    // The window, ready for the command.
+    std::function<QWidget*()> open;
+    // Makes the prompt the command opens (or the events it serves) close
+    // the window, and scripts the answers.
+    std::function<void(QWidget*)> during;
+    std::function<void(QWidget*)> command;
+    // Every prompt shown, the close's own discard question included.
+    QList<ShownKind> shown;
+    // What the user confirmed before the window went, and stays so.
+    std::function<void()> kept = {};
+    // A file the command would have written.
+    QString notWritten = {};
+    // The command puts right, after the window went, what it did to the
+    // row before (an under-edit mark it set): `kept` checks it instead of
+    // the files being left as they were.
+    bool undoesItsMark = false;
+};
+
+template <class W>
+W* as(QWidget* w)
+{
+    return dynamic_cast<W*>(w);
+}
+
+TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQuietly)
+{
+    attach(m_ps, QStringLiteral("_ps"));
+    const QString source = m_temp.file(QStringLiteral("source.txt"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("new");
+    }
+    const QString csv = m_temp.file(QStringLiteral("grid.csv"));
+    const QString rtf = m_temp.file(QStringLiteral("text.rtf"));
+    // Rows over the windows of the program, then the helpers below them.
+    const std::vector<Row> rows = {
+        // --- Customer -----------------------------------------------------
+        {"customer, states list editor",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdCatStates->click(); },
+         {kDialog, kBox}},
+        {"customer, quick entry list editor",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdCust1Cat->click(); },
+         {kDialog, kBox}},
+        {"customer, Delete confirmation",
+         [this] {
+             m_lone = addCustomer(QStringLiteral("Lonesome"));
+             return openRecord([this] { m_main.ShowCustomer(m_lone, false); }, true);
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().CustomerTable(), m_lone, QStringLiteral("_customer"))); }},
+        {"customer, OK over a duplicate customer number",
+         [this] {
+             pokeField(DB().CustomerTable(), m_cust, "custno", QStringLiteral("Z-1"));
+             const qint32 twin = addCustomer(QStringLiteral("Twin"));
+             QWidget* w = openRecord([this, twin] { m_main.ShowCustomer(twin, false); }, true);
+             as<frmCustomer>(w)->txtCustNo->setText(QStringLiteral("Z-1"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->OKButton->click(); },
+         {kBox, kBox}},
+        {"customer, OK over another user's change",
+         [this] {
+             QWidget* w = customer(true);
+             as<frmCustomer>(w)->txtCity->setText(QStringLiteral("Springfield"));
+             pokeField(DB().CustomerTable(), m_cust, "city", QStringLiteral("Shelbyville"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->OKButton->click(); },
+         {kBox, kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().CustomerTable(), m_cust, QStringLiteral("_customer"), QStringLiteral("city")),
+                       QStringLiteral("Shelbyville"));
+         }},
+        {"customer, Edit of a row under edit",
+         [this] {
+             pokeField(DB().CustomerTable(), m_cust, "underedit", ShippedData::admin().rowid);
+             return customer(false);
+         },
+         [this](QWidget* w) {
+             m_logins.editAnyway = true;
+             m_logins.whileAsked = [this, w] { closeNow(w); };
+         },
+         [](QWidget* w) { as<frmCustomer>(w)->lblEdit->click(); },
+         {},
+         [this] {
+             EXPECT_EQ(m_logins.underEditAsked.size(), 1);
+             EXPECT_EQ(markOf(DB().CustomerTable(), m_cust), ShippedData::admin().rowid);
+             pokeField(DB().CustomerTable(), m_cust, "underedit", 0);
+         }},
+        {"customer, Cancel Edit's discard question",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->lblEdit->click(); },
+         {kBox, kBox}},
+        {"customer, Cancel's discard question",
+         [this] { return customer(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmCustomer>(w)->CancelButton->click(); },
+         {kBox, kBox}},
+        {"customer, New Issue's template choice",
+         [this] {
+             EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("1")));
+             return customer(false);
+         },
+         [this](QWidget* w) {
+             bmtest::whenModal<frmSelectIssueTemplate>([this, w](frmSelectIssueTemplate* d) {
+                 closeNow(w);
+                 SysUI().LvSelectFirstItem(d->lv);
+                 d->cmdOK->click();
+             });
+         },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdNewIssue->click(); },
+         {},
+         [] { EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("0"))); }},
+
+        // --- Product/service ------------------------------------------------
+        {"product/service, list editor",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmPS>(w)->cmdCatPS->click(); },
+         {kDialog, kBox}},
+        {"product/service, quick entry list editor",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmPS>(w)->cmdCust1Cat->click(); },
+         {kDialog, kBox}},
+        {"product/service, calendar",
+         [this] { return ps(true); },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             RecordFrame::calendar() = [this, w](const QString&) {
+                 closeNow(w);
+                 return QStringLiteral("2020-01-02");
+             };
+         },
+         [](QWidget* w) { as<frmPS>(w)->cmdCalendar0->click(); },
+         {kBox}},
+        {"product/service, Delete confirmation",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] {
+             EXPECT_TRUE(stored(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps")));
+             EXPECT_EQ(attached(m_ps, QStringLiteral("_ps")), QStringList{QStringLiteral("note.txt")});
+         }},
+        {"product/service, OK over another user's change",
+         [this] {
+             QWidget* w = ps(true);
+             as<frmPS>(w)->txtShortDesc->setText(QStringLiteral("Mine"));
+             pokeField(DB().Customers2PSTable(), m_ps, "shortdesc", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->OKButton->click(); },
+         {kBox, kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps"), QStringLiteral("shortdesc")),
+                       QStringLiteral("Theirs"));
+         }},
+        {"product/service, OK while the customer's list fills",
+         [this] {
+             m_main.ShowCustomer(m_cust, false);
+             QWidget* w = ps(true);
+             as<frmPS>(w)->txtShortDesc->setText(QStringLiteral("Saved before the close"));
+             return w;
+         },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmPS>(w)->OKButton->click(); },
+         {kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps"), QStringLiteral("shortdesc")),
+                       QStringLiteral("Saved before the close"));
+         }},
+        {"product/service, Refresh while the attachments fill",
+         [this] { return ps(false); },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmPS>(w)->cmdRefresh->click(); },
+         {}},
+        {"product/service, Edit while the attachments fill",
+         [this] { return ps(false); },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmPS>(w)->lblEdit->click(); },
+         {},
+         [this] { EXPECT_EQ(markOf(DB().Customers2PSTable(), m_ps), 0); },
+         QString(),
+         true},
+        {"product/service, Attach's file dialog",
+         [this] { return ps(true); },
+         [this, source](QWidget* w) { closing(w).text(source); },
+         [](QWidget* w) { as<frmPS>(w)->ACtl->cmdAttach->click(); },
+         {kFile, kBox}},
+        {"product/service, Remove attachment's question",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->ACtl->cmdRemove->click(); },
+         {kBox, kBox}},
+        {"product/service, rename attachment's question",
+         [this] { return ps(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt")); },
+         {kBox, kBox}},
+
+        // --- Issue ----------------------------------------------------------
+        {"issue, status list editor",
+         [this] { return issue(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdCatStatus->click(); },
+         {kDialog, kBox}},
+        {"issue, quick entry list editor",
+         [this] { return issue(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdCust1Cat->click(); },
+         {kDialog, kBox}},
+        {"issue, calendar",
+         [this] { return issue(true); },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             RecordFrame::calendar() = [this, w](const QString&) {
+                 closeNow(w);
+                 return QStringLiteral("2020-01-02");
+             };
+         },
+         [](QWidget* w) { as<frmIssue>(w)->cmdCalendar1->click(); },
+         {kBox}},
+        {"issue, Delete confirmation",
+         [this] { return issue(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().IssuesTable(), m_issue, QStringLiteral("_issue"))); }},
+        {"issue, OK over another user's change",
+         [this] {
+             QWidget* w = issue(true);
+             as<frmIssue>(w)->txtShortDesc->setText(QStringLiteral("Mine"));
+             pokeField(DB().IssuesTable(), m_issue, "shortdesc", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssue>(w)->OKButton->click(); },
+         {kBox, kBox}},
+        {"issue, OK while the customer's list fills",
+         [this] {
+             m_main.ShowCustomer(m_cust, false);
+             QWidget* w = issue(true);
+             as<frmIssue>(w)->txtShortDesc->setText(QStringLiteral("Saved before the close"));
+             return w;
+         },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmIssue>(w)->OKButton->click(); },
+         {kBox},
+         [this] {
+             EXPECT_EQ(fieldOf(DB().IssuesTable(), m_issue, QStringLiteral("_issue"), QStringLiteral("shortdesc")),
+                       QStringLiteral("Saved before the close"));
+         }},
+        {"issue, Refresh while the actions fill",
+         [this] {
+             addAction();
+             return issue(false);
+         },
+         [this](QWidget* w) { closingWhenEventsAreServed(w); },
+         [](QWidget* w) { as<frmIssue>(w)->cmdRefresh->click(); },
+         {}},
+        {"issue, Add action's dialog",
+         [this] {
+             callAction();
+             return issue(true);
+         },
+         [this](QWidget* w) {
+             const int before = rowsOf(DB().IssuesActionsTable());
+             m_prompts
+                 .meanwhile([this, w, before] {
+                     auto* dialog = m_main.findChild<frmIssueAction*>();
+                     ASSERT_NE(dialog, nullptr);
+                     dialog->txtDate->setText(QStringLiteral("2020-01-03"));
+                     SysUI().cboSelectAtID(dialog->cboAction, callAction());
+                     dialog->OKButton->click();
+                     EXPECT_EQ(rowsOf(DB().IssuesActionsTable()), before + 1);
+                     closeNow(w);
+                 })
+                 .button(MsgAnswer::Yes)
+                 .accept();
+         },
+         [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdAdd->click(); },
+         {kDialog, kBox}},
+        {"issue, Delete action's dialog",
+         [this] {
+             addAction();
+             return issue(true);
+         },
+         [this](QWidget* w) {
+             m_prompts
+                 .meanwhile([this, w] {
+                     auto* dialog = m_main.findChild<frmIssueAction*>();
+                     ASSERT_NE(dialog, nullptr);
+                     dialog->OKButton->click();
+                     closeNow(w);
+                 })
+                 .button(MsgAnswer::Yes)
+                 .button(MsgAnswer::Yes)
+                 .accept();
+         },
+         [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdDel->click(); },
+         {kDialog, kBox, kBox}},
+
+        // --- Issue template -------------------------------------------------
+        {"issue template, priority list editor",
+         [this] { return issueTemplate(true); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmIssueTemplate>(w)->cmdCatPriority->click(); },
+         {kDialog, kBox}},
+        {"issue template, Delete confirmation",
+         [this] { return issueTemplate(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssueTemplate>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().IssuesTemplatesTable(), m_template, QStringLiteral("_issuetemplate"))); }},
+        {"issue template, OK over another user's change",
+         [this] {
+             QWidget* w = issueTemplate(true);
+             as<frmIssueTemplate>(w)->txtShortDesc->setText(QStringLiteral("Mine"));
+             pokeField(DB().IssuesTemplatesTable(), m_template, "shortdesc", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmIssueTemplate>(w)->OKButton->click(); },
+         {kBox, kBox}},
+
+        // --- Report definition ----------------------------------------------
+        {"report definition, display columns picker",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDisplayCols->click(); },
+         {kDialog, kBox}},
+        {"report definition, filter picker",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdAddFilter->click(); },
+         {kDialog, kBox}},
+        {"report definition, delete column without a selection",
+         [this] {
+             QWidget* w = reportDef(true);
+             as<frmReportDef>(w)->lstColumns->setCurrentRow(-1);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Ok); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDelDispCol->click(); },
+         {kBox, kBox}},
+        {"report definition, delete filter without a selection",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Ok); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDelFilter->click(); },
+         {kBox, kBox}},
+        {"report definition, Delete confirmation",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDelete->click(); },
+         {kBox, kBox},
+         [this] { EXPECT_TRUE(stored(DB().ReportTable(), m_report, QStringLiteral("_rptdef"))); }},
+        {"report definition, OK over another user's change",
+         [this] {
+             QWidget* w = reportDef(true);
+             as<frmReportDef>(w)->txtRptTitle->setText(QStringLiteral("Mine"));
+             pokeField(DB().ReportTable(), m_report, "title", QStringLiteral("Theirs"));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdOK->click(); },
+         {kBox, kBox}},
+
+        // --- Report output, product/service report, report list ------------
+        {"report output, Save As",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this, csv](QWidget* w) { closing(w).text(csv); },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         csv},
+        {"report output, Find's offer to search from the top",
+         [this] {
+             addCustomer(QStringLiteral("Second"));
+             QWidget* w = window([this] { m_main.ShowReport(m_report); });
+             auto* report = as<frmReportDisplay>(w);
+             report->grd->setCurrentIndex(report->grd->model()->index(1, 1));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) {
+             bool upwards = false;
+             as<frmReportDisplay>(w)->Find(QStringLiteral("Nowhere"), false, false, upwards);
+         },
+         {kBox}},
+        {"report output, Mail Merge's notice",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdMailMerge->click(); },
+         {kMessage}},
+        {"report output, Mail Merge's question",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) {
+             m_prompts.accept();
+             closing(w).button(MsgAnswer::Yes);
+         },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdMailMerge->click(); },
+         {kMessage, kBox}},
+        {"report output, Mail Merge's file dialog",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) {
+             m_prompts.accept().button(MsgAnswer::Yes);
+             closing(w).text(m_temp.file(QStringLiteral("merge.dbf")));
+         },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdMailMerge->click(); },
+         {kMessage, kBox, kFile},
+         {},
+         m_temp.file(QStringLiteral("merge.dbf"))},
+        {"report output, E-mail's question",
+         [this] {
+             addCustomer(QStringLiteral("Mailable"), QStringLiteral("ann@example.com"));
+             return window([this] { m_main.ShowReport(m_report); });
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdEmail->click(); },
+         {kBox}},
+        {"product/service report, Save As",
+         [this] {
+             m_main.Reports();
+             return window([this] { productReport(); });
+         },
+         [this, csv](QWidget* w) { closing(w).text(csv); },
+         [](QWidget* w) { as<frmProductReportDisplay>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         csv},
+        {"product/service report, Find's offer to search from the top",
+         [this] {
+             reporttest::save(DB().Customers2PSTable(), QStringLiteral("_ps"),
+                              {{QStringLiteral("custid"), QString::number(m_cust)},
+                               {QStringLiteral("psid"), QString::number(m_hosting)},
+                               {QStringLiteral("shortdesc"), QStringLiteral("Second plan")}});
+             m_main.Reports();
+             QWidget* w = window([this] { productReport(); });
+             auto* report = as<frmProductReportDisplay>(w);
+             report->grd->setCurrentIndex(report->grd->model()->index(1, 1));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) {
+             bool upwards = false;
+             as<frmProductReportDisplay>(w)->Find(QStringLiteral("Nowhere"), false, false, upwards);
+         },
+         {kBox}},
+        {"report list, Copy's question",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmReportList>(w)->cmdCopy->click(); },
+         {kBox}},
+
+        // --- Purge and import wizards ---------------------------------------
+        {"purge wizard, Purge Now's confirmation",
+         [this] {
+             m_old = reporttest::save(DB().IssuesTable(), QStringLiteral("_issue"),
+                                      {{QStringLiteral("custid"), QString::number(m_cust)},
+                                       {QStringLiteral("psid"), QString::number(m_hosting)},
+                                       {QStringLiteral("shortdesc"), QStringLiteral("Old")},
+                                       {QStringLiteral("assignedto"), QString::number(ShippedData::admin().rowid)},
+                                       {QStringLiteral("status"), QStringLiteral("405")},
+                                       {QStringLiteral("priority"), QStringLiteral("451")},
+                                       {QStringLiteral("submitdt"), QStringLiteral("2020-01-01")}});
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             auto* wizard = as<frmPurgeIssues>(w);
+             wizard->cmdNext->click();
+             wizard->txtDateSubmit->setText(QStringLiteral("2020-12-31"));
+             wizard->cboStatus->setCurrentIndex(wizard->cboStatus->findData(405));
+             wizard->cmdNext->click();
+             EXPECT_EQ(wizard->step(), 2);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmPurgeIssues>(w)->cmdNext->click(); },
+         {kBox},
+         [this] { EXPECT_TRUE(stored(DB().IssuesTable(), m_old, QStringLiteral("_issue"))); }},
+        {"purge wizard, calendar",
+         [this] {
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             as<frmPurgeIssues>(w)->cmdNext->click();
+             return w;
+         },
+         [this](QWidget* w) {
+             bmtest::whenModal<frmCalendar>([this, w](frmCalendar* calendar) {
+                 closeNow(w);
+                 calendar->OKButton->click();
+             });
+         },
+         [](QWidget* w) { as<frmPurgeIssues>(w)->cmdCalendar->click(); },
+         {}},
+        {"import wizard, Browse's file dialog",
+         [this] { return window([this] { m_main.ImportData(); }); },
+         [this, source](QWidget* w) { closing(w).text(source); },
+         [](QWidget* w) { as<frmDataImport>(w)->cmdBrowse->click(); },
+         {kFile}},
+        {"import wizard, a long file's question",
+         [this] {
+             QByteArray content = "DESCRIPTION\r\n";
+             for (int i = 1; i <= 5001; ++i)
+                 content += "Item " + QByteArray::number(i) + "\r\n";
+             const QString big = m_temp.file(QStringLiteral("big.csv"));
+             QFile file(big);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(content);
+             file.close();
+             QWidget* w = window([this] { m_main.ImportData(); });
+             auto* wizard = as<frmDataImport>(w);
+             wizard->grdImport->setCurrentCell(5, 0);
+             wizard->cmdNext->click();
+             wizard->txtFilename->setText(big);
+             wizard->cmdNext->click();
+             EXPECT_EQ(wizard->step(), 2);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) { as<frmDataImport>(w)->cmdNext->click(); },
+         {kBox}},
+
+        // --- Below the windows ----------------------------------------------
+        {"preview window, Save As",
+         [] {
+             auto* w = new frmRichEdit;
+             w->Init(QStringLiteral("Label"), QStringLiteral("Ann Zephyrson"));
+             w->show();
+             return static_cast<QWidget*>(w);
+         },
+         [this, rtf](QWidget* w) { closing(w).text(rtf); },
+         [](QWidget* w) { as<frmRichEdit>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         rtf},
+        {"message window, Save As",
+         [] {
+             auto* w = new frmMessage;
+             w->Init(QStringLiteral("Something to keep"), 1, 0);
+             return static_cast<QWidget*>(w);
+         },
+         [this, rtf](QWidget* w) { closing(w).text(rtf); },
+         [](QWidget* w) { as<frmMessage>(w)->cmdSaveAs->click(); },
+         {kFile},
+         {},
+         rtf},
+        {"a grid's Save As",
+         [] {
+             auto* w = new QWidget;
+             auto* grid = new QTableWidget(2, 1, w);
+             grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Ann")));
+             return w;
+         },
+         [this, csv](QWidget* w) { closing(w).text(csv); },
+         [](QWidget* w) { SysUI().SaveGrid(w->findChild<QTableWidget*>()); },
+         {kFile},
+         {},
+         csv},
+        {"a rich text box's Save As",
+         [] {
+             auto* w = new QWidget;
+             (new QTextEdit(w))->setPlainText(QStringLiteral("Ann"));
+             return w;
+         },
+         [this, rtf](QWidget* w) { closing(w).text(rtf); },
+         [](QWidget* w) { SysUI().SaveRTB_GetFileName(w->findChild<QTextEdit*>()); },
+         {kFile},
+         {},
+         rtf},
+    };
+
+    const std::function<QString(const QString&)> calendar = RecordFrame::calendar();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m_closed = false;
+        m_logins.editAnyway = false;
+        m_logins.underEditAsked.clear();
+        QWidget* w = r.open();
+        if (!w) {
+            ADD_FAILURE() << "the window did not open";
+            continue;
+        }
+        settle();
+        m_prompts.clear();
+        QList<QWidget*> others = m_main.openForms();
+        others.removeAll(w);
+        const QPointer<QWidget> watched(w);
+        r.during(w);
+        r.command(w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(m_closed) << "the window was not closed during the command";
+        EXPECT_TRUE(watched.isNull());
+        EXPECT_EQ(kindsOf(m_prompts.shown()), kindsOf(r.shown));
+        EXPECT_EQ(m_prompts.unscripted(), 0);
+        EXPECT_EQ(m_prompts.scriptLeft(), 0);
+        if (m_closed && !r.undoesItsMark) {
+            const QStringList changed = changedFiles(m_afterClose, databaseFiles());
+            EXPECT_TRUE(changed.isEmpty()) << "written after the close: " << changed.join(u' ').toStdString();
+        }
+        if (r.kept)
+            r.kept();
+        if (!r.notWritten.isEmpty()) {
+            EXPECT_FALSE(QFile::exists(r.notWritten));
+        }
+        settle();
+        EXPECT_EQ(m_main.openForms(), others);
+        RecordFrame::calendar() = calendar;
+        m_main.closeChildren();
+        settle();
+        delete watched.data();
+    }
+}
+
+// The same with the program's real boxes, each in its own event loop: the
+// product/service's Delete confirmation is open when the window's Cancel is
+// pressed behind it and the discard question answered Yes, so the window is
+// deleted under the confirmation; its Yes then deletes nothing.
+TEST_F(ClosedBehindPromptTest, ARealDeleteConfirmationThatOutlivesItsWindowDeletesNothing)
+{
+    QWidget* w = ps(true);
+    ASSERT_NE(w, nullptr);
+    const QPointer<QWidget> watched(w);
+    WidgetPrompts real;
+    PromptService* scripted = setPrompts(&real);
+    QString asked;
+    QString discard;
+    bool goneWhileAsked = false;
+    bmtest::whenModal<QMessageBox>([&](QMessageBox* box) {
+        asked = box->text();
+        bmtest::whenModal<QMessageBox>([&discard](QMessageBox* question) {
+            discard = question->text();
+            question->button(QMessageBox::Yes)->click();
+        });
+        as<frmPS>(w)->CancelButton->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        goneWhileAsked = watched.isNull();
+        box->button(QMessageBox::Yes)->click();
+    });
+    as<frmPS>(w)->cmdDelete->click();
+    setPrompts(scripted);
+
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Are you sure you want to *DELETE*  'Product/Service: Hosting")))
+        << asked.toStdString();
+    EXPECT_EQ(discard, QStringLiteral("Do you wish to discard your changes (if any)?"));
+    EXPECT_TRUE(goneWhileAsked);
+    EXPECT_TRUE(stored(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps")));
+    EXPECT_EQ(markOf(DB().Customers2PSTable(), m_ps), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
