@@ -223,7 +223,9 @@ Status Table::moveTo(uint32_t recno, Read how)
     bool inFile = recno >= 1 && recno <= count;
     if (!inFile && recno > count && !m_exclusive) {
         // Past the count, a record another writer is appending (it counts
-        // once the call is done) is there as long as the file holds it.
+        // once the call is done) is there as long as the file holds it: a
+        // seek finds its key once the writer's index lock is let go, before
+        // its call ends, and lands on it instead of waiting for that.
         uint64_t size = 0;
         XB_RETURN_IF_ERROR(m_file->size(&size));
         inFile = recno <= wholeRecords(size);

@@ -604,6 +604,57 @@ TEST_F(DeadWriterReader, ACountRightAfterItsOwnPlayBackLeavesOutTheNextWritersRo
     XB_EXPECT_OK(engine.closeTable(reader));
 }
 
+// A row past the count that the file holds: a writer stands alive in its
+// append, at each write in turn, and the readers (one as the program opens
+// tables, one whose account may only read) count the three rows while its
+// call is under way. Once the row is whole in the file and the tag holds
+// its key, a seek finds it, and it and go land on it at once, without
+// waiting for the writer's call to end.
+TEST_F(DeadWriterReader, AMoveReachesARowPastTheCountThatAWriterIsStillAppending)
+{
+    ReadOnlyAccount account;
+    Engine readOnly(&account);
+    readOnly.settings().readOnly = true;
+    // Long enough for a healthy holder; a wait for this writer fails fast.
+    readOnly.settings().lockBudgetMs = m_engine.settings().lockBudgetMs = 300;
+    Table* readers[2] = {open("w.dbf"), nullptr};
+    XB_ASSERT_OK(readOnly.openTable(path("w.dbf"), &readers[1]));
+    ASSERT_NE(readers[0], nullptr);
+    const size_t size = fileSize("w.dbf");
+    const auto dbf = readFile("w.dbf");
+    const size_t recordLength = dbf[10] | dbf[11] << 8;
+    int reached = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("standing at write " + std::to_string(n));
+        std::unique_ptr<ChildProcess> writer = standingAt(n);
+        if (!writer)
+            break;
+        // The index is written and let go once the record is in the file
+        // and nobody holds the index lock.
+        if (fileSize("w.dbf") >= size + recordLength && !indexLocked()) {
+            ++reached;
+            for (Table* reader : readers) {
+                SCOPED_TRACE(reader == readers[0] ? "as the program opens tables" : "may only read");
+                uint32_t count = 0;
+                XB_ASSERT_OK(reader->recordCount(&count));
+                EXPECT_EQ(count, 3u);
+                const Status s = reader->go(4);
+                EXPECT_TRUE(s.isOk()) << s.toString();
+                EXPECT_EQ(nameOf(reader), "four");
+                ASSERT_EQ(d4tagSelect(reader, d4tag(reader, "NAME")), C4_SUCCESS);
+                EXPECT_EQ(d4seek(reader, "FOUR"), C4_SUCCESS) << reader->engine().lastError().toString();
+                EXPECT_EQ(nameOf(reader), "four");
+                XB_EXPECT_OK(reader->top());
+            }
+        }
+        writer.reset(); // killed where it stood
+        playBackElsewhere();
+    }
+    EXPECT_GT(reached, 0) << "the writer never stood with its row whole in the file and the index let go";
+    close(readers[0]);
+    XB_EXPECT_OK(readOnly.closeTable(readers[1]));
+}
+
 // Files whose shared waits for their table's journal lock (a reader that
 // holds writers off) run `onWait` first, once.
 class WaitWatchingEnv final : public EnvWrapper {
