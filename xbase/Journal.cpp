@@ -4,10 +4,12 @@
 #include "xbase/LockWait.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 
 // The journal file: a 32-byte header, then entries of a 32-byte head and a
@@ -142,21 +144,37 @@ struct Entry {
     std::vector<uint8_t> payload;
 };
 
-// Reads the entries of the call that the journal holds; *valid is false
-// when its magic is cleared (nothing to play back).
-Status readEntries(File& journal, std::vector<Entry>* out, bool* valid)
+// The journal's head as a count compares it (README.md, "The record
+// count"): the magic and the salt of the call it names; zeros for a journal
+// that is not there or is shorter.
+using Head = std::array<uint8_t, 16>;
+
+bool namesCall(const Head& head) { return versionOf(head.data()) != 0; }
+
+Status readHead(File* journal, Head* out)
 {
-    out->clear();
-    uint8_t head[kHeadSize];
+    out->fill(0);
     size_t got = 0;
-    XB_RETURN_IF_ERROR(journal.readAt(0, head, kHeadSize, &got, File::Access::Often));
-    const int version = got == kHeadSize ? versionOf(head) : 0;
-    *valid = version != 0;
-    if (!*valid)
-        return Status::ok();
-    const uint64_t salt = coding::getU64LE(head + 8);
+    if (journal)
+        XB_RETURN_IF_ERROR(journal->readAt(0, out->data(), out->size(), &got, File::Access::Often));
+    if (got != out->size())
+        out->fill(0);
+    // What is read after the head is read after it, also through a map.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return Status::ok();
+}
+
+// Hands `take` the entries of the call whose header is `header` (its magic
+// set), in order, up to the first that is not of that call (torn, or left
+// by an earlier, longer call) or until `take` returns false.
+Status forEachEntry(File& journal, const uint8_t* header, const std::function<bool(Entry&&)>& take)
+{
+    const int version = versionOf(header);
+    const uint64_t salt = coding::getU64LE(header + 8);
     uint64_t size = 0;
     XB_RETURN_IF_ERROR(journal.size(&size));
+    uint8_t head[kHeadSize];
+    size_t got = 0;
     for (uint64_t at = kHeadSize; at + kHeadSize <= size;) {
         XB_RETURN_IF_ERROR(journal.readAt(at, head, kHeadSize, &got));
         if (got != kHeadSize || coding::getU64LE(head) != salt)
@@ -172,9 +190,44 @@ Status readEntries(File& journal, std::vector<Entry>* out, bool* valid)
         if (got != n || sum != coding::getU32LE(head + 24))
             break;
         at += kHeadSize + n;
-        out->push_back(std::move(e));
+        if (!take(std::move(e)))
+            break;
     }
     return Status::ok();
+}
+
+// Reads the entries of the call that the journal holds; *valid is false
+// when its magic is cleared (nothing to play back).
+Status readEntries(File& journal, std::vector<Entry>* out, bool* valid)
+{
+    out->clear();
+    uint8_t head[kHeadSize];
+    size_t got = 0;
+    XB_RETURN_IF_ERROR(journal.readAt(0, head, kHeadSize, &got, File::Access::Often));
+    *valid = got == kHeadSize && versionOf(head) != 0;
+    if (!*valid)
+        return Status::ok();
+    return forEachEntry(journal, head, [out](Entry&& e) {
+        out->push_back(std::move(e));
+        return true;
+    });
+}
+
+// The size the file `name` had before the call that `head` names, as that
+// call's entry for it says; *found false while the entries of the call the
+// journal holds name no size of that file (the call has not changed it).
+Status sizeBefore(File& journal, const Head& head, const std::string& name, bool* found, uint64_t* size)
+{
+    *found = false;
+    uint8_t header[kHeadSize] = {};
+    std::copy(head.begin(), head.end(), header);
+    return forEachEntry(journal, header, [&](Entry&& e) {
+        if (e.kind == 'F' && std::string(e.payload.begin(), e.payload.end()) == name) {
+            *found = true;
+            *size = e.where;
+        }
+        return !*found;
+    });
 }
 
 Status readCounter(File& f, uint32_t* out)
@@ -284,6 +337,8 @@ Status playJournal(Env* env, const std::string& folder, File& journal, bool clea
             XB_RETURN_IF_ERROR(t.file->writeAt(kCounterOffset, b, 4));
         }
     }
+    // Cleared last: a count that still finds the call takes no more than
+    // its entry for the data file (Journal::settledSize).
     const uint8_t cleared[sizeof kMagic] = {};
     if (clear)
         XB_RETURN_IF_ERROR(journal.writeAt(0, cleared, sizeof cleared));
@@ -548,28 +603,62 @@ Status Journal::playBackLeftover(File& dataFile, bool* played)
     return Status::ok();
 }
 
-Status Journal::sizeBeforeCall(File& dataFile, uint64_t* size)
+// A play-back cuts the data file back and then clears the magic; the count
+// must not take in what it cut. So the size is read between two reads of
+// the journal's head. A call the second read names (the salt is fresh for
+// every call) began with a size that holds only records of calls that are
+// done, and no play-back can take those: its entry for the data file, once
+// there, bounds the count, whatever happened before. Without one, the call
+// has not grown the file, and heads that agree mean that no call began or
+// ended (by success or by play-back) in between, so nothing the size shows
+// can still be cut off; heads that differ are read again.
+Status Journal::settledSize(File& dataFile, uint64_t* size)
 {
-    *size = UINT64_MAX;
     if (m_holding || m_depth > 0)
-        return Status::ok(); // no other writer can be inside a call
-    uint64_t salt = 0;
-    XB_RETURN_IF_ERROR(leftCall(dataFile, false, &salt));
-    File* journal = m_file ? m_file.get() : m_watched.get();
-    if (salt == 0 || !journal)
-        return Status::ok();
-    // The file's entry reaches the journal before the file changes; a
-    // call that began since the look above holds a size the data file
-    // had after the records counted.
-    std::vector<Entry> entries;
-    bool valid = false;
-    XB_RETURN_IF_ERROR(readEntries(*journal, &entries, &valid));
+        return dataFile.size(size); // no other writer can be inside a call, nor play one back
     const std::string name = nameOf(m_tablePath);
-    for (const Entry& e : entries)
-        if (e.kind == 'F' && std::string(e.payload.begin(), e.payload.end()) == name) {
-            *size = e.where;
-            break;
+    for (int tries = 1;; ++tries) {
+        File* journal = nullptr;
+        XB_RETURN_IF_ERROR(lookAt(dataFile, false, &journal));
+        Head before, after;
+        XB_RETURN_IF_ERROR(readHead(journal, &before));
+        XB_RETURN_IF_ERROR(dataFile.size(size));
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (!journal) // none at the first read: a writer may have made one since
+            XB_RETURN_IF_ERROR(openExisting());
+        journal = m_file ? m_file.get() : m_watched.get();
+        XB_RETURN_IF_ERROR(readHead(journal, &after));
+        Head still = after;
+        if (namesCall(after)) {
+            bool bounded = false;
+            uint64_t was = 0;
+            XB_RETURN_IF_ERROR(sizeBefore(*journal, after, name, &bounded, &was));
+            if (bounded) {
+                *size = std::min(*size, was);
+                return Status::ok();
+            }
+            // The entries read were the call's (no other began since): it
+            // has not changed the data file.
+            XB_RETURN_IF_ERROR(readHead(journal, &still));
         }
+        if (before == after && still == after)
+            return Status::ok();
+        if (tries >= 3) // calls keep beginning and ending: let them
+            m_env->sleepMillis(1);
+    }
+}
+
+// The journal a look reads (null when there is none). The first look opens
+// what is there; a handle that looks again (walks or counts again) keeps a
+// journal open from then on (keepOpen), so that its later looks cost no
+// system call. `lockHeld`: the caller holds the journal lock shared.
+Status Journal::lookAt(File& dataFile, bool lockHeld, File** journal)
+{
+    if (m_looks < 2 && ++m_looks == 2)
+        (void)keepOpen(dataFile, lockHeld); // else it is looked for each time
+    if (!m_file && !m_watched)
+        XB_RETURN_IF_ERROR(openExisting());
+    *journal = m_file ? m_file.get() : m_watched.get();
     return Status::ok();
 }
 
@@ -577,18 +666,11 @@ Status Journal::sizeBeforeCall(File& dataFile, uint64_t* size)
 // the call m_uncleared names). A journal this account may not read holds
 // a call unless it is too short for one (unreadableJournal). `lockHeld`:
 // the caller holds the journal lock shared.
-//
-// The first look opens what is there. A handle that looks again (walks
-// again) keeps a journal open from then on (keepOpen), so that its later
-// looks cost no system call.
 Status Journal::leftCall(File& dataFile, bool lockHeld, uint64_t* salt)
 {
     *salt = 0;
-    if (m_looks < 2 && ++m_looks == 2)
-        (void)keepOpen(dataFile, lockHeld); // else it is looked for each time
-    if (!m_file && !m_watched)
-        XB_RETURN_IF_ERROR(openExisting());
-    File* journal = m_file ? m_file.get() : m_watched.get();
+    File* journal = nullptr;
+    XB_RETURN_IF_ERROR(lookAt(dataFile, lockHeld, &journal));
     if (!journal)
         return Status::ok();
     uint8_t head[16];

@@ -97,14 +97,17 @@ public:
     // nothing, costs no system call.
     Status playBackLeftover(File& dataFile, bool* played);
 
-    // For a count of the records by a handle outside a call: the size the
-    // data file had before the call the journal holds, when that call has
-    // changed the file's size (a writer's call under way, or one that a
-    // writer which died left): what the call added goes again should its
-    // writer die or fail. UINT64_MAX when the journal holds no call, or one
-    // that leaves the data file's size alone. Reads the journal only when
-    // its magic is set, as playBackLeftover looks at it.
-    Status sizeBeforeCall(File& dataFile, uint64_t* size);
+    // For a count of the records: the data file's size, or less, such that
+    // no play-back (of a writer's call that fails, or of one that a writer
+    // which died left, by whichever process) can cut off what it holds: the
+    // size read between two reads of the journal's head (magic and salt)
+    // that agree, read again until they do; while the journal holds a call
+    // with an entry for the data file, no more than the size that entry
+    // gives it before the call. Inside this handle's call, or while it
+    // holds writers off, the size alone. Takes no lock, and writes nothing
+    // but the empty journal a look may make (keepOpen), so a handle whose
+    // account may only read gets the same answer.
+    Status settledSize(File& dataFile, uint64_t* size);
 
     // Removes the journal file if no other handle has the table open (the
     // open lock can be had exclusively) and nothing waits in it to be played
@@ -148,6 +151,7 @@ private:
 
     static Status refuseLeftover(Env* env, const std::string& tablePath, File& journal, const FileLockWaiter& waitLock);
     Status leftCall(File& dataFile, bool lockHeld, uint64_t* salt);
+    Status lookAt(File& dataFile, bool lockHeld, File** journal);
     Status keepOpen(File& dataFile, bool lockHeld);
     Status openExisting();
     Status playBackCall(File& dataFile, uint64_t salt);
@@ -171,7 +175,7 @@ private:
     // when this account may not write it.
     std::unique_ptr<File> m_watched;
     uint64_t m_uncleared = 0; // the salt of a call played back that this account may not clear
-    int m_looks = 0;          // of leftCall, counted up to 2
+    int m_looks = 0;          // of lookAt, counted up to 2
     bool m_holding = false;   // the journal lock held shared (holdWriters)
     int m_depth = 0;
     uint64_t m_calls = 0;

@@ -121,7 +121,10 @@ Status Table::readHeader()
     // The table opens all the same (its records read shifted), but no call
     // writes it.
     m_headerLengthFault = m_header.checkLength(header.data(), m_layout.fieldCount(), m_path);
-    m_count = m_header.recordCount;
+    // A shared handle has seen no count yet: the header's may take in the
+    // record of a call that began once the journal was looked at, which a
+    // play-back may still cut off. Its first count looks (recordCount).
+    m_count = m_exclusive ? m_header.recordCount : 0;
     return Status::ok();
 }
 
@@ -287,13 +290,15 @@ Status Table::endWrite(const Status& outcome)
 
 // After a play-back: what was read ahead and counted may be gone. `discard`
 // also drops the change of the current record, which did not get through.
+// The count is taken again as any count is: once the play-back let the
+// journal lock go, another writer may have begun a call and grown the file.
 void Table::filesRestored(bool discard)
 {
     m_readAhead.clear();
     m_pending.clear();
-    uint64_t size = 0;
-    if (m_file->size(&size).isOk()) {
-        m_count = wholeRecords(size);
+    uint32_t count = 0;
+    if (settledCount(&count).isOk()) {
+        m_count = count;
         m_header.recordCount = m_count;
     }
     for (auto& extension : m_extensions)

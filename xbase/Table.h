@@ -29,11 +29,12 @@ class Engine;
 //
 // Access. Shared tables may be open in other handles and processes at the
 // same time; the record count then comes from the file size, so that others'
-// appends count as soon as their calls are done: recordCount looks at the
-// size on every call (and at the journal when it grew), moves only when they
-// reach or pass the end of the count last seen. Exclusive tables are nobody
-// else's while open. Both are enforced by a lock on kOpenLockOffset (see
-// Engine, README.md).
+// appends count as soon as their calls are done, and never while a
+// play-back may still cut them off: recordCount looks at the size on every
+// call (and at the journal when it grew past the count last seen, see
+// Journal::settledSize), moves only when they reach or pass the end of the
+// count last seen. Exclusive tables are nobody else's while open. Both are
+// enforced by a lock on kOpenLockOffset (see Engine, README.md).
 //
 // Reading. A record the file's map serves (FileMap) is copied out of it,
 // whatever the move: it is the record as the file holds it now. Others: go
@@ -233,6 +234,7 @@ private:
     Status leaveRecord();
     Status moveTo(uint32_t recno, Read how);
     Status countFor(uint64_t recno, uint32_t* count);
+    Status settledCount(uint32_t* out);
     Status load(uint32_t recno, Read how, bool* inFile);
     Status fetch(uint32_t recno, Read how, bool* inFile);
     Status loadInOrder(uint32_t recno);

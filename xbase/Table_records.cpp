@@ -7,12 +7,11 @@ namespace xbase {
 
 // Shared tables count what the file holds, so that records other processes
 // appended count at once; the header's word may lag behind. Records past
-// the count last seen count once the call that appended them is done: while
-// the journal holds a call (a writer's under way, or one a writer that died
-// left), only those the file held before it, since a play-back may still
-// cut the rest off. The size is read first: a call the journal shows began
-// before it or holds a size no smaller. A count that moved means others
-// changed the file: what was read ahead goes.
+// the count last seen count once the call that appended them is done, and
+// never while a play-back may still cut them off (Journal::settledSize).
+// Within the count last seen, the size alone: records counted once are
+// done and stay. A count that moved means others changed the file: what
+// was read ahead goes.
 Status Table::recordCount(uint32_t* out)
 {
     if (m_exclusive) {
@@ -22,14 +21,20 @@ Status Table::recordCount(uint32_t* out)
     uint64_t size = 0;
     XB_RETURN_IF_ERROR(m_file->size(&size));
     *out = wholeRecords(size);
-    if (*out > m_count) {
-        uint64_t before = 0;
-        XB_RETURN_IF_ERROR(m_journal->sizeBeforeCall(*m_file, &before));
-        *out = std::min(*out, wholeRecords(before));
-    }
+    if (*out > m_count)
+        XB_RETURN_IF_ERROR(settledCount(out));
     if (*out != m_count)
         m_readAhead.clear();
     m_count = *out;
+    return Status::ok();
+}
+
+// The records a shared count may take in, whatever was counted before.
+Status Table::settledCount(uint32_t* out)
+{
+    uint64_t size = 0;
+    XB_RETURN_IF_ERROR(m_exclusive ? m_file->size(&size) : m_journal->settledSize(*m_file, &size));
+    *out = wholeRecords(size);
     return Status::ok();
 }
 
@@ -218,7 +223,9 @@ Status Table::moveTo(uint32_t recno, Read how)
     bool inFile = recno >= 1 && recno <= count;
     if (!inFile && recno > count && !m_exclusive) {
         // Past the count, a record another writer is appending (it counts
-        // once the call is done) is there as long as the file holds it.
+        // once the call is done) is there as long as the file holds it: a
+        // seek finds its key once the writer's index lock is let go, before
+        // its call ends, and lands on it instead of waiting for that.
         uint64_t size = 0;
         XB_RETURN_IF_ERROR(m_file->size(&size));
         inFile = recno <= wholeRecords(size);

@@ -27,6 +27,78 @@ using namespace xbase;
 
 namespace {
 
+// The files of a reader, with a test taking part in its steps on its
+// table's data file: `onStep` runs after each look at the size, before
+// each read of the header (at 0), and after each hold of the journal lock
+// taken exclusively (which a reader takes only to play a call back) ends.
+class ReaderSteps final : public EnvWrapper {
+public:
+    enum class Step { Size, Header, PlayedBack };
+    ReaderSteps(Env* target, std::string dataFile) : EnvWrapper(target), m_dataFile(std::move(dataFile)) {}
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override;
+    void step(Step s)
+    {
+        if (onStep)
+            onStep(s);
+    }
+    const std::string& dataFile() const { return m_dataFile; }
+    std::function<void(Step)> onStep;
+
+private:
+    std::string m_dataFile;
+};
+
+class ReaderStepsFile final : public ForwardingFile {
+public:
+    ReaderStepsFile(ReaderSteps& env, std::unique_ptr<File> target) : ForwardingFile(std::move(target)), m_env(env) {}
+    Status size(uint64_t* out) override
+    {
+        const Status s = ForwardingFile::size(out);
+        if (watched())
+            m_env.step(ReaderSteps::Step::Size);
+        return s;
+    }
+    Status readAt(uint64_t offset, void* buf, size_t n, size_t* got, Access how) override
+    {
+        if (offset == 0 && watched())
+            m_env.step(ReaderSteps::Step::Header);
+        return ForwardingFile::readAt(offset, buf, n, got, how);
+    }
+    Status tryLock(uint64_t offset, uint64_t length, bool exclusive) override
+    {
+        return held(ForwardingFile::tryLock(offset, length, exclusive), offset, exclusive);
+    }
+    Status waitLock(uint64_t offset, uint64_t length, bool exclusive,
+                    std::chrono::steady_clock::time_point deadline) override
+    {
+        return held(ForwardingFile::waitLock(offset, length, exclusive, deadline), offset, exclusive);
+    }
+    Status unlock(uint64_t offset, uint64_t length) override
+    {
+        const Status s = ForwardingFile::unlock(offset, length);
+        if (offset == Journal::kLockOffset && std::exchange(m_playing, false))
+            m_env.step(ReaderSteps::Step::PlayedBack);
+        return s;
+    }
+
+private:
+    bool watched() const { return path() == m_env.dataFile(); }
+    Status held(Status s, uint64_t offset, bool exclusive)
+    {
+        if (s.isOk() && offset == Journal::kLockOffset && exclusive && watched())
+            m_playing = true;
+        return s;
+    }
+
+    ReaderSteps& m_env;
+    bool m_playing = false;
+};
+
+Status ReaderSteps::open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out)
+{
+    return openForwarded<ReaderStepsFile>(*this, path, mode, out);
+}
+
 class DeadWriterReader : public XbaseFixture {
 protected:
     void SetUp() override { makeThreeNames("w.dbf"); }
@@ -88,12 +160,44 @@ protected:
         return nullptr;
     }
 
-    // Kills writers at their first write, their second, ... until one dies
-    // with the row in the data file.
-    void killOnceTheRowIsInTheFile()
+    // Another process opens the table and so plays back what the journal
+    // holds, and closes it again.
+    void playBackElsewhere()
     {
-        const size_t size = readFile("w.dbf").size();
-        for (long n = 1; readFile("w.dbf").size() == size; ++n)
+        const std::string table = path("w.dbf");
+        ChildProcess other([table](ChildProcess&) {
+            Engine engine;
+            Table* t = nullptr;
+            ::_exit(engine.openTable(table, &t).isOk() && engine.closeTable(t).isOk() ? 0 : 2);
+        });
+        EXPECT_EQ(other.wait(), 0) << "the other process could not open the table";
+    }
+
+    // Whether a writer holds the index lock (while it writes index pages).
+    bool indexLocked()
+    {
+        std::unique_ptr<File> cdx;
+        EXPECT_TRUE(Env::standard()->open(path("w.cdx"), Env::OpenMode::ReadOnly, &cdx).isOk());
+        return cdx && !cdx->tryLock(0x7FFFFFFE, 1, false).isOk(); // the index file's lock byte
+    }
+
+    // The records the table holds, as a new opener counts them.
+    uint32_t recordsHeld()
+    {
+        Engine other;
+        Table* t = nullptr;
+        uint32_t count = 0;
+        EXPECT_TRUE(other.openTable(path("w.dbf"), &t).isOk() && t->recordCount(&count).isOk());
+        return count;
+    }
+
+    // Kills writers at their first write, their second, ... until one dies
+    // with the row in the data file (whole: with all its bytes).
+    void killOnceTheRowIsInTheFile(bool whole = false)
+    {
+        const auto dbf = readFile("w.dbf");
+        const size_t grown = whole ? size_t(dbf[10] | dbf[11] << 8) : 1;
+        for (long n = 1; readFile("w.dbf").size() < dbf.size() + grown; ++n)
             ASSERT_TRUE(killedAt(n)) << "the append got through whole before its row was seen in the file";
     }
 
@@ -374,6 +478,181 @@ TEST_F(DeadWriterReader, TheLastRecordCountedIsStillThereAfterAPlayBack)
     }
     close(shared);
     XB_EXPECT_OK(readOnly.closeTable(mayOnlyRead));
+}
+
+// Another process plays a dead writer's append back while a reader counts:
+// right after the count's first look at the data file's size, or its
+// second, ... until a count makes no more looks. The size it read holds
+// the row that the play-back cuts off, and the journal no longer shows the
+// call; or, once the file was cut, the next writer's append put a row in
+// its place and died there. Each reader (one as the program opens tables,
+// one whose account may only read) has counted the three rows before; the
+// count leaves the fourth out, and go to the last record counted finds it
+// once whatever the journal holds is played back.
+TEST_F(DeadWriterReader, ACountLeavesOutTheRowAPlayBackInAnotherProcessCutsOffMeanwhile)
+{
+    ReadOnlyAccount account;
+    for (const bool mayOnlyRead : {false, true}) {
+        ReaderSteps env(mayOnlyRead ? static_cast<Env*>(&account) : Env::standard(), path("w.dbf"));
+        Engine engine(&env);
+        engine.settings().readOnly = mayOnlyRead;
+        Table* reader = nullptr;
+        XB_ASSERT_OK(engine.openTable(path("w.dbf"), &reader));
+        uint32_t count = 0;
+        XB_ASSERT_OK(reader->recordCount(&count));
+        ASSERT_EQ(count, 3u);
+        for (const bool refilled : {false, true})
+            for (int atLook = 1;; ++atLook) {
+                SCOPED_TRACE(std::string(mayOnlyRead ? "a reader that may only read" : "a reader as the program opens")
+                             + (refilled ? ", the cut row written again" : "") + ", played back after look "
+                             + std::to_string(atLook));
+                killOnceTheRowIsInTheFile(true);
+                int looks = 0;
+                env.onStep = [&](ReaderSteps::Step step) {
+                    if (step != ReaderSteps::Step::Size || ++looks != atLook)
+                        return;
+                    playBackElsewhere();
+                    if (refilled)
+                        killOnceTheRowIsInTheFile(true);
+                };
+                const Status counted = reader->recordCount(&count);
+                env.onStep = nullptr;
+                XB_ASSERT_OK(counted);
+                playBackElsewhere();
+                EXPECT_EQ(count, 3u);
+                const Status s = reader->go(count);
+                EXPECT_TRUE(s.isOk()) << s.toString();
+                if (looks < atLook)
+                    break;
+            }
+        XB_EXPECT_OK(engine.closeTable(reader));
+    }
+}
+
+// A reader opens the table while a writer appends: after the open looked
+// at the journal and before it reads the table's header, the writer runs
+// its append up to each of its writes in turn and stands there, alive
+// (killed at once where it would hold the reader's open up on the index
+// lock). Once the reader counted, the writer is killed and another process
+// plays the append back: the count took the new row in only when the
+// append was done, and go to the last record counted finds it.
+TEST_F(DeadWriterReader, ACountAtOpenLeavesOutTheRowOfAnAppendUnderWay)
+{
+    ReadOnlyAccount account;
+    for (const bool mayOnlyRead : {false, true}) {
+        SCOPED_TRACE(mayOnlyRead ? "a reader that may only read" : "a reader as the program opens tables");
+        for (long n = 1;; ++n) {
+            SCOPED_TRACE("stopped at write " + std::to_string(n));
+            ReaderSteps env(mayOnlyRead ? static_cast<Env*>(&account) : Env::standard(), path("w.dbf"));
+            Engine engine(&env);
+            engine.settings().readOnly = mayOnlyRead;
+            std::unique_ptr<ChildProcess> writer;
+            bool ran = false, stood = false;
+            env.onStep = [&](ReaderSteps::Step step) {
+                if (step != ReaderSteps::Step::Header || std::exchange(ran, true))
+                    return;
+                writer = standingAt(n);
+                stood = writer != nullptr;
+                if (stood && indexLocked())
+                    writer.reset();
+            };
+            Table* reader = nullptr;
+            XB_ASSERT_OK(engine.openTable(path("w.dbf"), &reader));
+            env.onStep = nullptr;
+            ASSERT_TRUE(ran);
+            uint32_t count = 0;
+            XB_ASSERT_OK(reader->recordCount(&count));
+            writer.reset(); // killed where it stood
+            playBackElsewhere();
+            EXPECT_EQ(count, recordsHeld());
+            const Status s = reader->go(count);
+            EXPECT_TRUE(s.isOk()) << s.toString();
+            XB_EXPECT_OK(engine.closeTable(reader));
+            if (!stood) // the append was done
+                break;
+        }
+    }
+}
+
+// A reader plays a dead writer's append back itself, as its walk starts;
+// right after, before it takes its count again, another writer appends and
+// is killed with its row in the file. Once the reader counted, another
+// process plays that append back: the count left the row out, and go to
+// the last record counted finds it.
+TEST_F(DeadWriterReader, ACountRightAfterItsOwnPlayBackLeavesOutTheNextWritersRow)
+{
+    ReaderSteps env(Env::standard(), path("w.dbf"));
+    Engine engine(&env);
+    Table* reader = nullptr;
+    XB_ASSERT_OK(engine.openTable(path("w.dbf"), &reader));
+    ASSERT_EQ(inRecordOrder(reader), m_three);
+    killOnceTheRowIsInTheFile();
+    bool played = false;
+    env.onStep = [&](ReaderSteps::Step step) {
+        if (step == ReaderSteps::Step::PlayedBack && !std::exchange(played, true))
+            killOnceTheRowIsInTheFile(true);
+    };
+    XB_ASSERT_OK(reader->top());
+    env.onStep = nullptr;
+    ASSERT_TRUE(played) << "the reader did not play the append back itself";
+    uint32_t count = 0;
+    XB_ASSERT_OK(reader->recordCount(&count));
+    playBackElsewhere();
+    EXPECT_EQ(count, 3u);
+    const Status s = reader->go(count);
+    EXPECT_TRUE(s.isOk()) << s.toString();
+    XB_EXPECT_OK(engine.closeTable(reader));
+}
+
+// A row past the count that the file holds: a writer stands alive in its
+// append, at each write in turn, and the readers (one as the program opens
+// tables, one whose account may only read) count the three rows while its
+// call is under way. Once the row is whole in the file and the tag holds
+// its key, a seek finds it, and it and go land on it at once, without
+// waiting for the writer's call to end.
+TEST_F(DeadWriterReader, AMoveReachesARowPastTheCountThatAWriterIsStillAppending)
+{
+    ReadOnlyAccount account;
+    Engine readOnly(&account);
+    readOnly.settings().readOnly = true;
+    // Long enough for a healthy holder; a wait for this writer fails fast.
+    readOnly.settings().lockBudgetMs = m_engine.settings().lockBudgetMs = 300;
+    Table* readers[2] = {open("w.dbf"), nullptr};
+    XB_ASSERT_OK(readOnly.openTable(path("w.dbf"), &readers[1]));
+    ASSERT_NE(readers[0], nullptr);
+    const size_t size = fileSize("w.dbf");
+    const auto dbf = readFile("w.dbf");
+    const size_t recordLength = dbf[10] | dbf[11] << 8;
+    int reached = 0;
+    for (long n = 1;; ++n) {
+        SCOPED_TRACE("standing at write " + std::to_string(n));
+        std::unique_ptr<ChildProcess> writer = standingAt(n);
+        if (!writer)
+            break;
+        // The index is written and let go once the record is in the file
+        // and nobody holds the index lock.
+        if (fileSize("w.dbf") >= size + recordLength && !indexLocked()) {
+            ++reached;
+            for (Table* reader : readers) {
+                SCOPED_TRACE(reader == readers[0] ? "as the program opens tables" : "may only read");
+                uint32_t count = 0;
+                XB_ASSERT_OK(reader->recordCount(&count));
+                EXPECT_EQ(count, 3u);
+                const Status s = reader->go(4);
+                EXPECT_TRUE(s.isOk()) << s.toString();
+                EXPECT_EQ(nameOf(reader), "four");
+                ASSERT_EQ(d4tagSelect(reader, d4tag(reader, "NAME")), C4_SUCCESS);
+                EXPECT_EQ(d4seek(reader, "FOUR"), C4_SUCCESS) << reader->engine().lastError().toString();
+                EXPECT_EQ(nameOf(reader), "four");
+                XB_EXPECT_OK(reader->top());
+            }
+        }
+        writer.reset(); // killed where it stood
+        playBackElsewhere();
+    }
+    EXPECT_GT(reached, 0) << "the writer never stood with its row whole in the file and the index let go";
+    close(readers[0]);
+    XB_EXPECT_OK(readOnly.closeTable(readers[1]));
 }
 
 // Files whose shared waits for their table's journal lock (a reader that
