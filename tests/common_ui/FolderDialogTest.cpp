@@ -23,6 +23,25 @@ namespace {
 const QString kTitle = QStringLiteral("NEW DATABASE: Please select the Directory where you want to store the new "
                                       "Brindlemark database:");
 
+// The folder browser's name box, where a folder is typed.
+QLineEdit* nameBox(FolderDialog* dialog)
+{
+    return dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// The next folder browser takes `folder`, put in whole as pasted (typed key
+// by key, the dialog's completion selects what the first letters name),
+// and Return.
+void whenBrowsedType(const QString& folder)
+{
+    bmtest::whenModal<FolderDialog>([folder](FolderDialog* dialog) {
+        QLineEdit* name = nameBox(dialog);
+        ASSERT_NE(name, nullptr);
+        name->setText(folder);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+}
+
 // The sentence the folder browser is given stands whole inside the window,
 // not in a title bar that cuts it; the browser starts in the folder given,
 // and the folder typed is the one chosen.
@@ -40,10 +59,8 @@ TEST(FolderDialogTest, TheWholeTitleStandsAboveTheFoldersAndTheTypedFolderIsChos
         shown = title->text();
         whole = title->isVisible() && title->heightForWidth(title->width()) <= title->height();
         start = dialog->findChild<QFileDialog*>()->directory().absolutePath();
-        auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = nameBox(dialog);
         ASSERT_NE(name, nullptr);
-        // Put in whole, as pasted: typed key by key, the dialog's completion
-        // selects what the first letters name.
         name->setText(temp.file(QStringLiteral("db")));
         QTest::keyClick(name, Qt::Key_Return);
     });
@@ -81,7 +98,7 @@ TEST(FolderDialogTest, ATypedFolderThatDoesNotExistIsOfferedToBeMade)
         WidgetPrompts prompts;
         QString refusal;
         bmtest::whenModal<FolderDialog>([&](FolderDialog* dialog) {
-            auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QLineEdit* name = nameBox(dialog);
             ASSERT_NE(name, nullptr);
             name->setText(c.typed);
             // Only where a refusal comes: a watch left waiting would take
@@ -132,12 +149,7 @@ TEST(FolderDialogTest, AFolderMadeInAShareTakesItsAccessWhateverTheUmask)
         ScriptedPrompts questions;
         questions.button(MsgAnswer::Yes);
         WidgetPrompts prompts;
-        bmtest::whenModal<FolderDialog>([&](FolderDialog* dialog) {
-            auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(typed);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        whenBrowsedType(typed);
         const mode_t before = ::umask(077);
         const QString chosen = prompts.folderDialog(kTitle, temp.path(), false, FolderUse::WriteInto);
         ::umask(before);
@@ -156,12 +168,7 @@ TEST(FolderDialogTest, AFolderToReadFromIsNeverOfferedToBeMade)
     const QString typed = temp.file(QStringLiteral("shop/data"));
     ScriptedPrompts questions;
     WidgetPrompts prompts;
-    bmtest::whenModal<FolderDialog>([&](FolderDialog* dialog) {
-        auto* name = dialog->findChild<QFileDialog*>()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(typed);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    whenBrowsedType(typed);
     const QString chosen = prompts.folderDialog(
         QStringLiteral(
             "EXISTING DATABASE: Please select the Directory that contains an existing Brindlemark database:"),

@@ -344,25 +344,7 @@ struct RowHolderCase {
 void PrintTo(const RowHolderCase& c, std::ostream* os) { *os << c.holder; }
 
 class BulkIssuesBesideAnIdentifierRowHolder : public BulkIssuesTest,
-                                              public ::testing::WithParamInterface<RowHolderCase> {
-protected:
-    // The record of the issues' row in the identifier table, 0 when none.
-    long idRowOfIssues()
-    {
-        DATA4* ids = m_db.OpenTable(m_db.LastIDTable());
-        if (!ids)
-            return 0;
-        long recno = 0;
-        for (int rc = d4top(ids); rc == 0 && recno == 0; rc = d4skip(ids, 1)) {
-            FIELD4* name = d4field(ids, "tblname");
-            if (QString::fromLatin1(f4ptr(name), f4len_v(name)).trimmed()
-                == Schema::dataFileName(Schema::Table::Issues))
-                recno = d4recNo(ids);
-        }
-        d4close(ids);
-        return recno;
-    }
-};
+                                              public ::testing::WithParamInterface<RowHolderCase> {};
 
 TEST_P(BulkIssuesBesideAnIdentifierRowHolder, MovesTheCounterOnceTheRowIsFreeWithinTheBudget)
 {
@@ -375,7 +357,7 @@ TEST_P(BulkIssuesBesideAnIdentifierRowHolder, MovesTheCounterOnceTheRowIsFreeWit
                       {{QStringLiteral("custid"), QStringLiteral("1")},
                        {QStringLiteral("shortdesc"), QStringLiteral("before the run")}}),
               1000);
-    const long idRow = idRowOfIssues();
+    const long idRow = idRowOf(issues);
     ASSERT_GT(idRow, 0);
     code4lockDelay(m_db.CBEngine(), 100);
     m_db.CBEngine()->settings().lockBudgetMs = int(c.budget.count());

@@ -63,22 +63,6 @@ protected:
         return recno;
     }
 
-    // The record number of a table's row in the identifier table.
-    long idRowOf(const QString& tableName)
-    {
-        DATA4* ids = m_db.OpenTable(m_db.LastIDTable());
-        if (!ids)
-            return 0;
-        long recno = 0;
-        for (int rc = d4top(ids); rc == 0 && recno == 0; rc = d4skip(ids, 1)) {
-            FIELD4* name = d4field(ids, "tblname");
-            if (QString::fromLatin1(f4ptr(name), f4len_v(name)).trimmed() == tableName)
-                recno = d4recNo(ids);
-        }
-        d4close(ids);
-        return recno;
-    }
-
     bool saveCustomer(qint32 rowid, const QString& company)
     {
         RecColl coll = newColl(m_db.CustomerTable(), QStringLiteral("_customer"), rowid);

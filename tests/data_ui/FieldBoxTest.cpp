@@ -235,6 +235,18 @@ TEST(FieldBox, AMultiLineBoxLeavesOutForeignCharactersAndUndoesAPasteAsOneStep)
 // The message opens from the event loop after the key: the in-place editor
 // of a list, which the list deletes when the box takes the focus, is no
 // longer in its key handling then.
+// Shows the list and opens the in-place editor of `item`'s name; null when
+// none opened.
+QLineEdit* editName(QTreeWidget& list, QTreeWidgetItem* item)
+{
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list))
+        return nullptr;
+    list.setCurrentItem(item);
+    list.editItem(item, 0);
+    return list.findChild<QLineEdit*>();
+}
+
 TEST(FieldBox, ARealMessageBoxAboutARefusedCharacterLeavesAnInPlaceEditorsListWhole)
 {
     WidgetPrompts widgets;
@@ -246,11 +258,7 @@ TEST(FieldBox, ARealMessageBoxAboutARefusedCharacterLeavesAnInPlaceEditorsListWh
         [](QLineEdit* box) { FieldBox::fit(box, Table::Cat, "desc", 40); }));
     auto* item = new QTreeWidgetItem(&list, {QStringLiteral("Alpha")});
     ListRenameDelegate::makeEditable(item);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    list.setCurrentItem(item);
-    list.editItem(item, 0);
-    auto* editor = list.findChild<QLineEdit*>();
+    QLineEdit* editor = editName(list, item);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->maxLength(), 40);
     editor->selectAll();
@@ -286,11 +294,7 @@ TEST(ListRenameDelegate, AListFilledAnewWhileANameIsDecidedKeepsItsNewRows)
     }));
     auto* item = new QTreeWidgetItem(&list, {QStringLiteral("Alpha")});
     ListRenameDelegate::makeEditable(item);
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    list.setCurrentItem(item);
-    list.editItem(item, 0);
-    auto* editor = list.findChild<QLineEdit*>();
+    QLineEdit* editor = editName(list, item);
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("Beta"));
     QTest::keyClick(editor, Qt::Key_Return);

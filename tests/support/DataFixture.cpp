@@ -122,6 +122,21 @@ int DataTest::lastId(const QString& tableName)
     return result;
 }
 
+long DataTest::idRowOf(const QString& tableName)
+{
+    DATA4* ids = m_db.OpenTable(m_db.LastIDTable());
+    if (!ids)
+        return 0;
+    long recno = 0;
+    for (int rc = d4top(ids); rc == 0 && recno == 0; rc = d4skip(ids, 1)) {
+        FIELD4* name = d4field(ids, "tblname");
+        if (QString::fromLatin1(f4ptr(name), f4len_v(name)).trimmed() == tableName)
+            recno = d4recNo(ids);
+    }
+    d4close(ids);
+    return recno;
+}
+
 QStringList DataTest::shownTexts() const
 {
     QStringList texts;

@@ -66,6 +66,9 @@ protected:
     RecColl read(const QString& path, int rowid, const QString& rectype);
     // The lastid stored for a table file name, or -1.
     int lastId(const QString& tableName);
+    // The record number of a table file name's row in the identifier
+    // table, or 0.
+    long idRowOf(const QString& tableName);
     // Texts of the message boxes shown so far.
     QStringList shownTexts() const;
 
