@@ -81,12 +81,15 @@ inline QPushButton* calendarButton(QWidget* parent, const char* name, const QStr
 // A field with its button on the right.
 inline QHBoxLayout* row(QWidget* a, QWidget* b) { return FieldRows::besideField(a, b); }
 
-// Loads a combo from one category type, with nothing selected.
-inline void loadCategories(QComboBox* cbo, CatType::Kind type, bool blank)
+// Loads a combo from one category type, with nothing selected; false when
+// the combo went while its rows were read (see clsDBUI).
+inline bool loadCategories(QComboBox* cbo, CatType::Kind type, bool blank)
 {
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
-                   type, true, blank, -1);
+    if (!DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                        QStringLiteral("type"), type, true, blank, -1))
+        return false;
     cbo->setCurrentIndex(-1);
+    return true;
 }
 
 inline void selectCategory(QComboBox* cbo, qint32 id)

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QPersistentModelIndex>
 
 namespace {
 
@@ -29,4 +30,33 @@ private:
 void onEnterInList(QAbstractItemView* list, std::function<void()> open)
 {
     list->installEventFilter(new EnterKeyFilter(list, std::move(open)));
+}
+
+void whenEventIsDone(QObject* context, std::function<void()> work)
+{
+    // A queued call with a context is dropped when the context is deleted
+    // before it runs.
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+void onDoubleClickInList(QAbstractItemView* list, std::function<void()> open)
+{
+    QObject::connect(list, &QAbstractItemView::doubleClicked, list,
+                     [list, open = std::move(open)](const QModelIndex& index) {
+                         if (index.isValid())
+                             whenEventIsDone(list, open);
+                     });
+}
+
+void onDoubleClickInList(QAbstractItemView* list, std::function<void(const QModelIndex&)> open)
+{
+    QObject::connect(list, &QAbstractItemView::doubleClicked, list,
+                     [list, open = std::move(open)](const QModelIndex& index) {
+                         if (!index.isValid())
+                             return;
+                         whenEventIsDone(list, [open, row = QPersistentModelIndex(index)] {
+                             if (row.isValid())
+                                 open(row);
+                         });
+                     });
 }

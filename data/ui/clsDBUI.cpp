@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPointer>
 #include <QTreeWidget>
 
 clsDBUI& clsDBUI::instance()
@@ -15,13 +16,17 @@ clsDBUI& clsDBUI::instance()
     return ui;
 }
 
-void clsDBUI::LoadLV(QTreeWidget* lv, const QString& path, const QString& idField, const QString& textField,
+bool clsDBUI::LoadLV(QTreeWidget* lv, const QString& path, const QString& idField, const QString& textField,
                      qint32 type, bool clear) const
 {
     const WaitCursor busy;
     const QString selectedKey = SysUI().LvGetSelectedItemKey(lv);
+    const QPointer<QTreeWidget> alive(lv);
     lv->setUpdatesEnabled(false);
-    if (const auto rows = DB().listRows(path, idField, textField, type)) {
+    const auto rows = DB().listRows(path, idField, textField, type);
+    if (!alive)
+        return false;
+    if (rows) {
         if (clear)
             lv->clear();
         for (const DbListRow& row : *rows)
@@ -33,14 +38,18 @@ void clsDBUI::LoadLV(QTreeWidget* lv, const QString& path, const QString& idFiel
             lv->scrollToItem(item);
     }
     lv->setUpdatesEnabled(true);
+    return true;
 }
 
-void clsDBUI::LoadCbo(QComboBox* cbo, const QString& path, const QString& idField, const QString& textField,
+bool clsDBUI::LoadCbo(QComboBox* cbo, const QString& path, const QString& idField, const QString& textField,
                       const QString& filterField, qint32 filterValue, bool clear, bool blank, qint32 selectId) const
 {
+    const QPointer<QComboBox> alive(cbo);
     const auto rows = DB().comboRows(path, idField, textField, filterField, filterValue);
+    if (!alive)
+        return false;
     if (!rows)
-        return;
+        return true;
     if (clear)
         cbo->clear();
     if (blank)
@@ -49,27 +58,36 @@ void clsDBUI::LoadCbo(QComboBox* cbo, const QString& path, const QString& idFiel
         cbo->addItem(row.text, row.id);
     if (selectId > 0)
         SysUI().cboSelectAtID(cbo, selectId);
+    return true;
 }
 
-void clsDBUI::LoadCbo_Users(QComboBox* cbo, bool activeOnly, bool clearFirst) const
+bool clsDBUI::LoadCbo_Users(QComboBox* cbo, bool activeOnly, bool clearFirst) const
 {
+    const QPointer<QComboBox> alive(cbo);
     const auto rows = DB().userRows(activeOnly);
+    if (!alive)
+        return false;
     if (!rows)
-        return;
+        return true;
     if (clearFirst)
         cbo->clear();
     for (const DbListRow& row : *rows)
         cbo->addItem(row.text, row.id);
+    return true;
 }
 
-void clsDBUI::LBLoadRptColumns(QListWidget* list, const QString& reportType, const QString& purpose) const
+bool clsDBUI::LBLoadRptColumns(QListWidget* list, const QString& reportType, const QString& purpose) const
 {
     list->clear();
+    const QPointer<QListWidget> alive(list);
     const auto rows = DB().rptColumnRows(reportType, purpose);
+    if (!alive)
+        return false;
     if (!rows)
-        return;
+        return true;
     for (const DbListRow& row : *rows) {
         auto* item = new QListWidgetItem(row.text, list);
         item->setData(Qt::UserRole, row.id);
     }
+    return true;
 }
