@@ -83,6 +83,32 @@ bool inEditMode(QWidget* window)
     return form && form->EM->InEditMode();
 }
 
+struct Row {
+    const char* name;
+    // The window, ready for the command.
+    std::function<QWidget*()> open;
+    // Makes the prompt the command opens (or the events it serves) close
+    // the window, and scripts the answers.
+    std::function<void(QWidget*)> during;
+    std::function<void(QWidget*)> command;
+    // Every prompt shown, the close's own discard question included.
+    QList<ShownKind> shown;
+    // What the user confirmed before the window went, and stays so.
+    std::function<void()> kept = {};
+    // A file the command would have written.
+    QString notWritten = {};
+    // The command puts right, after the window went, what it did to the
+    // row before (an under-edit mark it set): `kept` checks it instead of
+    // the files being left as they were.
+    bool undoesItsMark = false;
+};
+
+template <class W>
+W* as(QWidget* w)
+{
+    return dynamic_cast<W*>(w);
+}
+
 // A screen reader's press reaches a window behind a modal prompt, so a
 // window may be closed and deleted while a prompt it opened is up, or while
 // a command of it serves events. Each row opens a window, runs one of its
@@ -99,6 +125,7 @@ protected:
     // that no registry knows is deleted.
     void closeNow(QWidget* window)
     {
+        bringBack();
         if (m_main.openForms().contains(window))
             (void)m_main.closeForm(window);
         else
@@ -106,6 +133,21 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_afterClose = databaseFiles();
         m_closed = true;
+    }
+
+    // Takes a table's file away, so that the next read of the table fails
+    // and says so in a box. The file comes back when the window is closed
+    // (from inside that box) or the row ends.
+    void takeAway(const QString& table)
+    {
+        ASSERT_TRUE(QFile::rename(table, table + QStringLiteral(".away"))) << table.toStdString();
+        m_away.append(table);
+    }
+    void bringBack()
+    {
+        for (const QString& table : std::as_const(m_away))
+            EXPECT_TRUE(QFile::rename(table + QStringLiteral(".away"), table)) << table.toStdString();
+        m_away.clear();
     }
 
     // The next prompt closes the window while it is open, then takes its
@@ -225,38 +267,61 @@ protected:
         return rows;
     }
 
+    // Runs each row: opens its window, has the row's prompt (or the events
+    // its command serves) close it, runs the command and checks that the
+    // command stopped quietly.
+    void runRows(const std::vector<Row>& rows)
+    {
+        const std::function<QString(const QString&)> calendar = RecordFrame::calendar();
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            m_closed = false;
+            m_logins.editAnyway = false;
+            m_logins.underEditAsked.clear();
+            QWidget* w = r.open();
+            if (!w) {
+                ADD_FAILURE() << "the window did not open";
+                continue;
+            }
+            settle();
+            m_prompts.clear();
+            QList<QWidget*> others = m_main.openForms();
+            others.removeAll(w);
+            const QPointer<QWidget> watched(w);
+            r.during(w);
+            r.command(w);
+            bringBack();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(m_closed) << "the window was not closed during the command";
+            EXPECT_TRUE(watched.isNull());
+            EXPECT_EQ(kindsOf(m_prompts.shown()), kindsOf(r.shown));
+            EXPECT_EQ(m_prompts.unscripted(), 0);
+            EXPECT_EQ(m_prompts.scriptLeft(), 0);
+            if (m_closed && !r.undoesItsMark) {
+                const QStringList changed = changedFiles(m_afterClose, databaseFiles());
+                EXPECT_TRUE(changed.isEmpty()) << "written after the close: " << changed.join(u' ').toStdString();
+            }
+            if (r.kept)
+                r.kept();
+            if (!r.notWritten.isEmpty()) {
+                EXPECT_FALSE(QFile::exists(r.notWritten));
+            }
+            settle();
+            EXPECT_EQ(m_main.openForms(), others);
+            RecordFrame::calendar() = calendar;
+            m_main.closeChildren();
+            settle();
+            delete watched.data();
+        }
+    }
+
     QMap<QString, QByteArray> m_afterClose;
+    QStringList m_away;
     bool m_closed = false;
     qint32 m_lone = 0;
     qint32 m_call = 0;
     qint32 m_old = 0;
 };
-
-struct Row {
-    const char* name;
-    // The window, ready for the command.
-    std::function<QWidget*()> open;
-    // Makes the prompt the command opens (or the events it serves) close
-    // the window, and scripts the answers.
-    std::function<void(QWidget*)> during;
-    std::function<void(QWidget*)> command;
-    // Every prompt shown, the close's own discard question included.
-    QList<ShownKind> shown;
-    // What the user confirmed before the window went, and stays so.
-    std::function<void()> kept = {};
-    // A file the command would have written.
-    QString notWritten = {};
-    // The command puts right, after the window went, what it did to the
-    // row before (an under-edit mark it set): `kept` checks it instead of
-    // the files being left as they were.
-    bool undoesItsMark = false;
-};
-
-template <class W>
-W* as(QWidget* w)
-{
-    return dynamic_cast<W*>(w);
-}
 
 TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQuietly)
 {
@@ -815,46 +880,7 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          rtf},
     };
 
-    const std::function<QString(const QString&)> calendar = RecordFrame::calendar();
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        m_closed = false;
-        m_logins.editAnyway = false;
-        m_logins.underEditAsked.clear();
-        QWidget* w = r.open();
-        if (!w) {
-            ADD_FAILURE() << "the window did not open";
-            continue;
-        }
-        settle();
-        m_prompts.clear();
-        QList<QWidget*> others = m_main.openForms();
-        others.removeAll(w);
-        const QPointer<QWidget> watched(w);
-        r.during(w);
-        r.command(w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(m_closed) << "the window was not closed during the command";
-        EXPECT_TRUE(watched.isNull());
-        EXPECT_EQ(kindsOf(m_prompts.shown()), kindsOf(r.shown));
-        EXPECT_EQ(m_prompts.unscripted(), 0);
-        EXPECT_EQ(m_prompts.scriptLeft(), 0);
-        if (m_closed && !r.undoesItsMark) {
-            const QStringList changed = changedFiles(m_afterClose, databaseFiles());
-            EXPECT_TRUE(changed.isEmpty()) << "written after the close: " << changed.join(u' ').toStdString();
-        }
-        if (r.kept)
-            r.kept();
-        if (!r.notWritten.isEmpty()) {
-            EXPECT_FALSE(QFile::exists(r.notWritten));
-        }
-        settle();
-        EXPECT_EQ(m_main.openForms(), others);
-        RecordFrame::calendar() = calendar;
-        m_main.closeChildren();
-        settle();
-        delete watched.data();
-    }
+    runRows(rows);
 }
 
 // The same with the program's real boxes, each in its own event loop: the
