@@ -97,6 +97,10 @@ bool frmMain::closeChildren()
 // user keeps) also keeps its database open.
 bool frmMain::closeDatabase()
 {
+    // Work that holds the database (the bulk issues, whose wait window lets
+    // this command through) keeps it, and every window, open.
+    if (DB().IsBusy())
+        return false;
     if (!closeChildren())
         return false;
     DB().CloseDB();
@@ -193,7 +197,7 @@ void frmMain::closeOnEscape()
 
 // Closing the main window is the program's shut-down; it stops short when a
 // child window keeps itself open, since closing the database under it would
-// drop that window's edit.
+// drop that window's edit, and while work holds the database busy.
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!closeDatabase()) {

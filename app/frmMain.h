@@ -55,6 +55,9 @@ public:
     void SetCustomMenuLabels();
 
     // --- File menu --------------------------------------------------------
+    // New, Open and Close Database, Exit (the window's close) and Database
+    // Maintenance do nothing, and say nothing, while work holds the
+    // database busy (clsDB::IsBusy).
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     // Closes every child window first; when one stays open the database

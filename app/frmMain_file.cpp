@@ -31,8 +31,12 @@ QString newDatabaseIntro()
 
 } // namespace
 
+// Opening, making and closing a database are refused without a word while
+// work holds the open one busy (closeDatabase refuses as well).
 void frmMain::mnuFileNew_Click()
 {
+    if (DB().IsBusy())
+        return;
     Sys().ShowMsg(newDatabaseIntro(), MsgIcon::Information, MsgHelp::NewDatabase);
     (void)Sys().CreateDir(DB().DBDefaultPath());
     const QString folder = BrowseForFolder(
@@ -66,6 +70,8 @@ QString frmMain::creationNotice(const QString& folder) const
 
 void frmMain::mnuFileOpen_Click()
 {
+    if (DB().IsBusy())
+        return;
     const QString folder = BrowseForFolder(
         DB().DBDefaultPath(),
         QStringLiteral("EXISTING DATABASE: Please select the Directory that contains an existing ") + Product::name()
@@ -131,6 +137,8 @@ QString frmMain::BackupMsg(const QString& dataDir) const
 // window goes first; one that refuses to close stops the command.
 void frmMain::menuHelpDatabaseMaintenance_Click()
 {
+    if (DB().IsBusy())
+        return;
     // Without a database there is no login whose permission could be asked.
     if (!DB().IsOpen()) {
         MsgBox(QStringLiteral("No database is currently open. See File menu."), MsgStyle::Information,

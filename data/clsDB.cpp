@@ -15,6 +15,8 @@ clsDB::~clsDB() { endSession(); }
 
 bool clsDB::startSession(const QString& folder, qint32 loginId, const QString& loginName)
 {
+    if (IsBusy())
+        return false;
     endSession();
     if (!startEngine(folder))
         return false;
@@ -26,6 +28,8 @@ bool clsDB::startSession(const QString& folder, qint32 loginId, const QString& l
 
 void clsDB::endSession()
 {
+    if (IsBusy())
+        return;
     KeepIdTableOpen(false);
     m_isOpen = false;
     m_dbPath.clear();

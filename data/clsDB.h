@@ -49,11 +49,31 @@ public:
     // Starts a session on `folder` without a login dialog: a new engine with
     // the settings of an open database (shared, locks enforced, read locks
     // off, unlimited attempts, delay 100), `LoginID` set to `loginId`. Ends
-    // the session before. False when the engine cannot start.
+    // the session before. False when the engine cannot start, or while the
+    // database is busy (nothing changed).
     bool startSession(const QString& folder, qint32 loginId, const QString& loginName);
     // Shuts the engine down (closing every table it holds) and clears the
-    // open flag, folder and login; CBEngine is null afterwards.
+    // open flag, folder and login; CBEngine is null afterwards. Nothing
+    // while the database is busy.
     void endSession();
+
+    // Long work that keeps tables of the engine open while it serves the
+    // window's events (the bulk issues) holds the database for its length:
+    // a command given meanwhile must not shut the engine down under it.
+    // While any hold is kept, the session's start and end, OpenDB and
+    // CloseDB do nothing (False, no message); the main window refuses the
+    // commands that would close the database.
+    class Busy {
+    public:
+        explicit Busy(clsDB& db) : m_db(db) { ++m_db.m_busy; }
+        ~Busy() { --m_db.m_busy; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        clsDB& m_db;
+    };
+    bool IsBusy() const { return m_busy > 0; }
 
     // --- Table files ------------------------------------------------------
     // The folder, "/" unless it ends with one, and the name; the name alone
@@ -230,10 +250,12 @@ public:
     // and logged in: the folder is then the preference "db", the main window
     // has refreshed its labels and the attachments folder exists. A cancelled
     // login closes the database again and leaves the preference alone.
+    // While the database is busy: False, with nothing checked or shown.
     bool OpenDB(const QString& folder);
     // Closes every window but the main one; then, when a database is open,
     // clears the open flag, folder and login (LoginID -1) and shuts the
-    // engine down, which closes every table it still holds.
+    // engine down, which closes every table it still holds. Nothing while
+    // the database is busy.
     void CloseDB();
     // Copies the 28 templates into an existing folder that holds none of the
     // database files; does not open it. False after the existing-files
@@ -477,7 +499,8 @@ public:
     // with a message, before anything is written, when bccissues already
     // holds an identifier of the range or bccid would issue one; after a run
     // bccid issues identifiers above the last appended row. The engine is
-    // shared with lock enforcement on again on every way out.
+    // shared with lock enforcement on again on every way out. The run holds
+    // the database busy from start to end.
     void AddBulkIssues(Progress& progress);
 
 private:
@@ -509,6 +532,7 @@ private:
     int changeLocked(DATA4* table, const std::function<void()>& change);
 
     bool m_isOpen = false;
+    int m_busy = 0; // the Busy holds kept
     QString m_dbPath;
     CODE4* m_engine = nullptr;
     qint32 m_loginId = -1;

@@ -140,6 +140,9 @@ void appendRange(CODE4* engine, DATA4* table, const IssueFields& f, const BulkIs
 
 void clsDB::AddBulkIssues(Progress& progress)
 {
+    // The progress serves the window's events: a command given there must
+    // leave the engine and its open table alone until the run is over.
+    const Busy busy(*this);
     const BulkIssues::Range range = BulkIssues::range();
     const QString tableName = Schema::dataFileName(Schema::Table::Issues);
     if (!m_engine) {

@@ -31,6 +31,9 @@ WindowsHearOfWaits g_waitsHeard;
 
 bool clsDB::OpenDB(const QString& folder)
 {
+    // The work that holds the database busy has its tables open.
+    if (IsBusy())
+        return false;
     // A folder that is no database must not cost the user the open one.
     if (!DirContainsValidData(folder))
         return false;
@@ -70,6 +73,8 @@ bool clsDB::startEngine(const QString& folder)
 
 void clsDB::CloseDB()
 {
+    if (IsBusy())
+        return;
     DbWindows::current().unloadAllButMain();
     if (m_isOpen)
         endSession();

@@ -9,7 +9,9 @@
 #include <QFile>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <vector>
 
 namespace bmtest {
 namespace {
@@ -283,6 +285,80 @@ TEST_F(BulkIssuesTest, ASecondRunIsRefusedAndAddsNothing)
     EXPECT_EQ(issueCount(), rows);
     expectEngineSharedWithLocks();
     expectCheckedByAnotherProcess();
+}
+
+// The run's progress serves the window's events, and any command may come
+// in there: one that would close the database, open another or start a new
+// session must leave the engine and its open table alone until the run ends.
+TEST_F(BulkIssuesTest, TheDatabaseStaysOpenUntilTheRunEnds)
+{
+    TempFolder other;
+    TempFolder fresh;
+    int newFolders = 0;
+    ASSERT_TRUE(makeDatabase(other.path()));
+    const QString folder = m_db.DBPath();
+    CODE4* const engine = m_db.CBEngine();
+
+    struct Call {
+        const char* what;
+        std::function<bool()> refused;
+    };
+    const std::vector<Call> calls{
+        {"CloseDB",
+         [&] {
+             m_db.CloseDB();
+             return m_db.IsOpen();
+         }},
+        {"endSession",
+         [&] {
+             m_db.endSession();
+             return m_db.IsOpen();
+         }},
+        {"OpenDB of another folder", [&] { return !m_db.OpenDB(other.path()); }},
+        {"NewDB and its open",
+         [&] {
+             const QString made = fresh.file(QString::number(++newFolders));
+             return QDir().mkpath(made) && m_db.NewDB(made) && !m_db.OpenDB(made);
+         }},
+        {"startSession on another folder",
+         [&] { return !m_db.startSession(other.path(), 1000, QStringLiteral("admin")); }},
+    };
+    // One call at each progress point, each of them twice over the run.
+    class CallingProgress final : public Progress {
+    public:
+        explicit CallingProgress(const std::vector<Call>& calls) : m_calls(calls) {}
+        bool report(int) override
+        {
+            const Call& call = m_calls[size_t(reports++) % m_calls.size()];
+            if (!call.refused())
+                failed.append(QString::fromLatin1(call.what));
+            return true;
+        }
+        void setMessage(const QString&) override {}
+        int reports = 0;
+        QStringList failed;
+
+    private:
+        const std::vector<Call>& m_calls;
+    } progress(calls);
+
+    m_db.AddBulkIssues(progress);
+    EXPECT_EQ(progress.reports, 14);
+    EXPECT_TRUE(progress.failed.isEmpty()) << progress.failed.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(shownTexts().isEmpty()) << shownTexts().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(m_db.IsOpen());
+    EXPECT_EQ(m_db.DBPath(), folder);
+    EXPECT_EQ(m_db.CBEngine(), engine);
+    EXPECT_EQ(m_db.LoginID(), 1000);
+    expectEngineSharedWithLocks();
+    EXPECT_EQ(issueCount(), 470000 - 330013 + 1);
+    EXPECT_EQ(lastId(Schema::dataFileName(Schema::Table::Issues)), 470001);
+    expectCheckedByAnotherProcess();
+
+    // The hold ends with the run.
+    EXPECT_FALSE(m_db.IsBusy());
+    ASSERT_TRUE(m_db.startSession(other.path(), 1000, QStringLiteral("admin")));
+    EXPECT_EQ(m_db.DBPath(), other.path());
 }
 
 TEST_F(BulkIssuesTest, AnIdentifierOfTheRangeAlreadyStoredRefusesTheRun)
