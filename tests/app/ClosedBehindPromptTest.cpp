@@ -267,6 +267,25 @@ protected:
         return rows;
     }
 
+    // The customer and issue lists, opened as their commands open them.
+    QWidget* customerList()
+    {
+        return window([this] {
+            auto* list = new frmCustomerList;
+            list->Init(QString(), 0);
+            m_main.addMdiChild(list);
+        });
+    }
+    QWidget* issueList()
+    {
+        return window([this] {
+            auto* list = new frmIssueList;
+            list->SetSearchFields(true, false, false);
+            list->Init(QStringLiteral("Zephyr"), 1, -1);
+            m_main.addMdiChild(list);
+        });
+    }
+
     // Runs each row: opens its window, has the row's prompt (or the events
     // its command serves) close it, runs the command and checks that the
     // command stopped quietly.
@@ -918,6 +937,51 @@ TEST_F(ClosedBehindPromptTest, ARealDeleteConfirmationThatOutlivesItsWindowDelet
     EXPECT_TRUE(stored(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps")));
     EXPECT_EQ(markOf(DB().Customers2PSTable(), m_ps), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The same when the command's read fails: the table it reads cannot be
+// opened, which is said in a box, and the window is closed behind that box.
+// The command stops there: no further box for the rows it was reading, no
+// dialog or window opened for a window that went.
+TEST_F(ClosedBehindPromptTest, ACommandWhoseReadFailsBehindWhichItsWindowClosesStopsQuietly)
+{
+    const std::vector<Row> rows = {
+        // --- List windows ---------------------------------------------------
+        {"customer list, Refresh",
+         [this] { return customerList(); },
+         [this](QWidget* w) {
+             takeAway(DB().CustomerTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmCustomerList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"issue list, Refresh",
+         [this] { return issueList(); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmIssueList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"My Issues, Refresh",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmMyIssues>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"My Issues, a status chosen",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { emit as<frmMyIssues>(w)->cboStatus->activated(0); },
+         {kBox}},
+    };
+
+    runRows(rows);
 }
 
 } // namespace
