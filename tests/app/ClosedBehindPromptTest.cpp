@@ -783,6 +783,11 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmReportList>(w)->cmdCopy->click(); },
          {kBox}},
+        {"report list, the product/service report's filter dialog",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmReportList>(w)->cmdNewProductReport->click(); },
+         {kDialog}},
 
         // --- Purge and import wizards ---------------------------------------
         {"purge wizard, Purge Now's confirmation",
@@ -945,6 +950,7 @@ TEST_F(ClosedBehindPromptTest, ARealDeleteConfirmationThatOutlivesItsWindowDelet
 // dialog or window opened for a window that went.
 TEST_F(ClosedBehindPromptTest, ACommandWhoseReadFailsBehindWhichItsWindowClosesStopsQuietly)
 {
+    int reports = 0;
     const std::vector<Row> rows = {
         // --- List windows ---------------------------------------------------
         {"customer list, Refresh",
@@ -978,6 +984,52 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseReadFailsBehindWhichItsWindowClosesS
              closing(w).button(MsgAnswer::Ok);
          },
          [](QWidget* w) { emit as<frmMyIssues>(w)->cboStatus->activated(0); },
+         {kBox}},
+
+        // --- Report list ----------------------------------------------------
+        {"report list, Refresh",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().ReportTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"report list, Refresh reading the rows' user names",
+         [this] {
+             for (const char* title : {"Second report", "Third report"})
+                 reporttest::save(DB().ReportTable(), QStringLiteral("_rptdef"),
+                                  {{QStringLiteral("title"), QString::fromLatin1(title)},
+                                   {QStringLiteral("type"), QStringLiteral("C")},
+                                   {QStringLiteral("lastmodby"), QString::number(ShippedData::admin().rowid)}});
+             return window([this] { m_main.Reports(); });
+         },
+         [this](QWidget* w) {
+             takeAway(DB().UserTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"report list, the list filled again after Copy",
+         [this, &reports] {
+             reports = rowsOf(DB().ReportTable());
+             return window([this] { m_main.Reports(); });
+         },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             takeAway(DB().UserTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdCopy->click(); },
+         {kBox, kBox},
+         [this, &reports] { EXPECT_EQ(rowsOf(DB().ReportTable()), reports + 1); }},
+        {"report list, the product/service report's filter list",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdNewProductReport->click(); },
          {kBox}},
     };
 
