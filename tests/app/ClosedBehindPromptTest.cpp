@@ -1031,6 +1031,31 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseReadFailsBehindWhichItsWindowClosesS
          },
          [](QWidget* w) { as<frmReportList>(w)->cmdNewProductReport->click(); },
          {kBox}},
+
+        // --- Wizards and dialogs --------------------------------------------
+        {"purge wizard, the preview",
+         [this] {
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             auto* wizard = as<frmPurgeIssues>(w);
+             wizard->cmdNext->click();
+             wizard->txtDateSubmit->setText(QStringLiteral("2020-12-31"));
+             wizard->cboStatus->setCurrentIndex(wizard->cboStatus->findData(405));
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmPurgeIssues>(w)->cmdNext->click(); },
+         {kBox}},
+        {"issue, the action dialog's lists",
+         [this] { return issue(true); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdAdd->click(); },
+         {kBox, kBox}},
     };
 
     runRows(rows);
