@@ -285,6 +285,19 @@ protected:
             m_main.addMdiChild(list);
         });
     }
+    // The list editor of the states, shown on its own (no window of the
+    // registry), so that a close deletes it; so are the template dialogs in
+    // the rows.
+    static QWidget* statesEditor(MainWindow& main)
+    {
+        auto* editor = new frmEditCategories(main.hWnd());
+        editor->Init(QStringLiteral("Edit States/Provinces"), QStringLiteral("States/Provinces"),
+                     QStringLiteral("bcccat.dbf"), DB().CategoryTable(), QStringLiteral("rowid"),
+                     QStringLiteral("desc"), CatType::State, DB().CustomerTable(), QStringLiteral("state"), QString(),
+                     QString(), 0);
+        editor->show();
+        return editor;
+    }
 
     // Runs each row: opens its window, has the row's prompt (or the events
     // its command serves) close it, runs the command and checks that the
@@ -1056,6 +1069,55 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseReadFailsBehindWhichItsWindowClosesS
          },
          [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdAdd->click(); },
          {kBox, kBox}},
+
+        // --- List editors ---------------------------------------------------
+        {"list editor, Refresh",
+         [this] { return statesEditor(m_main); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmEditCategories>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"list editor, Delete All asking whether an entry is in use",
+         [this] {
+             reporttest::category(CatType::State, QStringLiteral("Alaska"));
+             reporttest::category(CatType::State, QStringLiteral("Alabama"));
+             return statesEditor(m_main);
+         },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             takeAway(DB().CustomerTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmEditCategories>(w)->cmdDeleteAll->click(); },
+         {kBox, kBox}},
+        {"issue templates editor, Refresh",
+         [this] {
+             auto* editor = new frmEditIssueTemplates(m_main.hWnd());
+             setObjectTag(editor, QString());
+             editor->show();
+             return static_cast<QWidget*>(editor);
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTemplatesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmEditIssueTemplates>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"issue template choice, Refresh",
+         [this] {
+             auto* choice = new frmSelectIssueTemplate(m_main.hWnd());
+             setObjectTag(choice, QString());
+             choice->show();
+             return static_cast<QWidget*>(choice);
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTemplatesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmSelectIssueTemplate>(w)->cmdRefresh->click(); },
+         {kBox}},
     };
 
     runRows(rows);
