@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -59,8 +60,8 @@ void frmEditCategories::build()
     connect(cmdDelete, &QPushButton::clicked, this, &frmEditCategories::cmdDelete_Click);
     connect(cmdDeleteAll, &QPushButton::clicked, this, &frmEditCategories::cmdDeleteAll_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, [this] {
-        LoadData();
-        SetUI();
+        if (LoadData())
+            SetUI();
     });
     connect(cmdPrint, &QPushButton::clicked, this, &frmEditCategories::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
@@ -100,16 +101,18 @@ void frmEditCategories::Init(const QString& caption, const QString& columnHeadin
     m_inUseField2 = inUseField2;
     lv->setHeaderLabels({columnHeading});
     lv->setColumnWidth(0, lv->width() - 400 / kTwipsPerPixel);
-    LoadData();
-    SetUI();
+    if (LoadData())
+        SetUI();
 }
 
-void frmEditCategories::LoadData()
+bool frmEditCategories::LoadData()
 {
-    DBUI().LoadLV(lv, m_tablePath, m_keyField, m_textField, m_type, true);
+    if (!DBUI().LoadLV(lv, m_tablePath, m_keyField, m_textField, m_type, true))
+        return false;
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         makeEditable(lv->topLevelItem(i));
     setWindowTitle(m_caption + QStringLiteral(" - ") + Sys().CurrDateTimeShort());
+    return true;
 }
 
 bool frmEditCategories::IsItemSelected() const { return SysUI().LvIsItemSelected(lv); }
@@ -122,8 +125,11 @@ void frmEditCategories::cmdNew_Click()
 {
     ++s_untitled;
     const QString text = (QStringLiteral("Untitled ") + QString::number(s_untitled)).left(kMaxTextLength);
+    // The write may wait for a lock or say why it failed, serving events in
+    // which the editor may go; the new entry stays written.
+    const QPointer<frmEditCategories> alive(this);
     const qint32 rowid = AddUpdateItem(-1, text);
-    if (rowid <= 0)
+    if (rowid <= 0 || !alive)
         return;
     QTreeWidgetItem* item = ListRenameDelegate::appendSelected(lv, QStringLiteral("N") + QString::number(rowid), text);
     SetUI();
@@ -199,21 +205,33 @@ void frmEditCategories::cmdDelete_Click()
 
 void frmEditCategories::cmdDeleteAll_Click()
 {
+    // The question, and a failed read's box while the entries are deleted,
+    // serve events in which the editor may go: the entries deleted by then
+    // stay deleted, and no more are.
+    const QPointer<frmEditCategories> alive(this);
     if (MsgBox(QStringLiteral("Are you sure you want to delete ALL items in this list?"),
                MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2,
                QStringLiteral("Delete ALL Confirmation"))
-        != MsgAnswer::Yes)
+            != MsgAnswer::Yes
+        || !alive)
         return;
     const WaitCursor busy;
-    DeleteAllItems();
-    LoadData();
-    SetUI();
+    if (DeleteAllItems() && LoadData())
+        SetUI();
 }
 
-void frmEditCategories::DeleteAllItems()
+bool frmEditCategories::DeleteAllItems()
 {
+    QList<qint32> rowids;
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        DeleteSingleItem(rowidOf(lv->topLevelItem(i)));
+        rowids.append(rowidOf(lv->topLevelItem(i)));
+    const QPointer<frmEditCategories> alive(this);
+    for (const qint32 rowid : std::as_const(rowids)) {
+        DeleteSingleItem(rowid);
+        if (!alive)
+            return false;
+    }
+    return true;
 }
 
 void frmEditCategories::DeleteSingleItem(qint32 rowid)

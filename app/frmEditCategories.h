@@ -23,8 +23,9 @@ public:
     void Init(const QString& caption, const QString& columnHeading, const QString& tableFile, const QString& tablePath,
               const QString& keyField, const QString& textField, qint32 categoryType, const QString& inUseTable1,
               const QString& inUseField1, const QString& inUseTable2, const QString& inUseField2, qint32 helpContext);
-    // Fills the list from the table and stamps the caption with the time.
-    void LoadData();
+    // Fills the list from the table and stamps the caption with the time;
+    // false when the editor went behind the box of a failed read.
+    bool LoadData();
     bool IsItemSelected() const;
     // Delete SELECTED is enabled exactly when an entry is selected.
     void SetUI();
@@ -57,7 +58,8 @@ private:
     void cmdDelete_Click();
     void cmdDeleteAll_Click();
     void cmdPrint_Click();
-    void DeleteAllItems();
+    // False when the editor went meanwhile (the entries left stay).
+    bool DeleteAllItems();
     void DeleteSingleItem(qint32 rowid);
     bool inUse(qint32 rowid);
     static qint32 rowidOf(const QTreeWidgetItem* item);

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QTreeView>
 
@@ -172,8 +173,12 @@ void frmCustomerList::openSelected()
 
 void frmCustomerList::reload()
 {
+    // The table that cannot be opened is said so in a box, behind which the
+    // window may go.
+    const QPointer<frmCustomerList> alive(this);
     LoadData();
-    SetUI();
+    if (alive)
+        SetUI();
 }
 
 void frmCustomerList::closeEvent(QCloseEvent* event)

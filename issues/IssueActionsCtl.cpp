@@ -210,7 +210,13 @@ bool IssueActionsCtl::runDialog(qint32 actionId, int mode, qint32* savedId)
     if (m_loading)
         return false;
     frmIssueAction dialog(WindowRegistry::current().mainForm());
+    // The dialog's lists and the action are read first: a read that fails
+    // says so in a box, behind which the issue's window may be closed; the
+    // dialog is then not shown.
+    const QPointer<IssueActionsCtl> alive(this);
     dialog.Init(actionId, m_issueId, mode);
+    if (!alive)
+        return false;
     ModalWindows::exec(dialog);
     if (savedId)
         *savedId = dialog.ActionID();

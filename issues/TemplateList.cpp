@@ -32,9 +32,9 @@ void fitColumn(QTreeWidget* lv) { lv->setColumnWidth(0, std::max(0, lv->width() 
 
 qint32 rowIdOf(const QTreeWidgetItem* item) { return SysUI().lvItemKey(item).mid(1).toInt(); }
 
-void load(QTreeWidget* lv, bool clear)
+bool load(QTreeWidget* lv, bool clear)
 {
-    DBUI().LoadLV(lv, DB().IssuesTemplatesTable(), QStringLiteral("rowid"), QStringLiteral("name"), 0, clear);
+    return DBUI().LoadLV(lv, DB().IssuesTemplatesTable(), QStringLiteral("rowid"), QStringLiteral("name"), 0, clear);
 }
 
 } // namespace TemplateList

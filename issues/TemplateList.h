@@ -17,7 +17,8 @@ QTreeWidget* make(QWidget* parent);
 void fitColumn(QTreeWidget* lv);
 qint32 rowIdOf(const QTreeWidgetItem* item);
 // The stored templates appended in name order (the list is not cleared
-// when `clear` is false).
-void load(QTreeWidget* lv, bool clear);
+// when `clear` is false); false when the list went while they were read
+// (see clsDBUI).
+bool load(QTreeWidget* lv, bool clear);
 
 } // namespace TemplateList

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -83,16 +84,18 @@ void frmEditIssueTemplates::Init()
     HelpContext::set(this, 1335);
     TemplateList::fitColumn(lv);
     ckEnableIssueTemplate->setChecked(IsIssueTemplatesEnabled());
-    LoadData();
-    SetUI();
+    if (LoadData())
+        SetUI();
 }
 
-void frmEditIssueTemplates::LoadData()
+bool frmEditIssueTemplates::LoadData()
 {
     setWindowTitle(QStringLiteral("Edit Issue Templates") + QStringLiteral(" - ") + Sys().CurrDateTimeShort());
-    TemplateList::load(lv, true);
+    if (!TemplateList::load(lv, true))
+        return false;
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         ListRenameDelegate::makeEditable(lv->topLevelItem(i));
+    return true;
 }
 
 bool frmEditIssueTemplates::IsItemSelected() const { return SysUI().LvIsItemSelected(lv); }
@@ -103,8 +106,11 @@ void frmEditIssueTemplates::cmdNew_Click()
 {
     ++m_untitled;
     const QString name = (QStringLiteral("Untitled ") + QString::number(m_untitled)).left(kMaxNameLength);
+    // The write may wait for a lock or say why it failed, serving events in
+    // which the dialog may go; the new template stays written.
+    const QPointer<frmEditIssueTemplates> alive(this);
     const qint32 newId = AddUpdateItem(-1, name);
-    if (newId <= 0)
+    if (newId <= 0 || !alive)
         return;
     QTreeWidgetItem* item = ListRenameDelegate::appendSelected(lv, QStringLiteral("N") + QString::number(newId), name);
     SetUI();
@@ -151,8 +157,8 @@ void frmEditIssueTemplates::cmdPrint_Click() { SysUI().ListViewPrint_GetPrinter(
 
 void frmEditIssueTemplates::cmdRefresh_Click()
 {
-    LoadData();
-    SetUI();
+    if (LoadData())
+        SetUI();
 }
 
 void frmEditIssueTemplates::cmdClose_Click()

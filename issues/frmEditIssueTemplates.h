@@ -25,8 +25,9 @@ public:
     qint32 TemplateID() const override { return m_templateId; }
 
     void Init();
-    // Refills the list (keeping the selected row) and stamps the caption.
-    void LoadData();
+    // Refills the list (keeping the selected row) and stamps the caption;
+    // false when the dialog went behind the box of a failed read.
+    bool LoadData();
     bool IsItemSelected() const;
     // Edit is enabled only while a row is selected.
     void SetUI();

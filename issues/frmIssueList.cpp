@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeView>
 
 namespace {
@@ -115,8 +116,12 @@ void frmIssueList::DisplayResultCnt()
 
 void frmIssueList::reload()
 {
+    // A table that cannot be opened is said so in a box, behind which the
+    // window may go.
+    const QPointer<frmIssueList> alive(this);
     LoadData();
-    SetUI();
+    if (alive)
+        SetUI();
 }
 
 void frmIssueList::openSelected() { openSelectedIssue(lv); }

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
@@ -185,8 +186,12 @@ void frmMyIssues::combo_Click()
         m_reloadAfterFill = true;
         return;
     }
+    // A table that cannot be opened is said so in a box, behind which the
+    // window may go.
+    const QPointer<frmMyIssues> alive(this);
     LoadData(false);
-    SysUI().CtlSetFocus(lv);
+    if (alive)
+        SysUI().CtlSetFocus(lv);
 }
 
 void frmMyIssues::ckAutoRefresh_Click()

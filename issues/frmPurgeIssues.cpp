@@ -217,7 +217,13 @@ void frmPurgeIssues::DisplayFrame()
         lblCriteria->setText(QStringLiteral("Issues submitted on or before ") + txtDateSubmit->text()
                              + QStringLiteral(" with an issue status of '") + cboStatus->currentText()
                              + QLatin1Char('\''));
-        if (LoadLV())
+        // The issues table that cannot be opened is said so in a box,
+        // behind which the wizard may be closed and deleted.
+        const QPointer<frmPurgeIssues> alive(this);
+        const bool whole = LoadLV();
+        if (!alive)
+            return;
+        if (whole)
             lblNumIssues->setText(QString::number(m_model->rowCount()) + QStringLiteral(" issue(s)"));
     }
     cmdPrevious->setEnabled(m_step != 0);

@@ -46,15 +46,15 @@ void frmSelectIssueTemplate::Init()
     setObjectTag(this, QStringLiteral("EDIT_ISSUETEMPLATES"));
     HelpContext::set(this, 1335);
     TemplateList::fitColumn(lv);
-    LoadData();
-    SetUI();
+    if (LoadData())
+        SetUI();
 }
 
-void frmSelectIssueTemplate::LoadData()
+bool frmSelectIssueTemplate::LoadData()
 {
     lv->clear();
     SysUI().lvAddItem(lv, QStringLiteral("N-1"), {QStringLiteral("Blank Issue")});
-    TemplateList::load(lv, false);
+    return TemplateList::load(lv, false);
 }
 
 bool frmSelectIssueTemplate::IsItemSelected() const { return SysUI().LvIsItemSelected(lv); }
@@ -79,6 +79,6 @@ void frmSelectIssueTemplate::cmdCancel_Click()
 
 void frmSelectIssueTemplate::cmdRefresh_Click()
 {
-    LoadData();
-    SetUI();
+    if (LoadData())
+        SetUI();
 }

@@ -20,7 +20,8 @@ public:
     qint32 TemplateID() const override { return m_templateId; }
 
     void Init();
-    void LoadData();
+    // False when the dialog went behind the box of a failed read.
+    bool LoadData();
     bool IsItemSelected() const;
     // OK is enabled only while a row is selected.
     void SetUI();

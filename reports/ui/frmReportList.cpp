@@ -129,14 +129,19 @@ void frmReportList::Init()
     lv->setFocus();
 }
 
-void frmReportList::LoadData(qint32 RptID)
+void frmReportList::LoadData(qint32 RptID) { (void)fill(RptID); }
+
+bool frmReportList::fill(qint32 RptID)
 {
+    // Each read that fails says so in a box, behind which the window may be
+    // closed and deleted.
+    const QPointer<frmReportList> alive(this);
     Prompts().setWaitCursor(true);
     const QString remembered = SysUI().LvGetSelectedItemKey(lv);
     HeldTable table(DB().ReportTable());
     if (!table) {
         Prompts().setWaitCursor(false);
-        return;
+        return alive;
     }
     constexpr const char* kFields[] = {"title", "type", "lastmodby", "lastmoddt", "lastmodtm"};
     // Every row shows the report image of the main window.
@@ -144,18 +149,27 @@ void frmReportList::LoadData(qint32 RptID)
     lv->setUpdatesEnabled(false);
     lv->clear();
     const RunError error = eachTextRow(table.get(), "title", kFields, [&](qint32 rowId, const QStringList& t) {
+        if (!alive)
+            return;
         const QString when = Sys().DBDateToDislayDate(t[3], QStringLiteral("Short Date")) + QStringLiteral(" @ ")
             + Sys().DBTimeToDislayTime(t[4]);
+        const QString user = DB().GetUsername(t[2].toInt());
+        if (!alive)
+            return;
         QTreeWidgetItem* item = SysUI().lvAddItem(lv, QStringLiteral("N%1").arg(rowId),
-                                                  {t[0], typeText(t[1]), DB().GetUsername(t[2].toInt()), when});
+                                                  {t[0], typeText(t[1]), user, when});
         item->setIcon(0, icon);
     });
-    lv->setUpdatesEnabled(true);
     table.close();
+    if (!alive) {
+        Prompts().setWaitCursor(false);
+        return false;
+    }
+    lv->setUpdatesEnabled(true);
     if (error.isError()) {
         Prompts().setWaitCursor(false);
         Sys().ShowError(QStringLiteral("frmReportList_LoadData"), error);
-        return;
+        return alive;
     }
     setWindowTitle(QStringLiteral("All Reports @") + Sys().CurrTimeAMPM());
     SysUI().LvSelectFirstItem(lv);
@@ -165,6 +179,7 @@ void frmReportList::LoadData(qint32 RptID)
     DisplayResultCnt();
     SetUI();
     Prompts().setWaitCursor(false);
+    return true;
 }
 
 void frmReportList::DisplayResultCnt()
@@ -210,11 +225,17 @@ void frmReportList::cmdNewProductReport_Click()
     MainWindow* main = mainWindow();
     // The main window, while it lasts.
     const QPointer<QWidget> owner = main ? main->hWnd() : nullptr;
+    // The dialog reads its list first, and a read that fails says so in a
+    // box; behind that box or the dialog the list may be closed: then no
+    // dialog shows and no report opens.
+    const QPointer<frmReportList> alive(this);
     PSReportFilters chosen;
     {
         frmPSFilterDlg dialog(owner ? owner.data() : this);
+        if (!alive)
+            return;
         ModalWindows::exec(dialog);
-        if (!dialog.Accepted)
+        if (!dialog.Accepted || !alive)
             return;
         chosen = PSReportFilters{dialog.PSID, dialog.Active, dialog.Custom1, dialog.Custom2};
     }
@@ -258,8 +279,10 @@ void frmReportList::cmdCopy_Click()
             + QStringLiteral("'?");
         if (MsgBox(question, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2) == MsgAnswer::Yes
             && alive) {
+            // The copy's own failure is a box too.
             const qint32 newId = DB().CopyReport(id);
-            LoadData(newId);
+            if (alive)
+                (void)fill(newId);
         }
     }
     if (alive)
@@ -268,8 +291,8 @@ void frmReportList::cmdCopy_Click()
 
 void frmReportList::cmdRefresh_Click()
 {
-    LoadData(-1);
-    FocusOnLv();
+    if (fill(-1))
+        FocusOnLv();
 }
 
 void frmReportList::sizeColumns()

@@ -51,6 +51,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // LoadData's work: false when the window went behind a box of a read
+    // that failed (the table, a row's user name), nothing more done then.
+    bool fill(qint32 RptID);
     void FocusOnLv();
     // The columns' shares of the list's inner width.
     void sizeColumns();

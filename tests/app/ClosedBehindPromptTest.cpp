@@ -267,6 +267,38 @@ protected:
         return rows;
     }
 
+    // The customer and issue lists, opened as their commands open them.
+    QWidget* customerList()
+    {
+        return window([this] {
+            auto* list = new frmCustomerList;
+            list->Init(QString(), 0);
+            m_main.addMdiChild(list);
+        });
+    }
+    QWidget* issueList()
+    {
+        return window([this] {
+            auto* list = new frmIssueList;
+            list->SetSearchFields(true, false, false);
+            list->Init(QStringLiteral("Zephyr"), 1, -1);
+            m_main.addMdiChild(list);
+        });
+    }
+    // The list editor of the states, shown on its own (no window of the
+    // registry), so that a close deletes it; so are the template dialogs in
+    // the rows.
+    static QWidget* statesEditor(MainWindow& main)
+    {
+        auto* editor = new frmEditCategories(main.hWnd());
+        editor->Init(QStringLiteral("Edit States/Provinces"), QStringLiteral("States/Provinces"),
+                     QStringLiteral("bcccat.dbf"), DB().CategoryTable(), QStringLiteral("rowid"),
+                     QStringLiteral("desc"), CatType::State, DB().CustomerTable(), QStringLiteral("state"), QString(),
+                     QString(), 0);
+        editor->show();
+        return editor;
+    }
+
     // Runs each row: opens its window, has the row's prompt (or the events
     // its command serves) close it, runs the command and checks that the
     // command stopped quietly.
@@ -764,6 +796,11 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmReportList>(w)->cmdCopy->click(); },
          {kBox}},
+        {"report list, the product/service report's filter dialog",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { as<frmReportList>(w)->cmdNewProductReport->click(); },
+         {kDialog}},
 
         // --- Purge and import wizards ---------------------------------------
         {"purge wizard, Purge Now's confirmation",
@@ -918,6 +955,172 @@ TEST_F(ClosedBehindPromptTest, ARealDeleteConfirmationThatOutlivesItsWindowDelet
     EXPECT_TRUE(stored(DB().Customers2PSTable(), m_ps, QStringLiteral("_ps")));
     EXPECT_EQ(markOf(DB().Customers2PSTable(), m_ps), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The same when the command's read fails: the table it reads cannot be
+// opened, which is said in a box, and the window is closed behind that box.
+// The command stops there: no further box for the rows it was reading, no
+// dialog or window opened for a window that went.
+TEST_F(ClosedBehindPromptTest, ACommandWhoseReadFailsBehindWhichItsWindowClosesStopsQuietly)
+{
+    int reports = 0;
+    const std::vector<Row> rows = {
+        // --- List windows ---------------------------------------------------
+        {"customer list, Refresh",
+         [this] { return customerList(); },
+         [this](QWidget* w) {
+             takeAway(DB().CustomerTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmCustomerList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"issue list, Refresh",
+         [this] { return issueList(); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmIssueList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"My Issues, Refresh",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmMyIssues>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"My Issues, a status chosen",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { emit as<frmMyIssues>(w)->cboStatus->activated(0); },
+         {kBox}},
+
+        // --- Report list ----------------------------------------------------
+        {"report list, Refresh",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().ReportTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"report list, Refresh reading the rows' user names",
+         [this] {
+             for (const char* title : {"Second report", "Third report"})
+                 reporttest::save(DB().ReportTable(), QStringLiteral("_rptdef"),
+                                  {{QStringLiteral("title"), QString::fromLatin1(title)},
+                                   {QStringLiteral("type"), QStringLiteral("C")},
+                                   {QStringLiteral("lastmodby"), QString::number(ShippedData::admin().rowid)}});
+             return window([this] { m_main.Reports(); });
+         },
+         [this](QWidget* w) {
+             takeAway(DB().UserTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"report list, the list filled again after Copy",
+         [this, &reports] {
+             reports = rowsOf(DB().ReportTable());
+             return window([this] { m_main.Reports(); });
+         },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             takeAway(DB().UserTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdCopy->click(); },
+         {kBox, kBox},
+         [this, &reports] { EXPECT_EQ(rowsOf(DB().ReportTable()), reports + 1); }},
+        {"report list, the product/service report's filter list",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmReportList>(w)->cmdNewProductReport->click(); },
+         {kBox}},
+
+        // --- Wizards and dialogs --------------------------------------------
+        {"purge wizard, the preview",
+         [this] {
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             auto* wizard = as<frmPurgeIssues>(w);
+             wizard->cmdNext->click();
+             wizard->txtDateSubmit->setText(QStringLiteral("2020-12-31"));
+             wizard->cboStatus->setCurrentIndex(wizard->cboStatus->findData(405));
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmPurgeIssues>(w)->cmdNext->click(); },
+         {kBox}},
+        {"issue, the action dialog's lists",
+         [this] { return issue(true); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdAdd->click(); },
+         {kBox, kBox}},
+
+        // --- List editors ---------------------------------------------------
+        {"list editor, Refresh",
+         [this] { return statesEditor(m_main); },
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmEditCategories>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"list editor, Delete All asking whether an entry is in use",
+         [this] {
+             reporttest::category(CatType::State, QStringLiteral("Alaska"));
+             reporttest::category(CatType::State, QStringLiteral("Alabama"));
+             return statesEditor(m_main);
+         },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             takeAway(DB().CustomerTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmEditCategories>(w)->cmdDeleteAll->click(); },
+         {kBox, kBox}},
+        {"issue templates editor, Refresh",
+         [this] {
+             auto* editor = new frmEditIssueTemplates(m_main.hWnd());
+             setObjectTag(editor, QString());
+             editor->show();
+             return static_cast<QWidget*>(editor);
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTemplatesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmEditIssueTemplates>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"issue template choice, Refresh",
+         [this] {
+             auto* choice = new frmSelectIssueTemplate(m_main.hWnd());
+             setObjectTag(choice, QString());
+             choice->show();
+             return static_cast<QWidget*>(choice);
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTemplatesTable());
+             closing(w).button(MsgAnswer::Ok);
+         },
+         [](QWidget* w) { as<frmSelectIssueTemplate>(w)->cmdRefresh->click(); },
+         {kBox}},
+    };
+
+    runRows(rows);
 }
 
 } // namespace
