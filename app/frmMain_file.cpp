@@ -80,11 +80,10 @@ void frmMain::mnuFileOpen_Click()
     if (folder.isEmpty())
         return;
     // Only a folder that holds a database closes the windows, and a window
-    // that keeps its edit keeps its database open too. A folder that is not
-    // there fails the open as a remembered one does; nothing is made.
-    if (!Sys().DirExists(folder))
-        DB().CantOpenLastDB(folder);
-    else if (DB().DirContainsValidData(folder) && closeChildren())
+    // that keeps its edit keeps its database open too. The folder's check
+    // reports its own failures: one that is not there lacks every required
+    // file, and nothing is made for it.
+    if (DB().DirContainsValidData(folder) && closeChildren())
         (void)DB().OpenDB(folder);
     SetUI();
 }

@@ -113,6 +113,23 @@ std::chrono::microseconds Engine::sessionLockBudget() const
     return std::chrono::milliseconds(std::max(0, m_settings.lockBudgetMs));
 }
 
+std::chrono::microseconds Engine::lockBudgetLeft() const
+{
+    using Clock = LockWait::Clock;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point deadline = LockWait::deadlineOf(now, sessionLockBudget(), m_lockDeadline);
+    if (deadline <= now)
+        return std::chrono::microseconds(0);
+    if (deadline == Clock::time_point::max())
+        return sessionLockBudget();
+    return std::chrono::duration_cast<std::chrono::microseconds>(deadline - now);
+}
+
+LockBudgetLeft Engine::lockBudgetLeftQuery() const
+{
+    return [this] { return lockBudgetLeft(); };
+}
+
 // The settings' attempts and delay bound the wait: about (attempts - 1) x
 // delay before Locked, one try when attempts is 1.
 std::chrono::microseconds Engine::lockBudget() const

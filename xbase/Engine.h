@@ -90,6 +90,8 @@ public:
     Status waitFileLock(File& file, uint64_t offset, bool exclusive = true);
     // waitFileLock, for the parts of a table that lock its files.
     FileLockWaiter fileLockWaiter();
+    // lockBudgetLeft, for the parts of a table that wait in other ways.
+    LockBudgetLeft lockBudgetLeftQuery() const;
     // Waits for a lock up to `budget` (a try alone for none), never past
     // the session's lock budget nor the deadline of a LockDeadline: the
     // one way every lock of the engine's tables is waited for. A wait that
@@ -98,6 +100,9 @@ public:
 
     // The session's lock budget (EngineSettings::lockBudgetMs).
     std::chrono::microseconds sessionLockBudget() const;
+    // What is left of it now: the whole budget, or less inside a
+    // LockDeadline, up to its deadline; never below zero.
+    std::chrono::microseconds lockBudgetLeft() const;
     // How long a record lock is waited for: (lockAttempts - 1) x
     // lockDelayMs, no wait for one attempt, the session's budget for -1;
     // never longer than that.

@@ -38,6 +38,11 @@ constexpr char kMagicBytewise[8] = {'X', 'B', 'J', 'R', 'N', 'L', '0', '1'};
 constexpr size_t kHeadSize = 32;
 constexpr uint64_t kPageBytes = 4096; // the memory page a map faults in
 constexpr uint64_t kTailBytes = 32;
+// How long an empty journal that this account may not write is looked at
+// again before it counts as another account's (Journal::sharedMeanwhile),
+// and the longest pause between two looks; the first is 1 ms.
+constexpr std::chrono::milliseconds kSharingWait{200};
+constexpr int kLongestSharingPauseMs = 10;
 
 // Which checksum the journal's magic names; 0 for none.
 int versionOf(const uint8_t* magic)
@@ -363,9 +368,11 @@ private:
     Journal* m_journal;
 };
 
-Journal::Journal(Env* env, std::string tablePath, uint64_t openLockOffset, FileLockWaiter waitLock)
+Journal::Journal(Env* env, std::string tablePath, uint64_t openLockOffset, FileLockWaiter waitLock,
+                 LockBudgetLeft budgetLeft)
     : m_env(env), m_tablePath(std::move(tablePath)), m_path(pathFor(m_tablePath)), m_openLockOffset(openLockOffset),
-      m_waitLock(std::move(waitLock)), m_fileEnv(std::make_unique<FileEnv>(env, this))
+      m_waitLock(std::move(waitLock)), m_budgetLeft(std::move(budgetLeft)),
+      m_fileEnv(std::make_unique<FileEnv>(env, this))
 {
 }
 
@@ -699,10 +706,13 @@ Status Journal::playBackCall(File& dataFile, uint64_t salt)
 // it holds is played back, it is removed, and this handle makes its own.
 // Only while no other handle has the table open: a handle keeps its journal
 // open from call to call, and one that went on writing into a removed
-// journal would leave nothing to play back if it died.
+// journal would leave nothing to play back if it died. One that holds no
+// call may be one another handle has only just made (sharedMeanwhile).
 Status Journal::replaceJournal(File& dataFile, bool exclusive, bool* recovered)
 {
     if (!dataFile.tryLock(m_openLockOffset, 1, true).isOk()) {
+        if (sharedMeanwhile())
+            return Status::ok();
         const std::string owner = ownerOf(m_env, m_path);
         return Status::ioError(m_path + ": only " + owner
                                + ", the owner of this journal, may write it; saves to the "
@@ -722,6 +732,32 @@ Status Journal::replaceJournal(File& dataFile, bool exclusive, bool* recovered)
     if (!exclusive) // back to the shared hold every shared open keeps
         (void)dataFile.tryLock(m_openLockOffset, 1, false);
     return s.isOk() ? openJournal() : s;
+}
+
+// A handle of another account that makes the journal gives it the table's
+// access a moment later (openJournal); until then its maker's umask may
+// keep this account out. So a journal that holds no call is looked at again,
+// with pauses from 1 to kLongestSharingPauseMs, for up to kSharingWait and
+// never past what is left of the lock budget. True once this handle has it
+// open for writing.
+bool Journal::sharedMeanwhile()
+{
+    using Clock = LockWait::Clock;
+    const std::chrono::microseconds left = m_budgetLeft ? m_budgetLeft() : LockWait::kSessionBudget;
+    const Clock::time_point deadline = Clock::now()
+        + std::clamp<std::chrono::microseconds>(left, std::chrono::microseconds(0), kSharingWait);
+    int pause = 1;
+    while (holdsNothing(m_env, m_path)) {
+        const int64_t remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                                      .count();
+        if (remaining < 1)
+            return false;
+        m_env->sleepMillis(int(std::min<int64_t>(pause, remaining)));
+        pause = std::min(2 * pause, kLongestSharingPauseMs);
+        if (openJournal().isOk())
+            return true;
+    }
+    return false;
 }
 
 void Journal::removeIfUnused(File& dataFile)

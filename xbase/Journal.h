@@ -38,8 +38,10 @@ public:
     // `openLockOffset`: the byte of the data file that every handle of the
     // table holds shared while it is open. The journal lock is waited for
     // through `waitLock` (the table's engine); without one up to
-    // LockWait::kSessionBudget.
-    Journal(Env* env, std::string tablePath, uint64_t openLockOffset, FileLockWaiter waitLock = {});
+    // LockWait::kSessionBudget. `budgetLeft` (the table's engine) bounds
+    // the other waits; without one they have LockWait::kSessionBudget.
+    Journal(Env* env, std::string tablePath, uint64_t openLockOffset, FileLockWaiter waitLock = {},
+            LockBudgetLeft budgetLeft = {});
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
@@ -157,6 +159,7 @@ private:
     Status playBackCall(File& dataFile, uint64_t salt);
     Status openJournal();
     Status replaceJournal(File& dataFile, bool exclusive, bool* recovered);
+    bool sharedMeanwhile();
     // Entries gather in m_buf and reach the journal file together.
     void addEntry(uint8_t kind, uint8_t fileNo, uint64_t where, const uint8_t* payload, uint32_t n);
     Status writeEntries();
@@ -169,6 +172,7 @@ private:
     std::string m_path;
     uint64_t m_openLockOffset;
     FileLockWaiter m_waitLock;
+    LockBudgetLeft m_budgetLeft;
     std::unique_ptr<FileEnv> m_fileEnv;
     std::unique_ptr<File> m_file;
     // The journal opened for reading only, to look for a call left in it,

@@ -16,6 +16,10 @@ namespace xbase {
 // session's lock budget; tables hand it to the parts that lock their files.
 using FileLockWaiter = std::function<Status(File& file, uint64_t offset, bool exclusive)>;
 
+// What is left of the session's lock budget (Engine::lockBudgetLeft): for
+// the parts of a table that wait for something else than a lock, within it.
+using LockBudgetLeft = std::function<std::chrono::microseconds()>;
+
 // Hears of lock waits that last (Engine::setLockWaitObserver): a program
 // with windows says what it waits for while the window cannot. Called on
 // the waiting thread, inside the engine's call: it must not call the engine.

@@ -47,7 +47,8 @@ std::string memoPathFor(Env* env, const std::string& dataPath)
 
 Table::Table(Engine& engine, std::string path)
     : m_engine(engine), m_path(std::move(path)),
-      m_journal(std::make_unique<Journal>(engine.env(), m_path, kOpenLockOffset, engine.fileLockWaiter()))
+      m_journal(std::make_unique<Journal>(engine.env(), m_path, kOpenLockOffset, engine.fileLockWaiter(),
+                                          engine.lockBudgetLeftQuery()))
 {
 }
 

@@ -50,6 +50,36 @@ private:
 class FileCommandsTest : public AppFixture {
 protected:
     QString folderOf(const char* name) { return m_temp.file(QString::fromLatin1(name)); }
+    // What Open Database says of a folder that is not there: every one of the
+    // 22 files a database cannot open without is missing from it.
+    static QString everyFileMissingText(const QString& folder)
+    {
+        return QStringLiteral("OPEN FAILED!\r\n\r\nThe following data files are missing from the directory '") + folder
+            + QStringLiteral(
+                   "':\r\n\r\n"
+                   "bcccat.dbf\r\nbcccat.cdx\r\nbcccust.dbf\r\nbcccust.cdx\r\nbcccust.fpt\r\nbcccust_ps.dbf\r\n"
+                   "bcccust_ps.cdx\r\nbcccust_ps.fpt\r\nbccid.dbf\r\nbccid.cdx\r\nbccissues.dbf\r\nbccissues.cdx\r\n"
+                   "bccissues.fpt\r\nbccuser.dbf\r\nbccuser.cdx\r\nbccuser.fpt\r\nbccrep.dbf\r\nbccrep.cdx\r\n"
+                   "bccrep.fpt\r\nbccparam.dbf\r\nbccparam.cdx\r\nbccparam.fpt\r\n\r\n"
+                   "If you have not previously created Brindlemark database, please choose File, New Database... "
+                   "menu or if you have moved the Brindlemark database files to another location choose File, Open "
+                   "Database... menu and select the directory that contains these files.\r\n\r\n"
+                   "Brindlemark database consists of the following 28 files. All these files must exist together "
+                   "in a directory before a database can be opened. All these files must be BACKed up together as "
+                   "a unit and if needed, RESTOREd together as a unit from a single backup archive. For example, if "
+                   "you backup on a weekly basis, do NOT restore some files from the backup archive made this week "
+                   "and other files from the backup archive from last week. Instead, restore all files from either "
+                   "this week's or last week's backup archive. \r\n\r\n"
+                   "bcccat.dbf\r\nbcccat.cdx\r\nbcccust.dbf\r\nbcccust.cdx\r\nbcccust.fpt\r\nbcccust_ps.dbf\r\n"
+                   "bcccust_ps.cdx\r\nbcccust_ps.fpt\r\nbccid.dbf\r\nbccid.cdx\r\nbccissues.dbf\r\nbccissues.cdx\r\n"
+                   "bccissues.fpt\r\nbcciactions.dbf\r\nbcciactions.cdx\r\nbcciactions.fpt\r\nbccitempl.dbf\r\n"
+                   "bccitempl.cdx\r\nbccitempl.fpt\r\nbccuser.dbf\r\nbccuser.cdx\r\nbccuser.fpt\r\nbccrep.dbf\r\n"
+                   "bccrep.cdx\r\nbccrep.fpt\r\nbccparam.dbf\r\nbccparam.cdx\r\nbccparam.fpt\r\n\r\n"
+                   "IMPORTANT: The attachments for a Brindlemark are saved in a folder called 'bccattach' under your "
+                   "Customer Data directory. Therefore, you will also need to back up all directories and files "
+                   "under ")
+            + DB().AttachPath() + QStringLiteral("\r\n");
+    }
 
     frmMain m_main;
 };
@@ -135,9 +165,10 @@ TEST_F(FileCommandsTest, OpenDatabaseOpensTheChosenFolderAndCancelChangesNothing
 }
 
 // Open Database looks for a folder that holds a database: its browser makes
-// none, not even the default folder it opens on; a folder that is not there
-// fails the open with its own message. New Database's browser may make one.
-TEST_F(FileCommandsTest, OpenDatabaseMakesNoFolderAndRefusesOneThatIsNotThere)
+// none, not even the default folder it opens on. A folder that is not there
+// goes to the open like any other, whose check finds every required file
+// missing. New Database's browser may make one.
+TEST_F(FileCommandsTest, OpenDatabaseOnAFolderThatIsNotThereListsEveryRequiredFileAndMakesNothing)
 {
     const QString absent = folderOf("BMKData/shop");
     m_prompts.text(absent);
@@ -147,15 +178,9 @@ TEST_F(FileCommandsTest, OpenDatabaseMakesNoFolderAndRefusesOneThatIsNotThere)
     EXPECT_EQ(m_prompts.shown().at(0).folderUse, FolderUse::ReadFrom);
     const ShownPrompt refusal = m_prompts.shown().at(1);
     EXPECT_EQ(refusal.kind, ShownPrompt::Kind::MessageWindow);
-    EXPECT_EQ(refusal.text,
-              QStringLiteral("OPEN FAILED!\r\n\r\nDirectory '") + absent
-                  + QStringLiteral("' does not exist OR is NOT accessible at this time. If this directory is "
-                                   "located on another computer on the network, please verify that computer is up "
-                                   "and running.\r\n\r\nIf you have not previously created Brindlemark database, "
-                                   "please choose File, New Database... menu or if you have moved the Brindlemark "
-                                   "database files to another location choose File, Open Database... menu and "
-                                   "select the directory that contains these files."));
+    EXPECT_EQ(refusal.text, everyFileMissingText(absent)) << refusal.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_temp.file(QStringLiteral("BMKData"))));
+    EXPECT_FALSE(QFileInfo::exists(DB().DBDefaultPath()));
     EXPECT_FALSE(DB().IsOpen());
     EXPECT_TRUE(m_logins.loginFolders.isEmpty());
 
@@ -168,7 +193,7 @@ TEST_F(FileCommandsTest, OpenDatabaseMakesNoFolderAndRefusesOneThatIsNotThere)
 
 // The same through the real browser, on an account without the default
 // folder: the browser opens with it chosen, and Return there asks nothing
-// and makes nothing; the open says the folder is not there.
+// and makes nothing; the open lists every required file as missing.
 TEST_F(FileCommandsTest, ReturnInOpenDatabasesBrowserOnAMissingDefaultFolderMakesNothing)
 {
     ASSERT_FALSE(QFileInfo::exists(DB().DBDefaultPath()));
@@ -183,9 +208,7 @@ TEST_F(FileCommandsTest, ReturnInOpenDatabasesBrowserOnAMissingDefaultFolderMake
     EXPECT_EQ(QDir::cleanPath(start), QDir::cleanPath(DB().DBDefaultPath()));
     const QStringList shown = shownTexts();
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("OPEN FAILED!\r\n\r\nDirectory '") + DB().DBDefaultPath()
-                                         + QStringLiteral("' does not exist OR is NOT accessible at this time.")))
-        << shown.first().toStdString();
+    EXPECT_EQ(shown.first(), everyFileMissingText(DB().DBDefaultPath())) << shown.first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(DB().DBDefaultPath()));
     EXPECT_FALSE(DB().IsOpen());
 }

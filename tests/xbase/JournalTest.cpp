@@ -6,10 +6,16 @@
 #include "xbase/IndexCheck.h"
 #include "xbase/Journal.h"
 
+#include "xbase/FileAccess.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <numeric>
 #include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -60,6 +66,67 @@ private:
     std::string m_journal;
     bool m_readable;
     bool m_foreign = true;
+};
+
+// Two login accounts of one group, told apart by the file system alone:
+// numbers without a login name, as on a share whose accounts this machine
+// does not know.
+constexpr gid_t kGroup = 47100;
+constexpr uid_t kAnna = 47101;
+constexpr uid_t kBert = 47102;
+
+// For a test run as the superuser: this thread reaches files as `account`
+// of kGroup, without the superuser's right to pass over permissions, until
+// the object goes.
+class FilesAs {
+public:
+    explicit FilesAs(uid_t account)
+    {
+        ::setfsgid(kGroup);
+        ::setfsuid(account);
+    }
+    ~FilesAs()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    FilesAs(const FilesAs&) = delete;
+    FilesAs& operator=(const FilesAs&) = delete;
+};
+
+// The real file system, telling once when an open of the journal for
+// writing is refused after the test armed it.
+class RefusalHeard final : public EnvWrapper {
+public:
+    explicit RefusalHeard(std::string journal) : EnvWrapper(Env::standard()), m_journal(std::move(journal)) {}
+    Status open(const std::string& path, OpenMode mode, std::unique_ptr<File>* out) override
+    {
+        Status s = EnvWrapper::open(path, mode, out);
+        if (m_armed && !s.isOk() && !s.isNotFound() && path == m_journal && mode != OpenMode::ReadOnly) {
+            m_armed = false;
+            m_refused.set_value();
+        }
+        return s;
+    }
+    void arm() { m_armed = true; }
+    std::future<void> refusal() { return m_refused.get_future(); }
+
+private:
+    std::string m_journal;
+    std::atomic<bool> m_armed{false};
+    std::promise<void> m_refused;
+};
+
+// Notes each pause the engine takes through its environment.
+class PausesNoted final : public EnvWrapper {
+public:
+    using EnvWrapper::EnvWrapper;
+    void sleepMillis(int ms) override
+    {
+        pauses.push_back(ms);
+        EnvWrapper::sleepMillis(ms);
+    }
+    std::vector<int> pauses;
 };
 
 class JournalLock : public XbaseFixture {
@@ -325,6 +392,145 @@ TEST_F(JournalLock, AJournalAMemberMayNotWriteIsNotReplacedUnderAnotherHandle)
         EXPECT_EQ(readFile("j.dbf"), dbf);
         XB_ASSERT_OK(engine.closeTable(t));
         close(other);
+    }
+}
+
+// A handle of anna's makes the journal under her umask and shares it with
+// the group a moment later. Bert, of the same group, saves in between while
+// anna holds the table open: his save waits for the share and goes through
+// into her journal, instead of being refused as if she had left it so.
+TEST_F(JournalLock, AJournalAnotherAccountJustMadeIsWrittenOnceItsMakerSharesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to act as other accounts";
+    const std::string folder = m_dir.path().toStdString();
+    const std::string journal = Journal::pathFor(path("j.dbf"));
+    ASSERT_EQ(::chown(folder.c_str(), kAnna, kGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02770), 0);
+    for (const char* name : {"j.dbf", "j.fpt", "j.cdx"}) {
+        ASSERT_EQ(::chown(path(name).c_str(), kAnna, kGroup), 0) << name;
+        ASSERT_EQ(::chmod(path(name).c_str(), 0660), 0) << name;
+    }
+    {
+        FilesAs bert(kBert);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            GTEST_SKIP() << "other accounts cannot reach " << folder;
+        ::close(fd);
+    }
+
+    const struct {
+        const char* name;
+        mode_t made; // anna's umask allowed no more
+    } cases[] = {{"0640", 0640}, {"0600", 0600}};
+    uint32_t rows = 3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table* annas = open("j.dbf");
+        ASSERT_NE(annas, nullptr);
+        ASSERT_FALSE(m_engine.env()->exists(journal));
+        {
+            FilesAs anna(kAnna);
+            const int fd = ::open(journal.c_str(), O_CREAT | O_EXCL | O_RDWR, c.made);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::fchmod(fd, c.made), 0);
+            ::close(fd);
+        }
+        RefusalHeard files(journal);
+        std::future<void> refused = files.refusal();
+        std::atomic<bool> shared{false};
+        std::thread maker([&] {
+            const bool heard = refused.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            FilesAs anna(kAnna);
+            shared = heard && shareAccessAt(journal, path("j.dbf")).isOk();
+        });
+        {
+            FilesAs bert(kBert);
+            Engine engine(&files);
+            Table* t = nullptr;
+            Status s = engine.openTable(path("j.dbf"), &t);
+            if (s.isOk())
+                s = t->appendStart();
+            if (s.isOk())
+                s = t->field("NAME")->assignText("four");
+            files.arm();
+            if (s.isOk())
+                s = t->append();
+            XB_EXPECT_OK(s);
+            if (t)
+                XB_EXPECT_OK(engine.closeTable(t));
+        }
+        maker.join();
+        EXPECT_TRUE(shared) << "bert was not kept out of the journal, or anna could not share it";
+        struct stat st {};
+        ASSERT_EQ(::stat(journal.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kAnna); // written, not replaced
+        EXPECT_EQ(st.st_mode & 0777, 0660u);
+        close(annas);
+        EXPECT_FALSE(m_engine.env()->exists(journal));
+        Table* t = open("j.dbf");
+        ASSERT_NE(t, nullptr);
+        uint32_t count = 0;
+        XB_EXPECT_OK(t->recordCount(&count));
+        EXPECT_EQ(count, ++rows);
+        close(t);
+    }
+}
+
+// An empty journal that stays another account's is looked at again for no
+// longer than 200 ms and never past what is left of the lock budget, with
+// pauses of 1 to 10 ms; then the save is refused as before, writing nothing.
+TEST_F(JournalLock, AnEmptyJournalThatStaysForeignIsWaitedForWithinTheLockBudget)
+{
+    using std::chrono::milliseconds;
+    const std::string journal = Journal::pathFor(path("j.dbf"));
+    const struct {
+        int budgetMs;
+        milliseconds wait; // the longest the journal is looked at
+    } cases[] = {{30000, milliseconds(200)}, {40, milliseconds(40)}, {0, milliseconds(0)}};
+    // How late a loaded machine may run a thread whose wait has ended.
+    const milliseconds slack(600);
+    for (const bool readable : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(readable ? "0640, " : "0600, ") + std::to_string(c.budgetMs) + " ms");
+            writeFile("j.dbf.jnl", {});
+            Table* other = open("j.dbf");
+            ASSERT_NE(other, nullptr);
+            const auto dbf = readFile("j.dbf");
+            ForeignJournal member(journal, readable);
+            PausesNoted files(&member);
+            Engine engine(&files);
+            engine.settings().lockBudgetMs = c.budgetMs;
+            Table* t = nullptr;
+            XB_ASSERT_OK(engine.openTable(path("j.dbf"), &t));
+            XB_ASSERT_OK(t->appendStart());
+            XB_ASSERT_OK(t->field("NAME")->assignText("four"));
+            files.pauses.clear();
+            const auto start = std::chrono::steady_clock::now();
+            const Status s = t->append();
+            const auto took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(s.message(),
+                      journal
+                          + ": only anna, the owner of this journal, may write it; saves to the table "
+                            "can go on once anna opens the table, or once nobody else has it open");
+            EXPECT_EQ(readFile("j.dbf"), dbf);
+            const int paused = std::accumulate(files.pauses.begin(), files.pauses.end(), 0);
+            EXPECT_LE(paused, c.wait.count());
+            for (const int pause : files.pauses) {
+                EXPECT_GE(pause, 1);
+                EXPECT_LE(pause, 10);
+            }
+            if (c.wait.count() == 0) {
+                EXPECT_TRUE(files.pauses.empty());
+            } else {
+                EXPECT_GE(files.pauses.size(), 4u);
+                EXPECT_GE(took, c.wait - milliseconds(1));
+            }
+            EXPECT_LT(took, c.wait + slack);
+            XB_ASSERT_OK(engine.closeTable(t));
+            close(other);
+        }
     }
 }
 

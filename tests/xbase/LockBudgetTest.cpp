@@ -217,6 +217,25 @@ TEST_F(LockBudget, AnInnerDeadlineNeverOutlivesTheOuterOne)
     close(t);
 }
 
+// What is left of the budget: all of it outside an operation; inside one
+// what its deadline leaves, down to nothing once that has passed.
+TEST_F(LockBudget, WhatIsLeftOfTheBudgetShrinksOnlyInsideAnOperation)
+{
+    EXPECT_EQ(m_engine.lockBudgetLeft(), kBudget);
+    {
+        xbase::LockDeadline deadline(m_engine);
+        std::this_thread::sleep_for(milliseconds(100));
+        const microseconds left = m_engine.lockBudgetLeft();
+        EXPECT_LE(left, kBudget - milliseconds(100));
+        EXPECT_GT(left, microseconds(0));
+        std::this_thread::sleep_for(kBudget);
+        EXPECT_EQ(m_engine.lockBudgetLeft(), microseconds(0));
+    }
+    EXPECT_EQ(m_engine.lockBudgetLeft(), kBudget);
+    m_engine.settings().lockBudgetMs = 0;
+    EXPECT_EQ(m_engine.lockBudgetLeft(), microseconds(0));
+}
+
 namespace {
 
 // Notes what it is told, and when.
