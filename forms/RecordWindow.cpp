@@ -36,7 +36,12 @@ void RecordForm::Init(qint32 rowId, bool editMode)
     if (!m_table.kind.isEmpty())
         setObjectTag(formWidget(), WindowTag());
     editMode ? EM->EditMode() : EM->ViewMode();
+    // A read that fails says so in a box (a row another user deleted, a
+    // table out of reach), behind which the window may be closed.
+    const QPointer<QWidget> alive(formWidget());
     LoadData();
+    if (!alive)
+        return;
     noteShownRow();
     SetUI();
     FocusFirstField();
@@ -263,7 +268,8 @@ bool RecordForm::SaveAndStay()
     if (!alive)
         return true;
     UpdateLastEditCtl();
-    SetUI();
+    if (alive)
+        SetUI();
     return true;
 }
 
