@@ -436,8 +436,9 @@ void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
     if (!alive)
         return;
     const qint32 selected = SysUI().cboGetItemID(cbo);
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
-                   catType, true, true, -1);
+    if (!DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                        QStringLiteral("type"), catType, true, true, -1))
+        return;
     cbo->setCurrentIndex(-1);
     if (selected != -1)
         SysUI().cboSelectAtID(cbo, selected);
@@ -451,8 +452,9 @@ void frmCustomer::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType)
     customListEditor()(catType);
     if (!alive)
         return;
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
-                   catType, true, false, -1);
+    if (!DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                        QStringLiteral("type"), catType, true, false, -1))
+        return;
     cbo->setCurrentIndex(-1);
     cbo->setEditText(typed);
     SysUI().CtlSetFocus(cbo);
