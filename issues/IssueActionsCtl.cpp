@@ -176,7 +176,14 @@ void IssueActionsCtl::LoadLV()
 
 QString IssueActionsCtl::content()
 {
-    return SysUI().LVContent(lv) + Sys().CRLF(1) + lblTotalDuration->text() + NotesContent();
+    const QPointer<IssueActionsCtl> alive(this);
+    const QString notes = NotesContent();
+    return alive ? content(notes) : QString();
+}
+
+QString IssueActionsCtl::content(const QString& notes) const
+{
+    return SysUI().LVContent(lv) + Sys().CRLF(1) + lblTotalDuration->text() + notes;
 }
 
 QString IssueActionsCtl::NotesContent()
