@@ -77,8 +77,10 @@ frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent)
     connect(cmdEmail, &QPushButton::clicked, this, &frmReportDisplay::cmdEmail_Click);
     connect(cmdMailMerge, &QPushButton::clicked, this, &frmReportDisplay::cmdMailMerge_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, [this] {
+        const QPointer<frmReportDisplay> alive(this);
         LoadData();
-        SetUI();
+        if (alive)
+            SetUI();
     });
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmReportDisplay::cmdSaveAs_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmReportDisplay::cmdPrint_Click);
@@ -103,8 +105,10 @@ void frmReportDisplay::Init(qint32 RptID)
 {
     m_rptId = RptID;
     lblCount->clear();
+    const QPointer<frmReportDisplay> alive(this);
     LoadData();
-    SetUI();
+    if (alive)
+        SetUI();
 }
 
 void frmReportDisplay::SetTagVariant()
@@ -118,7 +122,12 @@ void frmReportDisplay::LoadData()
         return;
     WaitCursor busy;
     SetTagVariant();
+    // A read that fails says so in a box (the definition another user
+    // deleted, a table out of reach), behind which the window may be closed.
+    const QPointer<frmReportDisplay> alive(this);
     const bool read = m_run.LoadData(m_rptId);
+    if (!alive)
+        return;
     SetWindowCaption();
     busy.done();
     if (read)
