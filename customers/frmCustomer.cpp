@@ -109,8 +109,11 @@ frmCustomer::frmCustomer(QWidget* parent)
             [this] { SysUI().ListViewPrint_GetPrinter(lvPS, windowTitle(), true); });
     connect(cmdPrintIssues, &QPushButton::clicked, this,
             [this] { SysUI().ListViewPrint_GetPrinter(lvIssues, windowTitle(), true); });
-    connect(lvPS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdPropertiesPS_Click(); });
-    connect(lvIssues, &QTreeWidget::itemDoubleClicked, this, [this] { cmdPropertiesIssues_Click(); });
+    // A double-click opens the row once the list is done with the click: the
+    // opening may show a box (a row another user deleted), behind which this
+    // window may be closed, the list with it.
+    onDoubleClickInList(lvPS, [this] { cmdPropertiesPS_Click(); });
+    onDoubleClickInList(lvIssues, [this] { cmdPropertiesIssues_Click(); });
     connect(lvPS->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvColumnClick(lvPS, c); });
     connect(lvIssues->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvColumnClick(lvIssues, c); });
     connect(TabCtl, &QTabWidget::currentChanged, this, [this] { TabCtl_Click(); });

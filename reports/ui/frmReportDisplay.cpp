@@ -4,6 +4,7 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WaitDialog.h"
@@ -86,10 +87,10 @@ frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmReportDisplay::cmdPrint_Click);
     connect(CancelButton, &QPushButton::clicked, this, [this] { WindowRegistry::current().closeForm(this); });
     connect(grd->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmReportDisplay::SortByColumn);
-    connect(grd, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            zoomInto(index.row());
-    });
+    // The row's window opens once the grid is done with the double-click:
+    // the opening may show a box (a row another user deleted), behind which
+    // this window may be closed, the grid with it.
+    onDoubleClickInList(grd, [this](const QModelIndex& index) { zoomInto(index.row()); });
     SetUI();
 }
 
@@ -206,7 +207,9 @@ void frmReportDisplay::SortByColumn(int column)
         request.style = MsgStyle::Information;
         request.helpFile = Sys().HelpFilename();
         request.helpContext = 1400;
-        Prompts().messageBox(request);
+        // Said once the heading is done with its click: the box's event loop
+        // may close this window, the heading with it.
+        whenEventIsDone(this, [request] { Prompts().messageBox(request); });
         return;
     }
     // As during a run: a second sort or a run started from the events the

@@ -210,6 +210,31 @@ protected:
         return opened(forms);
     }
 
+    // A double-click on the row of the view (a click, then the double-click
+    // event), and the turn of the event loop after it.
+    static void doubleClick(QAbstractItemView* view, const QModelIndex& index)
+    {
+        ASSERT_TRUE(index.isValid());
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QWidget* viewport = view->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // The first cell of the model that shows the text.
+    static QModelIndex cellShowing(const QAbstractItemModel* model, const QString& text)
+    {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex cell = model->index(r, c);
+                if (cell.data().toString().contains(text))
+                    return cell;
+            }
+        }
+        return {};
+    }
+
     // Another user deletes the row while the window is open (the row is
     // gone from its table); the next prompt, the window's "record gone"
     // message, closes the window.
@@ -706,6 +731,19 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdDel->click(); },
          {kDialog, kBox, kBox}},
+        {"issue, a double-clicked action's dialog",
+         [this] {
+             addAction();
+             QWidget* w = issue(false);
+             as<frmIssue>(w)->TabCtl->setCurrentIndex(1);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmIssue>(w)->IACtl->lv;
+             doubleClick(list, cellShowing(list->model(), QStringLiteral("Called")));
+         },
+         {kDialog}},
 
         // --- Issue template -------------------------------------------------
         {"issue template, priority list editor",
@@ -792,6 +830,22 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [](QWidget* w) {
              bool upwards = false;
              as<frmReportDisplay>(w)->Find(QStringLiteral("Nowhere"), false, false, upwards);
+         },
+         {kBox}},
+        {"report output, a grouped report's refused sort",
+         [this] {
+             const qint32 grouped = reporttest::save(DB().ReportTable(), QStringLiteral("_rptdef"),
+                                                     {{QStringLiteral("title"), QStringLiteral("Grouped")},
+                                                      {QStringLiteral("type"), QStringLiteral("C")},
+                                                      {QStringLiteral("def"), QStringLiteral("1\n8~5\n\n\n\n0\n0")}});
+             return window([this, grouped] { m_main.ShowReport(grouped); });
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) {
+             QHeaderView* header = as<frmReportDisplay>(w)->grd->horizontalHeader();
+             const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+             QCoreApplication::processEvents();
          },
          {kBox}},
         {"report output, Mail Merge's notice",
@@ -1105,6 +1159,57 @@ TEST_F(ClosedBehindPromptTest, AWindowClosedBehindTheRecordGoneMessageStops)
          },
          gone(reportRow),
          [](QWidget* w) { as<frmReportDisplay>(w)->cmdRefresh->click(); },
+         {kMessage}},
+        // A double-click opens the row once the list is done with it: the
+        // window is closed behind the opening's message about the gone row.
+        {"customer, double-click on a product/service",
+         [&] {
+             id = addPS(m_cust);
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(2);
+             return w;
+         },
+         gone(psRow),
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmCustomer>(w)->lvPS;
+             doubleClick(list, cellShowing(list->model(), QStringLiteral("Gone plan")));
+         },
+         {kMessage}},
+        {"customer, double-click on an issue",
+         [&] {
+             id = addIssue(m_cust);
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(3);
+             return w;
+         },
+         gone(issueRow),
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmCustomer>(w)->lvIssues;
+             doubleClick(list, cellShowing(list->model(), QStringLiteral("Gone issue")));
+         },
+         {kMessage}},
+        {"report output, double-click on a customer",
+         [&] {
+             id = addCustomer(QStringLiteral("Gone"));
+             return window([this] { m_main.ShowReport(m_report); });
+         },
+         gone(customerRow),
+         [](QWidget* w) {
+             QTableView* grid = as<frmReportDisplay>(w)->grd;
+             doubleClick(grid, cellShowing(grid->model(), QStringLiteral("Gone")));
+         },
+         {kMessage}},
+        {"product/service report, double-click on a product/service",
+         [&] {
+             id = addPS(m_cust);
+             m_main.Reports();
+             return window([this] { productReport(); });
+         },
+         gone(psRow),
+         [](QWidget* w) {
+             QTableView* grid = as<frmProductReportDisplay>(w)->grd;
+             doubleClick(grid, cellShowing(grid->model(), QStringLiteral("Gone plan")));
+         },
          {kMessage}},
     };
     runRows(rows);
