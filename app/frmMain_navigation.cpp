@@ -11,6 +11,7 @@
 #include "forms/clsForm.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -70,11 +71,16 @@ std::unique_ptr<QDialog> frmMain::runDialog(Kind kind)
     return dialog;
 }
 
+// The window's first reads may fail in a box (its row or its customer gone,
+// a table out of reach), behind which it may be closed: then it is not put
+// in the window area.
 void frmMain::openRecordWindow(QWidget* window, qint32 rowId, bool editMode)
 {
+    const QPointer<QWidget> alive(window);
     if (auto* form = dynamic_cast<clsForm*>(window))
         form->Init(rowId, editMode);
-    addMdiChild(window);
+    if (alive)
+        addMdiChild(window);
 }
 
 void frmMain::ShowCustomer(qint32 CustID, bool EditMode)
@@ -154,9 +160,11 @@ void frmMain::ShowReport(qint32 RptID)
     QWidget* window = makeWindow(Kind::ReportDisplay);
     if (!window)
         return;
+    const QPointer<QWidget> alive(window);
     if (auto* report = dynamic_cast<ReportDisplayWindow*>(window))
         report->Init(RptID);
-    addMdiChild(window);
+    if (alive)
+        addMdiChild(window);
 }
 
 void frmMain::NewCustomer()

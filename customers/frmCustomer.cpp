@@ -109,8 +109,11 @@ frmCustomer::frmCustomer(QWidget* parent)
             [this] { SysUI().ListViewPrint_GetPrinter(lvPS, windowTitle(), true); });
     connect(cmdPrintIssues, &QPushButton::clicked, this,
             [this] { SysUI().ListViewPrint_GetPrinter(lvIssues, windowTitle(), true); });
-    connect(lvPS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdPropertiesPS_Click(); });
-    connect(lvIssues, &QTreeWidget::itemDoubleClicked, this, [this] { cmdPropertiesIssues_Click(); });
+    // A double-click opens the row once the list is done with the click: the
+    // opening may show a box (a row another user deleted), behind which this
+    // window may be closed, the list with it.
+    onDoubleClickInList(lvPS, [this] { cmdPropertiesPS_Click(); });
+    onDoubleClickInList(lvIssues, [this] { cmdPropertiesIssues_Click(); });
     connect(lvPS->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvColumnClick(lvPS, c); });
     connect(lvIssues->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvColumnClick(lvIssues, c); });
     connect(TabCtl, &QTabWidget::currentChanged, this, [this] { TabCtl_Click(); });
@@ -436,8 +439,9 @@ void frmCustomer::cmdCatList_Click(QComboBox* cbo, CatType::Kind catType)
     if (!alive)
         return;
     const qint32 selected = SysUI().cboGetItemID(cbo);
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
-                   catType, true, true, -1);
+    if (!DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                        QStringLiteral("type"), catType, true, true, -1))
+        return;
     cbo->setCurrentIndex(-1);
     if (selected != -1)
         SysUI().cboSelectAtID(cbo, selected);
@@ -451,8 +455,9 @@ void frmCustomer::cmdCustomList_Click(QComboBox* cbo, CatType::Kind catType)
     customListEditor()(catType);
     if (!alive)
         return;
-    DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"), QStringLiteral("type"),
-                   catType, true, false, -1);
+    if (!DBUI().LoadCbo(cbo, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                        QStringLiteral("type"), catType, true, false, -1))
+        return;
     cbo->setCurrentIndex(-1);
     cbo->setEditText(typed);
     SysUI().CtlSetFocus(cbo);

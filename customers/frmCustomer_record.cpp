@@ -34,12 +34,17 @@ using RecordControls::selectCategory;
 
 void frmCustomer::InitControls()
 {
-    loadCategories(cboCountry, CatType::Country, true);
-    loadCategories(cboStates, CatType::State, true);
-    loadCategories(cboCategory, CatType::CustomerCategory, true);
-    loadCategories(txtCust1, CatType::CustomerCustom1, false);
-    loadCategories(txtCust2, CatType::CustomerCustom2, false);
+    // A list that cannot be read says so in a box, behind which the window
+    // may be closed: the fills stop at the first whose list went.
+    if (!loadCategories(cboCountry, CatType::Country, true) || !loadCategories(cboStates, CatType::State, true)
+        || !loadCategories(cboCategory, CatType::CustomerCategory, true)
+        || !loadCategories(txtCust1, CatType::CustomerCustom1, false)
+        || !loadCategories(txtCust2, CatType::CustomerCustom2, false))
+        return;
+    const QPointer<frmCustomer> alive(this);
     RecordForm::InitControls();
+    if (!alive)
+        return;
     // Both buttons read "Write Email"; read aloud, each says which of the
     // two addresses it writes to, by the name the field's label shows.
     const QString writeTo = QStringLiteral("Write Email to ");
@@ -48,10 +53,14 @@ void frmCustomer::InitControls()
                                      + CustomLabels().GetCustomerLabelName(QStringLiteral("emailname2"), false));
 }
 
+// Each read that fails says so in a box (the row another user deleted, a
+// table out of reach), behind which the window may be closed: it stops at
+// the first read after which it is gone.
 void frmCustomer::LoadData()
 {
+    const QPointer<frmCustomer> alive(this);
     InitControls();
-    if (RowID <= 0)
+    if (!alive || RowID <= 0)
         return;
     WaitCursor busy;
     SetTagVariant();
@@ -84,9 +93,13 @@ void frmCustomer::LoadData()
             txtNote->setPlainText(text("notes"));
             GridSetFromDelimBuffer(grdContacts, text("contacts"), kColDelim, kRowDelim);
         }
+        if (!alive)
+            return;
         coll.clear();
         UpdateLastEditCtl();
     }
+    if (!alive)
+        return;
     busy.done();
     SetWindowCaption();
     // The record shows before its lists fill; the fills let the user act

@@ -205,7 +205,8 @@ void frmPS::cmdCatList_Click(QComboBox* cbo)
     listEditor()(type);
     if (!alive)
         return;
-    loadCategories(cbo, type, type != CatType::ProductService);
+    if (!loadCategories(cbo, type, type != CatType::ProductService))
+        return;
     if (selected > 0)
         SysUI().cboSelectAtID(cbo, selected);
     SysUI().CtlSetFocus(cbo);

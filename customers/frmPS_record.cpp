@@ -35,27 +35,39 @@ void frmPS::NoCustomerMsg()
 
 void frmPS::InitControls()
 {
-    loadCategories(cboPS, CatType::ProductService, false);
-    loadCategories(cboContractType, CatType::ContractType, true);
-    loadCategories(cboContractDuration, CatType::ContractDuration, true);
-    loadCategories(txtCust1, CatType::PSCustom1, false);
-    loadCategories(txtCust2, CatType::PSCustom2, false);
+    // A list that cannot be read says so in a box, behind which the window
+    // may be closed: the fills stop at the first whose list went.
+    if (!loadCategories(cboPS, CatType::ProductService, false)
+        || !loadCategories(cboContractType, CatType::ContractType, true)
+        || !loadCategories(cboContractDuration, CatType::ContractDuration, true)
+        || !loadCategories(txtCust1, CatType::PSCustom1, false) || !loadCategories(txtCust2, CatType::PSCustom2, false))
+        return;
     RecordForm::InitControls();
 }
 
+// Each read that fails says so in a box (the row or its customer another
+// user deleted, a table out of reach), behind which the window may be
+// closed: it stops at the first read after which it is gone.
 void frmPS::LoadData()
 {
     const WaitCursor busy;
+    const QPointer<frmPS> alive(this);
     InitControls();
-    if (!ownerStillThere(true)) {
+    if (!alive || !ownerStillThere(true)) {
         return;
     }
-    showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
+    const QString customer = DB().GetCustomername(m_custId);
+    if (!alive)
+        return;
+    showAsTyped(lblCustomer, customer);
     if (RowID < 1) {
         txtDateInitiated->setText(Sys().CurrDateShort());
     } else {
         SetTagVariant();
-        if (DB().CheckIfRecExists(table().path, table().file, RowID, false)) {
+        const bool stored = DB().CheckIfRecExists(table().path, table().file, RowID, false);
+        if (!alive)
+            return;
+        if (stored) {
             RecColl coll(table().path, RowID, table().rectype);
             coll.set(QStringLiteral("_tablename"), table().file);
             if (readRecord(coll)) {
@@ -64,7 +76,10 @@ void frmPS::LoadData()
                     return Sys().DBDateToDislayDate(text(field), QStringLiteral("Short Date"));
                 };
                 m_custId = coll.value(QStringLiteral("custid")).toInt();
-                showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
+                const QString owner = DB().GetCustomername(m_custId);
+                if (!alive)
+                    return;
+                showAsTyped(lblCustomer, owner);
                 selectCategory(cboPS, coll.value(QStringLiteral("psid")).toInt());
                 selectCategory(cboContractType, coll.value(QStringLiteral("conttype")).toInt());
                 selectCategory(cboContractDuration, coll.value(QStringLiteral("contdur")).toInt());
@@ -78,14 +93,16 @@ void frmPS::LoadData()
                 txtCust2->setEditText(text("custom2"));
                 txtNote->setPlainText(text("notes"));
             }
+            if (!alive)
+                return;
             coll.clear();
-            // The attachments list lets other events run as it fills; the
-            // window may be closed meanwhile.
-            const QPointer<frmPS> alive(this);
+            // The attachments list lets other events run as it fills.
             InitATC();
             if (!alive)
                 return;
             UpdateLastEditCtl();
+            if (!alive)
+                return;
         }
     }
     SetWindowCaption();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 QString frmPS::notesText() const
 {
@@ -57,9 +58,15 @@ QString frmPS::FormPrint()
     return QString();
 }
 
+// The customer's address is read first: its read may fail in a box, behind
+// which the window may be closed; then no mail is written. The window's
+// fields serve no events.
 QString frmPS::FormEmail()
 {
-    mailSender()(DB().GetCustomerEmail(m_custId), QStringLiteral("<<Verify Email Address and Enter Subject>>"),
-                 FormContent());
+    const QPointer<frmPS> alive(this);
+    const QString address = DB().GetCustomerEmail(m_custId);
+    if (!alive)
+        return QString();
+    mailSender()(address, QStringLiteral("<<Verify Email Address and Enter Subject>>"), FormContent());
     return QString();
 }

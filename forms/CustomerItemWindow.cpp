@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPointer>
 
 void CustomerItemWindow::makeCustomerLink(QLabel* label)
 {
@@ -17,9 +18,13 @@ void CustomerItemWindow::makeCustomerLink(QLabel* label)
 
 bool CustomerItemWindow::ownerStillThere(bool quiet)
 {
+    // The report of the missing row is a box, behind which this window may
+    // be closed: then its own message is not said.
+    const QPointer<CustomerItemWindow> alive(this);
     if (DB().CheckIfRecExists(DB().CustomerTable(), Schema::dataFileName(Schema::Table::Cust), m_custId, quiet))
         return true;
-    NoCustomerMsg();
+    if (alive)
+        NoCustomerMsg();
     return false;
 }
 

@@ -27,7 +27,8 @@ protected:
     // click opens the customer.
     void makeCustomerLink(QLabel* label);
     // True while the owning customer's row exists; otherwise NoCustomerMsg
-    // follows the report of the missing row (none when `quiet`).
+    // follows the report of the missing row (none when `quiet`), unless the
+    // window was closed behind that report.
     bool ownerStillThere(bool quiet);
     // "Are you sure you want to *DELETE*  '<caption>' and all of its
     // attachments (if any)?"

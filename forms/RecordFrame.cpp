@@ -76,7 +76,8 @@ void editQuickList(QComboBox* cbo, CatType::Kind catType)
     listEditor()(catType);
     if (!alive)
         return;
-    RecordControls::loadCategories(cbo, catType, false);
+    if (!RecordControls::loadCategories(cbo, catType, false))
+        return;
     cbo->setEditText(typed);
     SysUI().CtlSetFocus(cbo);
 }

@@ -36,7 +36,12 @@ void RecordForm::Init(qint32 rowId, bool editMode)
     if (!m_table.kind.isEmpty())
         setObjectTag(formWidget(), WindowTag());
     editMode ? EM->EditMode() : EM->ViewMode();
+    // A read that fails says so in a box (a row another user deleted, a
+    // table out of reach), behind which the window may be closed.
+    const QPointer<QWidget> alive(formWidget());
     LoadData();
+    if (!alive)
+        return;
     noteShownRow();
     SetUI();
     FocusFirstField();
@@ -111,10 +116,12 @@ void RecordForm::DoEditModeBtn()
         return;
     if (!DB().CheckIfRecNotUnderEdit(m_table.path, m_table.file, RowID) || !alive)
         return;
-    SetLock(true);
     const RecordTable table = m_table;
     const qint32 rowId = RowID;
-    LoadData();
+    // Setting the mark may fail in a box too.
+    SetLock(true);
+    if (alive)
+        LoadData();
     if (!alive) {
         // Gone before its edit began: nobody edits the row now.
         (void)DB().SetEditInfo(table.path, table.file, rowId, true);
@@ -134,8 +141,9 @@ bool RecordForm::DiscardChanges()
     const int style = MsgStyle::YesNoCancel + MsgStyle::Question + MsgStyle::DefaultButton2;
     if (MsgBox(QStringLiteral("Do you wish to discard your changes (if any)?"), style) != MsgAnswer::Yes || !alive)
         return false;
+    // Clearing the mark may fail in a box, behind which the window may go.
     SetLock(false);
-    return true;
+    return !alive.isNull();
 }
 
 void RecordForm::UpdateLastEditCtl() { LE->Init(m_table.path, m_table.file, RowID); }
@@ -263,7 +271,8 @@ bool RecordForm::SaveAndStay()
     if (!alive)
         return true;
     UpdateLastEditCtl();
-    SetUI();
+    if (alive)
+        SetUI();
     return true;
 }
 

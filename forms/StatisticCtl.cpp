@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace {
 
@@ -47,12 +48,16 @@ void StatisticCtl::Init(const QString& TablePath, const QString& TableName, qint
         return;
     RecColl coll(TablePath, RowID, QStringLiteral("_lastedit"));
     coll.set(QStringLiteral("_tablename"), TableName);
-    if (DB().ReadRecord(coll, false)) {
-        SetValue(DB().GetUsername(coll.value(QStringLiteral("lastmodby")).toInt()),
-                 Sys().DBDateToDislayDate(coll.text(QStringLiteral("lastmoddt")), QStringLiteral("Long Date")),
-                 Sys().DBTimeToDislayTime(coll.text(QStringLiteral("lastmodtm"))));
-    }
-    coll.clear();
+    // A read that fails says so in a box, behind which the window that
+    // holds this control may be closed: then nothing is shown.
+    const QPointer<StatisticCtl> alive(this);
+    if (!DB().ReadRecord(coll, false) || !alive)
+        return;
+    const QString by = DB().GetUsername(coll.value(QStringLiteral("lastmodby")).toInt());
+    if (!alive)
+        return;
+    SetValue(by, Sys().DBDateToDislayDate(coll.text(QStringLiteral("lastmoddt")), QStringLiteral("Long Date")),
+             Sys().DBTimeToDislayTime(coll.text(QStringLiteral("lastmodtm"))));
 }
 
 QString StatisticCtl::ModifiedBy() const { return txtModifiedBy->text(); }

@@ -33,8 +33,10 @@ void TabbedRecordWindow::cmdApply_Click()
     initSavedParts();
     if (!alive)
         return;
+    // The stamp's read may fail in a box, behind which the window may go.
     UpdateLastEditCtl();
-    SetUI();
+    if (alive)
+        SetUI();
 }
 
 void TabbedRecordWindow::CancelButton_Click() { CancelAndClose(); }

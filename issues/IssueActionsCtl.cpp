@@ -8,6 +8,7 @@
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
@@ -92,7 +93,9 @@ IssueActionsCtl::IssueActionsCtl(QWidget* parent) : QWidget(parent)
     // The buttons follow the selection however it is made: a click, a key,
     // a reload or a new action selected after it was added.
     connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { SetUI(); });
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdEditView_Click(); });
+    // The action's dialog opens once the list is done with the double-click:
+    // the issue's window, the list with it, may be closed while it is open.
+    onDoubleClickInList(lv, [this] { cmdEditView_Click(); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });
     // Until the list is laid out its columns keep their shares of a nominal
     // width, which the printed text follows.
@@ -176,7 +179,14 @@ void IssueActionsCtl::LoadLV()
 
 QString IssueActionsCtl::content()
 {
-    return SysUI().LVContent(lv) + Sys().CRLF(1) + lblTotalDuration->text() + NotesContent();
+    const QPointer<IssueActionsCtl> alive(this);
+    const QString notes = NotesContent();
+    return alive ? content(notes) : QString();
+}
+
+QString IssueActionsCtl::content(const QString& notes) const
+{
+    return SysUI().LVContent(lv) + Sys().CRLF(1) + lblTotalDuration->text() + notes;
 }
 
 QString IssueActionsCtl::NotesContent()

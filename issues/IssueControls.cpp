@@ -92,7 +92,8 @@ void editCategoryList(QComboBox* cbo, CatType::Kind type)
     RecordFrame::listEditor()(type);
     if (!alive)
         return;
-    RecordControls::loadCategories(cbo, type, type == CatType::IssueCategory);
+    if (!RecordControls::loadCategories(cbo, type, type == CatType::IssueCategory))
+        return;
     SysUI().cboSelectAtID(cbo, selected);
     SysUI().CtlSetFocus(cbo);
 }

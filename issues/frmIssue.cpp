@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -174,8 +175,12 @@ void frmIssue::buildButtonBar()
 
 void frmIssue::initSavedParts()
 {
+    // The actions list serves events as it fills, in which the window may
+    // be closed.
+    const QPointer<frmIssue> alive(this);
     InitIACtl();
-    InitATC();
+    if (alive)
+        InitATC();
 }
 
 bool frmIssue::deleteRow()

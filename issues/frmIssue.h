@@ -70,6 +70,10 @@ protected:
     void deleteOwnedParts() override;
 
 private:
+    // The issue as text (FormContent): the actions' notes are read first,
+    // then the window's fields. False when the window was closed behind the
+    // box of a read that failed.
+    bool readContent(QString& text);
     void buildIssueTab(QWidget* page);
     void buildButtonBar();
     void applyTemplate();

@@ -123,8 +123,10 @@ void frmIssueTemplate::buildIssueTab(QWidget* page)
 
 void frmIssueTemplate::Init(qint32 rowId, bool editMode)
 {
+    // The window may be closed behind the box of a read that failed.
+    const QPointer<frmIssueTemplate> alive(this);
     RecordForm::Init(rowId, false);
-    if (editMode)
+    if (editMode && alive)
         DoEditModeBtn();
 }
 
@@ -133,34 +135,47 @@ void frmIssueTemplate::InitControls()
     // The typed texts of the two free-text lists outlive the refill.
     const QString custom1 = txtCust1->currentText();
     const QString custom2 = txtCust2->currentText();
-    loadCategories(cboPS, CatType::ProductService, false);
-    DBUI().LoadCbo_Users(cboAssignedTo, false, true);
+    // A list that cannot be read says so in a box, behind which the window
+    // may be closed: the fills stop at the first whose list went.
+    if (!loadCategories(cboPS, CatType::ProductService, false) || !DBUI().LoadCbo_Users(cboAssignedTo, false, true))
+        return;
     cboAssignedTo->setCurrentIndex(-1);
-    loadCategories(cboPriority, CatType::IssuePriority, false);
-    loadCategories(cboStatus, CatType::IssueStatus, false);
-    loadCategories(cboIssueCategory, CatType::IssueCategory, true);
+    if (!loadCategories(cboPriority, CatType::IssuePriority, false)
+        || !loadCategories(cboStatus, CatType::IssueStatus, false)
+        || !loadCategories(cboIssueCategory, CatType::IssueCategory, true))
+        return;
     cboIssueCategory->setCurrentIndex(0);
-    loadCategories(txtCust1, CatType::IssueCustom1, false);
-    loadCategories(txtCust2, CatType::IssueCustom2, false);
+    if (!loadCategories(txtCust1, CatType::IssueCustom1, false)
+        || !loadCategories(txtCust2, CatType::IssueCustom2, false))
+        return;
     txtCust1->setEditText(custom1);
     txtCust2->setEditText(custom2);
     RecordForm::InitControls();
 }
 
+// Each read that fails says so in a box (the row another user deleted, a
+// table out of reach), behind which the window may be closed: it stops at
+// the first read after which it is gone.
 void frmIssueTemplate::LoadData()
 {
     const WaitCursor busy;
+    const QPointer<frmIssueTemplate> alive(this);
     InitControls();
+    if (!alive)
+        return;
     if (RowID > 0) {
         SetTagVariant();
         if (DB().CheckIfRecExists(table().path, table().file, RowID, false))
             readTemplate();
+        if (!alive)
+            return;
     }
     SetWindowCaption();
 }
 
 void frmIssueTemplate::readTemplate()
 {
+    const QPointer<frmIssueTemplate> alive(this);
     RecColl coll(table().path, RowID, table().rectype);
     coll.set(QStringLiteral("_tablename"), table().file);
     if (readRecord(coll)) {
@@ -181,6 +196,8 @@ void frmIssueTemplate::readTemplate()
         txtResolution->setPlainText(text("resolution"));
         m_name = text("name").trimmed();
     }
+    if (!alive)
+        return;
     coll.clear();
     UpdateLastEditCtl();
 }

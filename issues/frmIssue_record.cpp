@@ -48,14 +48,17 @@ void frmIssue::NoCustomerMsg()
 
 void frmIssue::InitControls()
 {
-    loadCategories(cboPS, CatType::ProductService, false);
-    DBUI().LoadCbo_Users(cboAssignedTo, true, true);
+    // A list that cannot be read says so in a box, behind which the window
+    // may be closed: the fills stop at the first whose list went.
+    if (!loadCategories(cboPS, CatType::ProductService, false) || !DBUI().LoadCbo_Users(cboAssignedTo, true, true))
+        return;
     cboAssignedTo->setCurrentIndex(-1);
-    loadCategories(cboPriority, CatType::IssuePriority, false);
-    loadCategories(cboStatus, CatType::IssueStatus, false);
-    loadCategories(cboIssueCategory, CatType::IssueCategory, true);
-    loadCategories(txtCust1, CatType::IssueCustom1, false);
-    loadCategories(txtCust2, CatType::IssueCustom2, false);
+    if (!loadCategories(cboPriority, CatType::IssuePriority, false)
+        || !loadCategories(cboStatus, CatType::IssueStatus, false)
+        || !loadCategories(cboIssueCategory, CatType::IssueCategory, true)
+        || !loadCategories(txtCust1, CatType::IssueCustom1, false)
+        || !loadCategories(txtCust2, CatType::IssueCustom2, false))
+        return;
     txtCust1->setEditText(QString());
     txtCust2->setEditText(QString());
     txtShortDesc->clear();
@@ -67,15 +70,24 @@ void frmIssue::InitControls()
     RecordForm::InitControls();
 }
 
+// Each read that fails says so in a box (the row or its customer another
+// user deleted, a table out of reach), behind which the window may be
+// closed: it stops at the first read after which it is gone.
 void frmIssue::LoadData()
 {
     const WaitCursor busy;
+    const QPointer<frmIssue> alive(this);
     InitControls();
+    if (!alive)
+        return;
     if (m_custId > 0) {
         if (!ownerStillThere(true)) {
             return;
         }
-        showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
+        const QString customer = DB().GetCustomername(m_custId);
+        if (!alive)
+            return;
+        showAsTyped(lblCustomer, customer);
     }
     if (RowID < 1) {
         txtDateSubmit->setText(Sys().CurrDateShort());
@@ -84,11 +96,10 @@ void frmIssue::LoadData()
         SysUI().cboSelectAtID(cboAssignedTo, DB().LoginID());
         applyTemplate();
     } else {
-        const QPointer<frmIssue> alive(this);
         readStoredIssue();
-        if (!alive)
-            return;
     }
+    if (!alive)
+        return;
     ShowIssueNum();
     SetWindowCaption();
 }
@@ -96,7 +107,8 @@ void frmIssue::LoadData()
 void frmIssue::applyTemplate()
 {
     clsIssueTemplate issueTemplate;
-    if (m_templateId < 1 || !issueTemplate.Init(m_templateId))
+    const QPointer<frmIssue> alive(this);
+    if (m_templateId < 1 || !issueTemplate.Init(m_templateId) || !alive)
         return;
     // A value that no entry carries keeps the selection made before.
     SysUI().cboSelectAtID(cboPS, issueTemplate.PSId());
@@ -114,6 +126,7 @@ void frmIssue::applyTemplate()
 void frmIssue::readStoredIssue()
 {
     SetTagVariant();
+    const QPointer<frmIssue> alive(this);
     if (!DB().CheckIfRecExists(table().path, table().file, RowID, false))
         return;
     RecColl coll(table().path, RowID, table().rectype);
@@ -125,7 +138,6 @@ void frmIssue::readStoredIssue()
             return Sys().DBDateToDislayDate(text(field), QStringLiteral("Short Date"));
         };
         m_custId = id("custid");
-        showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
         selectCategory(cboPS, id("psid"));
         txtShortDesc->setText(text("shortdesc"));
         // An assignee no longer active is listed for this issue, so that a
@@ -142,11 +154,14 @@ void frmIssue::readStoredIssue()
         txtDesc->setPlainText(text("desc"));
         txtResolution->setPlainText(text("resolution"));
     }
+    if (!alive)
+        return;
     coll.clear();
-    showAsTyped(lblCustomer, DB().GetCustomername(m_custId));
-    // The actions and attachments lists let other events run as they fill;
-    // the window may be closed meanwhile.
-    const QPointer<frmIssue> alive(this);
+    const QString customer = DB().GetCustomername(m_custId);
+    if (!alive)
+        return;
+    showAsTyped(lblCustomer, customer);
+    // The actions and attachments lists let other events run as they fill.
     InitIACtl();
     if (!alive)
         return;

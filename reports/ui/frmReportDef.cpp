@@ -246,24 +246,38 @@ void frmReportDef::InitControls()
     RecordForm::InitControls();
 }
 
+// Each read that fails says so in a box (the row another user deleted, a
+// table out of reach), behind which the window may be closed: it stops at
+// the first read after which it is gone.
 void frmReportDef::LoadData()
 {
     const WaitCursor busy;
+    const QPointer<frmReportDef> alive(this);
     InitControls();
+    if (!alive)
+        return;
     if (RowID > 0) {
         SetTagVariant();
-        if (DB().CheckIfRecExists(DB().ReportTable(), table().file, RowID, false)) {
+        const bool stored = DB().CheckIfRecExists(DB().ReportTable(), table().file, RowID, false);
+        if (!alive)
+            return;
+        if (stored) {
             RecColl coll(DB().ReportTable(), RowID, table().rectype);
             coll.set(QStringLiteral("_tablename"), table().file);
             if (readRecord(coll)) {
                 txtRptTitle->setText(coll.text(QStringLiteral("title")));
                 RptType = coll.text(QStringLiteral("type"));
                 lblReportType->setText(typeCaption(RptType));
-                SetRptGroupColsAndFilters(coll.text(QStringLiteral("def")));
+                if (!SetRptGroupColsAndFilters(coll.text(QStringLiteral("def"))))
+                    return;
                 txtNote->setPlainText(coll.text(QStringLiteral("notes")));
             }
+            if (!alive)
+                return;
             coll.clear();
             UpdateLastEditCtl();
+            if (!alive)
+                return;
         }
     }
     SetWindowCaption();
@@ -295,7 +309,7 @@ void frmReportDef::addFilterEntry(qint32 colId, const QString& oper, const QStri
     item->setData(kValueRole, value);
 }
 
-void frmReportDef::SetRptGroupColsAndFilters(const QString& text)
+bool frmReportDef::SetRptGroupColsAndFilters(const QString& text)
 {
     clsRepDefParser parser;
     parser.InitFromRptDef(text);
@@ -310,14 +324,20 @@ void frmReportDef::SetRptGroupColsAndFilters(const QString& text)
     }
     // The report run's own test of a value: a criterion that it applies
     // ("1004.0" as well) is shown, and saved again as it was stored.
+    // The names are read as the criteria go; a read that fails says so in a
+    // box, behind which the window may be closed.
+    const QPointer<frmReportDef> alive(this);
     for (const clsRepFilter& filter : parser.Filters) {
         const std::optional<qint32> valueId = repIdentifier(filter.Value);
         if (!valueId)
             continue;
         const QString desc = DB().GetCategoryDesc(*valueId, nullptr);
-        addFilterEntry(filter.ColId, filter.Oper, filter.Value,
-                       FilterDisplayText(DB().RptColumnName(filter.ColId), filter.Oper, desc, *valueId));
+        const QString column = alive ? DB().RptColumnName(filter.ColId) : QString();
+        if (!alive)
+            return false;
+        addFilterEntry(filter.ColId, filter.Oper, filter.Value, FilterDisplayText(column, filter.Oper, desc, *valueId));
     }
+    return true;
 }
 
 QString frmReportDef::FormRptDef() const
@@ -374,8 +394,9 @@ bool frmReportDef::SaveData()
     if (!alive)
         return false;
     SetWindowCaption();
+    // The report list fills again, serving events meanwhile.
     notifyList();
-    return saved;
+    return saved && alive;
 }
 
 void frmReportDef::collectFields(RecColl& coll)
@@ -425,7 +446,10 @@ void frmReportDef::cmdDelete_Click()
         return;
     if (!DB().DeleteRecord(RowID, DB().ReportTable()))
         return;
+    // The report list fills again, serving events meanwhile.
     notifyList();
+    if (!alive)
+        return;
     EM->ViewMode();
     CloseWindow();
 }
@@ -441,9 +465,12 @@ void frmReportDef::cmdDTStamp_Notes_Click()
 void frmReportDef::cmdDisplayCols_Click()
 {
     frmRptDisplayColumns picker(WindowRegistry::current().mainForm());
-    picker.Init(RptType);
-    SysUI().LB2LBRemoveItems(lstColumns, picker.lstRptCols);
+    // The catalogue's read may fail in a box, behind which this window may
+    // be closed.
     const QPointer<frmReportDef> alive(this);
+    if (!picker.Init(RptType) || !alive)
+        return;
+    SysUI().LB2LBRemoveItems(lstColumns, picker.lstRptCols);
     showPicker(picker);
     if (!alive)
         return;
@@ -491,10 +518,11 @@ void frmReportDef::cmdDispColDown_Click()
 void frmReportDef::cmdAddFilter_Click()
 {
     frmRptFilterColumns picker(WindowRegistry::current().mainForm());
-    picker.Init(RptType);
+    const QPointer<frmReportDef> alive(this);
+    if (!picker.Init(RptType) || !alive)
+        return;
     for (int i = 0; i < lstFilters->count(); ++i)
         picker.RemoveColumn(lstFilters->item(i)->data(Qt::UserRole).toInt());
-    const QPointer<frmReportDef> alive(this);
     showPicker(picker);
     if (!alive)
         return;

@@ -24,7 +24,9 @@ class frmRptDisplayColumns : public QDialog {
     Q_OBJECT
 public:
     explicit frmRptDisplayColumns(QWidget* parent = nullptr);
-    void Init(const QString& reportType);
+    // Lists the type's columns; false when the list went while they were
+    // read (a read that fails says so in a box, which serves events).
+    bool Init(const QString& reportType);
     void OKButton_Click();
 
     bool OKPressed = false;
@@ -41,7 +43,9 @@ class frmRptFilterColumns : public QDialog {
     Q_OBJECT
 public:
     explicit frmRptFilterColumns(QWidget* parent = nullptr);
-    void Init(const QString& reportType);
+    // Lists the type's columns; false when the picker went while they were
+    // read.
+    bool Init(const QString& reportType);
     // Drops the column from the choice (a column takes one criterion).
     void RemoveColumn(qint32 colId);
     void OKButton_Click();
@@ -93,7 +97,9 @@ public:
 
     void SetTagVariant();
     void SetWindowCaption();
-    void SetRptGroupColsAndFilters(const QString& text);
+    // Shows the stored definition; false when the window went while the
+    // criteria's names were read.
+    bool SetRptGroupColsAndFilters(const QString& text);
     QString FormRptDef() const;
 
     void cmdOK_Click();

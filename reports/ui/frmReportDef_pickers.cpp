@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -47,11 +48,11 @@ frmRptDisplayColumns::frmRptDisplayColumns(QWidget* parent) : QDialog(parent)
     setTabOrder(OKButton, CancelButton);
 }
 
-void frmRptDisplayColumns::Init(const QString& reportType)
+bool frmRptDisplayColumns::Init(const QString& reportType)
 {
     OKPressed = false;
     m_rptType = reportType;
-    DBUI().LBLoadRptColumns(lstRptCols, m_rptType, QStringLiteral("D"));
+    return DBUI().LBLoadRptColumns(lstRptCols, m_rptType, QStringLiteral("D"));
 }
 
 void frmRptDisplayColumns::OKButton_Click()
@@ -112,7 +113,7 @@ frmRptFilterColumns::frmRptFilterColumns(QWidget* parent) : QDialog(parent)
     setTabChain({cboCols, optOperIs, optOperIsNot, cboValues, OKButton, CancelButton});
 }
 
-void frmRptFilterColumns::Init(const QString& reportType)
+bool frmRptFilterColumns::Init(const QString& reportType)
 {
     OKPressed = false;
     optOperIs->setChecked(true);
@@ -120,12 +121,15 @@ void frmRptFilterColumns::Init(const QString& reportType)
     // The catalogue's column picker fills a list; the combo box takes its
     // entries in the same order.
     QListWidget columns;
-    DBUI().LBLoadRptColumns(&columns, m_rptType, QStringLiteral("F"));
+    const QPointer<frmRptFilterColumns> alive(this);
+    if (!DBUI().LBLoadRptColumns(&columns, m_rptType, QStringLiteral("F")) || !alive)
+        return false;
     cboCols->clear();
     for (int i = 0; i < columns.count(); ++i)
         cboCols->addItem(columns.item(i)->text(), columns.item(i)->data(Qt::UserRole));
     cboCols->setCurrentIndex(-1);
     cboValues->clear();
+    return true;
 }
 
 void frmRptFilterColumns::RemoveColumn(qint32 colId)
@@ -141,9 +145,9 @@ void frmRptFilterColumns::cboCols_Click()
     const qint32 colId = SysUI().cboGetItemID(cboCols);
     if (colId < 0)
         return;
-    DBUI().LoadCbo(cboValues, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
-                   QStringLiteral("type"), DB().RptFilterGetCatType(colId), true, false, -1);
-    cboValues->setCurrentIndex(-1);
+    if (DBUI().LoadCbo(cboValues, DB().CategoryTable(), QStringLiteral("rowid"), QStringLiteral("desc"),
+                       QStringLiteral("type"), DB().RptFilterGetCatType(colId), true, false, -1))
+        cboValues->setCurrentIndex(-1);
 }
 
 void frmRptFilterColumns::OKButton_Click()

@@ -4,6 +4,7 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WaitDialog.h"
@@ -77,17 +78,19 @@ frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent)
     connect(cmdEmail, &QPushButton::clicked, this, &frmReportDisplay::cmdEmail_Click);
     connect(cmdMailMerge, &QPushButton::clicked, this, &frmReportDisplay::cmdMailMerge_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, [this] {
+        const QPointer<frmReportDisplay> alive(this);
         LoadData();
-        SetUI();
+        if (alive)
+            SetUI();
     });
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmReportDisplay::cmdSaveAs_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmReportDisplay::cmdPrint_Click);
     connect(CancelButton, &QPushButton::clicked, this, [this] { WindowRegistry::current().closeForm(this); });
     connect(grd->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmReportDisplay::SortByColumn);
-    connect(grd, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            zoomInto(index.row());
-    });
+    // The row's window opens once the grid is done with the double-click:
+    // the opening may show a box (a row another user deleted), behind which
+    // this window may be closed, the grid with it.
+    onDoubleClickInList(grd, [this](const QModelIndex& index) { zoomInto(index.row()); });
     SetUI();
 }
 
@@ -103,8 +106,10 @@ void frmReportDisplay::Init(qint32 RptID)
 {
     m_rptId = RptID;
     lblCount->clear();
+    const QPointer<frmReportDisplay> alive(this);
     LoadData();
-    SetUI();
+    if (alive)
+        SetUI();
 }
 
 void frmReportDisplay::SetTagVariant()
@@ -118,7 +123,12 @@ void frmReportDisplay::LoadData()
         return;
     WaitCursor busy;
     SetTagVariant();
+    // A read that fails says so in a box (the definition another user
+    // deleted, a table out of reach), behind which the window may be closed.
+    const QPointer<frmReportDisplay> alive(this);
     const bool read = m_run.LoadData(m_rptId);
+    if (!alive)
+        return;
     SetWindowCaption();
     busy.done();
     if (read)
@@ -197,7 +207,9 @@ void frmReportDisplay::SortByColumn(int column)
         request.style = MsgStyle::Information;
         request.helpFile = Sys().HelpFilename();
         request.helpContext = 1400;
-        Prompts().messageBox(request);
+        // Said once the heading is done with its click: the box's event loop
+        // may close this window, the heading with it.
+        whenEventIsDone(this, [request] { Prompts().messageBox(request); });
         return;
     }
     // As during a run: a second sort or a run started from the events the

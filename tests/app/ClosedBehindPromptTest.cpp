@@ -210,6 +210,89 @@ protected:
         return opened(forms);
     }
 
+    // A double-click on the row of the view (a click, then the double-click
+    // event), and the turn of the event loop after it.
+    static void doubleClick(QAbstractItemView* view, const QModelIndex& index)
+    {
+        ASSERT_TRUE(index.isValid());
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QWidget* viewport = view->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // The first cell of the model that shows the text.
+    static QModelIndex cellShowing(const QAbstractItemModel* model, const QString& text)
+    {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex cell = model->index(r, c);
+                if (cell.data().toString().contains(text))
+                    return cell;
+            }
+        }
+        return {};
+    }
+
+    // Another user deletes the row while the window is open (the row is
+    // gone from its table); the next prompt, the window's "record gone"
+    // message, closes the window.
+    void goneOnRefresh(QWidget* window, const std::function<bool()>& deleteRow)
+    {
+        ASSERT_TRUE(deleteRow());
+        m_prompts.meanwhile([this, window] { closeNow(window); }).accept();
+    }
+
+    // The next prompt closes the window being opened: the one top-level
+    // window with a tag that was not there before.
+    ScriptedPrompts& closingTheOpening()
+    {
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        m_prompts.meanwhile([this, before] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!before.contains(w) && !objectTag(w).isEmpty()) {
+                    closeNow(w);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no window was being opened";
+        });
+        return m_prompts;
+    }
+
+    // Opening a window (its command) that is closed behind a prompt of its
+    // first reads: nothing is opened, and the prompts are those expected.
+    struct OpeningRow {
+        const char* name;
+        std::function<void()> during;
+        std::function<void()> open;
+        QList<ShownKind> shown;
+    };
+    void runOpenings(const std::vector<OpeningRow>& openings)
+    {
+        for (const OpeningRow& o : openings) {
+            SCOPED_TRACE(o.name);
+            m_closed = false;
+            settle();
+            m_prompts.clear();
+            const QList<QWidget*> before = m_main.openForms();
+            const int frames = m_main.mdiArea()->subWindowList().size();
+            o.during();
+            o.open();
+            bringBack();
+            settle();
+            EXPECT_TRUE(m_closed) << "the window was not closed while it opened";
+            EXPECT_EQ(kindsOf(m_prompts.shown()), kindsOf(o.shown));
+            EXPECT_EQ(m_prompts.unscripted(), 0);
+            EXPECT_EQ(m_prompts.scriptLeft(), 0);
+            EXPECT_EQ(m_main.openForms(), before);
+            EXPECT_EQ(m_main.mdiArea()->subWindowList().size(), frames);
+            m_main.closeChildren();
+            settle();
+        }
+    }
+
     // One file attached to the row's folder.
     static void attach(qint32 rowId, const QString& prefix)
     {
@@ -254,6 +337,42 @@ protected:
     {
         RecColl coll(path, rowId, type);
         return DB().ReadRecord(coll, true);
+    }
+    // Rows of their own, which a row may delete as another user would.
+    qint32 addPS(qint32 custId)
+    {
+        return reporttest::save(DB().Customers2PSTable(), QStringLiteral("_ps"),
+                                {{QStringLiteral("custid"), QString::number(custId)},
+                                 {QStringLiteral("psid"), QString::number(m_hosting)},
+                                 {QStringLiteral("shortdesc"), QStringLiteral("Gone plan")}});
+    }
+    qint32 addIssue(qint32 custId)
+    {
+        return reporttest::save(DB().IssuesTable(), QStringLiteral("_issue"),
+                                {{QStringLiteral("custid"), QString::number(custId)},
+                                 {QStringLiteral("psid"), QString::number(m_hosting)},
+                                 {QStringLiteral("shortdesc"), QStringLiteral("Gone issue")},
+                                 {QStringLiteral("assignedto"), QString::number(ShippedData::admin().rowid)},
+                                 {QStringLiteral("status"), QStringLiteral("401")},
+                                 {QStringLiteral("priority"), QStringLiteral("451")}});
+    }
+    qint32 addTemplate()
+    {
+        DATA4* templates = DB().OpenTable(DB().IssuesTemplatesTable());
+        EXPECT_NE(templates, nullptr);
+        if (!templates)
+            return 0;
+        const qint32 id = DB().AddNamedRow(QStringLiteral("bccitempl.dbf"), QStringLiteral("name"),
+                                           QStringLiteral("Gone template"), templates);
+        d4close(templates);
+        return id;
+    }
+    qint32 addReport()
+    {
+        return reporttest::save(DB().ReportTable(), QStringLiteral("_rptdef"),
+                                {{QStringLiteral("title"), QStringLiteral("Gone report")},
+                                 {QStringLiteral("type"), QStringLiteral("C")},
+                                 {QStringLiteral("def"), QStringLiteral("0\n6~5\n\n\n\n1\n0")}});
     }
     static int rowsOf(const QString& path)
     {
@@ -644,6 +763,19 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdDel->click(); },
          {kDialog, kBox, kBox}},
+        {"issue, a double-clicked action's dialog",
+         [this] {
+             addAction();
+             QWidget* w = issue(false);
+             as<frmIssue>(w)->TabCtl->setCurrentIndex(1);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmIssue>(w)->IACtl->lv;
+             doubleClick(list, cellShowing(list->model(), QStringLiteral("Called")));
+         },
+         {kDialog}},
 
         // --- Issue template -------------------------------------------------
         {"issue template, priority list editor",
@@ -730,6 +862,22 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [](QWidget* w) {
              bool upwards = false;
              as<frmReportDisplay>(w)->Find(QStringLiteral("Nowhere"), false, false, upwards);
+         },
+         {kBox}},
+        {"report output, a grouped report's refused sort",
+         [this] {
+             const qint32 grouped = reporttest::save(DB().ReportTable(), QStringLiteral("_rptdef"),
+                                                     {{QStringLiteral("title"), QStringLiteral("Grouped")},
+                                                      {QStringLiteral("type"), QStringLiteral("C")},
+                                                      {QStringLiteral("def"), QStringLiteral("1\n8~5\n\n\n\n0\n0")}});
+             return window([this, grouped] { m_main.ShowReport(grouped); });
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) {
+             QHeaderView* header = as<frmReportDisplay>(w)->grd->horizontalHeader();
+             const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+             QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+             QCoreApplication::processEvents();
          },
          {kBox}},
         {"report output, Mail Merge's notice",
@@ -917,6 +1065,338 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          rtf},
     };
 
+    runRows(rows);
+}
+
+// Another user deletes the row the window shows; the window's next read of
+// it says so ("record gone"), and the window is closed behind that message.
+// Refresh, Cancel Edit and the opening of a window then stop there: nothing
+// is shown or read through the window that went, and no frame is left for it.
+TEST_F(ClosedBehindPromptTest, AWindowClosedBehindTheRecordGoneMessageStops)
+{
+    const auto refresh = [](QWidget* w) { dynamic_cast<RecordForm*>(w)->cmdRefresh->click(); };
+    const auto cancelEdit = [](QWidget* w) { dynamic_cast<RecordForm*>(w)->lblEdit->click(); };
+    // Cancel Edit's discard question is answered first.
+    const auto discarding = [this](const std::function<bool()>& deleteRow) {
+        return [this, deleteRow](QWidget* w) {
+            m_prompts.button(MsgAnswer::Yes);
+            goneOnRefresh(w, deleteRow);
+        };
+    };
+    const auto gone = [this](const std::function<bool()>& deleteRow) {
+        return [this, deleteRow](QWidget* w) { goneOnRefresh(w, deleteRow); };
+    };
+    qint32 id = 0;
+    const auto customerRow = [this, &id] { return DB().DeleteRecord(id, DB().CustomerTable()); };
+    const auto psRow = [this, &id] { return DB().DeleteRecord(id, DB().Customers2PSTable()); };
+    const auto issueRow = [&id] { return DB().DeleteIssue(id); };
+    const auto templateRow = [&id] { return DB().DeleteRecord(id, DB().IssuesTemplatesTable()); };
+    const auto reportRow = [&id] { return DB().DeleteRecord(id, DB().ReportTable()); };
+    const auto opening = [this, &id](qint32 rowId, const std::function<void()>& open, bool edit) {
+        id = rowId;
+        return openRecord(open, edit);
+    };
+    const std::vector<Row> rows = {
+        {"customer, Refresh",
+         [&] {
+             return opening(
+                 addCustomer(QStringLiteral("Gone")), [&] { m_main.ShowCustomer(id, false); }, false);
+         },
+         gone(customerRow),
+         refresh,
+         {kMessage}},
+        {"customer, Cancel Edit",
+         [&] {
+             return opening(
+                 addCustomer(QStringLiteral("Gone")), [&] { m_main.ShowCustomer(id, false); }, true);
+         },
+         discarding(customerRow),
+         cancelEdit,
+         {kBox, kMessage}},
+        {"product/service, Refresh",
+         [&] {
+             return opening(
+                 addPS(m_cust), [&] { m_main.ShowPS(id, m_cust, false); }, false);
+         },
+         gone(psRow),
+         refresh,
+         {kMessage}},
+        {"product/service, Cancel Edit",
+         [&] {
+             return opening(
+                 addPS(m_cust), [&] { m_main.ShowPS(id, m_cust, false); }, true);
+         },
+         discarding(psRow),
+         cancelEdit,
+         {kBox, kMessage}},
+        {"issue, Refresh",
+         [&] {
+             return opening(
+                 addIssue(m_cust), [&] { m_main.ShowIssue(id, -1, false, -1); }, false);
+         },
+         gone(issueRow),
+         refresh,
+         {kMessage}},
+        {"issue, Cancel Edit",
+         [&] {
+             return opening(
+                 addIssue(m_cust), [&] { m_main.ShowIssue(id, -1, false, -1); }, true);
+         },
+         discarding(issueRow),
+         cancelEdit,
+         {kBox, kMessage}},
+        {"issue template, Refresh",
+         [&] {
+             return opening(
+                 addTemplate(), [&] { m_main.ShowIssueTemplate(id, false); }, false);
+         },
+         gone(templateRow),
+         refresh,
+         {kMessage}},
+        {"issue template, Cancel Edit",
+         [&] {
+             return opening(
+                 addTemplate(), [&] { m_main.ShowIssueTemplate(id, false); }, true);
+         },
+         discarding(templateRow),
+         cancelEdit,
+         {kBox, kMessage}},
+        {"report definition, Refresh",
+         [&] {
+             return opening(
+                 addReport(), [&] { m_main.ShowReportDef(id, QStringLiteral("C"), false); }, false);
+         },
+         gone(reportRow),
+         refresh,
+         {kMessage}},
+        {"report definition, Cancel Edit",
+         [&] {
+             return opening(
+                 addReport(), [&] { m_main.ShowReportDef(id, QStringLiteral("C"), false); }, true);
+         },
+         discarding(reportRow),
+         cancelEdit,
+         {kBox, kMessage}},
+        {"product/service, OK over its customer another user deleted",
+         [&] {
+             id = addCustomer(QStringLiteral("Gone"));
+             const qint32 plan = addPS(id);
+             return openRecord([&, plan] { m_main.ShowPS(plan, id, false); }, true);
+         },
+         [&](QWidget* w) {
+             ASSERT_TRUE(customerRow());
+             m_prompts.meanwhile([this, w] { closeNow(w); }).button(MsgAnswer::Yes).accept();
+         },
+         [](QWidget* w) { as<frmPS>(w)->OKButton->click(); },
+         {kMessage, kBox}},
+        {"report output, Refresh",
+         [&] {
+             id = addReport();
+             return window([&] { m_main.ShowReport(id); });
+         },
+         gone(reportRow),
+         [](QWidget* w) { as<frmReportDisplay>(w)->cmdRefresh->click(); },
+         {kMessage}},
+        // A double-click opens the row once the list is done with it: the
+        // window is closed behind the opening's message about the gone row.
+        {"customer, double-click on a product/service",
+         [&] {
+             id = addPS(m_cust);
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(2);
+             return w;
+         },
+         gone(psRow),
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmCustomer>(w)->lvPS;
+             doubleClick(list, cellShowing(list->model(), QStringLiteral("Gone plan")));
+         },
+         {kMessage}},
+        {"customer, double-click on an issue",
+         [&] {
+             id = addIssue(m_cust);
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(3);
+             return w;
+         },
+         gone(issueRow),
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmCustomer>(w)->lvIssues;
+             doubleClick(list, cellShowing(list->model(), QStringLiteral("Gone issue")));
+         },
+         {kMessage}},
+        {"report output, double-click on a customer",
+         [&] {
+             id = addCustomer(QStringLiteral("Gone"));
+             return window([this] { m_main.ShowReport(m_report); });
+         },
+         gone(customerRow),
+         [](QWidget* w) {
+             QTableView* grid = as<frmReportDisplay>(w)->grd;
+             doubleClick(grid, cellShowing(grid->model(), QStringLiteral("Gone")));
+         },
+         {kMessage}},
+        {"product/service report, double-click on a product/service",
+         [&] {
+             id = addPS(m_cust);
+             m_main.Reports();
+             return window([this] { productReport(); });
+         },
+         gone(psRow),
+         [](QWidget* w) {
+             QTableView* grid = as<frmProductReportDisplay>(w)->grd;
+             doubleClick(grid, cellShowing(grid->model(), QStringLiteral("Gone plan")));
+         },
+         {kMessage}},
+    };
+    runRows(rows);
+
+    // Windows that meet the gone row while they open.
+    const std::vector<OpeningRow> openings = {
+        {"a new issue for a customer that is gone",
+         [&] {
+             id = addCustomer(QStringLiteral("Gone"));
+             ASSERT_TRUE(customerRow());
+             closingTheOpening().accept();
+         },
+         [&] { m_main.ShowIssue(-1, id, true, -1); },
+         {kMessage}},
+        {"a new product/service for a customer that is gone",
+         [&] {
+             id = addCustomer(QStringLiteral("Gone"));
+             ASSERT_TRUE(customerRow());
+             closingTheOpening().accept();
+         },
+         [&] { m_main.ShowPS(-1, id, true); },
+         {kMessage}},
+        {"an issue opened from the list of its customer that is gone",
+         [&] {
+             id = addCustomer(QStringLiteral("Gone"));
+             m_lone = addIssue(id);
+             ASSERT_TRUE(customerRow());
+             closingTheOpening().accept();
+         },
+         [&] { m_main.ShowIssue(m_lone, id, false, -1); },
+         {kMessage}},
+    };
+    runOpenings(openings);
+}
+
+// A read that fails says so in a box (its table out of reach), and the
+// window is closed behind the box: the command stops at that read.
+TEST_F(ClosedBehindPromptTest, AWindowClosedBehindAFailedReadStops)
+{
+    const auto refresh = [](QWidget* w) { dynamic_cast<RecordForm*>(w)->cmdRefresh->click(); };
+    const auto away = [this](const QString& table) {
+        return [this, table](QWidget* w) {
+            takeAway(table);
+            closing(w).accept();
+        };
+    };
+    const std::vector<Row> rows = {
+        {"customer, Refresh with the lists away",
+         [this] { return customer(false); },
+         away(DB().CategoryTable()),
+         refresh,
+         {kBox}},
+        {"product/service, Refresh with the lists away",
+         [this] { return ps(false); },
+         away(DB().CategoryTable()),
+         refresh,
+         {kBox}},
+        {"issue, Refresh with the lists away",
+         [this] { return issue(false); },
+         away(DB().CategoryTable()),
+         refresh,
+         {kBox}},
+        {"issue template, Refresh with the lists away",
+         [this] { return issueTemplate(false); },
+         away(DB().CategoryTable()),
+         refresh,
+         {kBox}},
+        {"report definition, Refresh with the users away",
+         [this] { return reportDef(false); },
+         away(DB().UserTable()),
+         refresh,
+         {kBox}},
+        {"product/service, Edit with the customers away",
+         [this] { return ps(false); },
+         away(DB().CustomerTable()),
+         [](QWidget* w) { as<frmPS>(w)->lblEdit->click(); },
+         {kBox}},
+        {"issue, Apply with the lists away",
+         [this] {
+             addAction();
+             return issue(true);
+         },
+         // Saved, and back in view mode when the actions' list is read.
+         [this](QWidget* w) {
+             takeAway(DB().CategoryTable());
+             m_prompts.meanwhile([this, w] { closeNow(w); }).accept();
+         },
+         [](QWidget* w) { as<frmIssue>(w)->cmdApply->click(); },
+         {kBox}},
+        {"issue, Print with the actions away",
+         [this] { return issue(false); },
+         away(DB().IssuesActionsTable()),
+         [](QWidget* w) { as<frmIssue>(w)->cmdPrint->click(); },
+         {kBox}},
+        {"issue, Email with the customers away",
+         [this] { return issue(false); },
+         away(DB().CustomerTable()),
+         [](QWidget* w) { as<frmIssue>(w)->cmdEmail->click(); },
+         {kBox}},
+        {"issue, Email with the actions away",
+         [this] { return issue(false); },
+         away(DB().IssuesActionsTable()),
+         [](QWidget* w) { as<frmIssue>(w)->cmdEmail->click(); },
+         {kBox}},
+        {"product/service, Email with the customers away",
+         [this] { return ps(false); },
+         away(DB().CustomerTable()),
+         [](QWidget* w) { as<frmPS>(w)->cmdEmail->click(); },
+         {kBox}},
+        {"report definition, display columns with the catalogue away",
+         [this] { return reportDef(true); },
+         away(DB().ReportColumnsTable()),
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDisplayCols->click(); },
+         {kBox, kBox}},
+        {"report definition, criteria with the catalogue away",
+         [this] { return reportDef(true); },
+         away(DB().ReportColumnsTable()),
+         [](QWidget* w) { as<frmReportDef>(w)->cmdAddFilter->click(); },
+         {kBox, kBox}},
+        {"report definition, OK while the report list fills again",
+         [this] {
+             m_main.Reports();
+             return reportDef(true);
+         },
+         away(DB().UserTable()),
+         [](QWidget* w) { as<frmReportDef>(w)->cmdOK->click(); },
+         {kBox, kBox}},
+        {"report definition, Apply while the report list fills again",
+         [this] {
+             m_main.Reports();
+             return reportDef(true);
+         },
+         away(DB().UserTable()),
+         [](QWidget* w) { as<frmReportDef>(w)->cmdApply->click(); },
+         {kBox, kBox}},
+        {"report definition, Delete while the report list fills again",
+         [this] {
+             m_main.Reports();
+             m_lone = addReport();
+             return openRecord([this] { m_main.ShowReportDef(m_lone, QStringLiteral("C"), false); }, true);
+         },
+         [this](QWidget* w) {
+             m_prompts.button(MsgAnswer::Yes);
+             takeAway(DB().UserTable());
+             closing(w).accept();
+         },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDelete->click(); },
+         {kBox, kBox, kBox},
+         [this] { EXPECT_FALSE(stored(DB().ReportTable(), m_lone, QStringLiteral("_rptdef"))); }},
+    };
     runRows(rows);
 }
 

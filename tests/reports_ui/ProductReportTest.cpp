@@ -379,6 +379,7 @@ TEST_F(ProductReportTest, ZoomInOpensTheRowsProductServiceInViewModeOrAsksForARo
     const auto doubleClick = [](QWidget* target, const QPoint& at) {
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
         QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents(); // the row opens once the click is done
     };
     doubleClick(header->viewport(), onCustomer);
     EXPECT_EQ(column(*w, 13), (QStringList{QStringLiteral("Rack"), QStringLiteral("Desk")}));

@@ -213,6 +213,7 @@ TEST_F(ReportDisplayTest, HeadingClicksSortUnlessGroupedAndRowRestoresTheFirstOr
                            QStringLiteral("Silver|Adams")}));
     m_prompts.clear();
     grouped->grd->horizontalHeader()->sectionClicked(1);
+    QCoreApplication::processEvents(); // the box follows the click
     EXPECT_EQ(shown(grouped), before);
     ASSERT_EQ(m_prompts.shown().size(), 1);
     EXPECT_EQ(m_prompts.last().text,
@@ -604,6 +605,7 @@ TEST_F(ReportDisplayTest, ZoomInOpensTheRowsRecordInViewMode)
     frmReportDisplay* issues = show(report(QStringLiteral("I"), QStringLiteral("0\n112~102\n\n\n\n0\n0")));
     ASSERT_TRUE(issues);
     issues->grd->doubleClicked(issues->grd->model()->index(0, 1));
+    QCoreApplication::processEvents(); // the row opens once the click is done
     EXPECT_EQ(log,
               (QStringList{QStringLiteral("CustID -1"), QStringLiteral("TemplateID -1"),
                            QStringLiteral("Init %1 0").arg(issue)}));
