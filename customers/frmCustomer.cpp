@@ -109,8 +109,8 @@ frmCustomer::frmCustomer(QWidget* parent)
             [this] { SysUI().ListViewPrint_GetPrinter(lvPS, windowTitle(), true); });
     connect(cmdPrintIssues, &QPushButton::clicked, this,
             [this] { SysUI().ListViewPrint_GetPrinter(lvIssues, windowTitle(), true); });
-    connect(lvPS, &QTreeWidget::itemDoubleClicked, this, [this] { cmdPropertiesPS_Click(); });
-    connect(lvIssues, &QTreeWidget::itemDoubleClicked, this, [this] { cmdPropertiesIssues_Click(); });
+    onDoubleClickInList(lvPS, [this] { cmdPropertiesPS_Click(); });
+    onDoubleClickInList(lvIssues, [this] { cmdPropertiesIssues_Click(); });
     connect(lvPS->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvColumnClick(lvPS, c); });
     connect(lvIssues->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvColumnClick(lvIssues, c); });
     connect(TabCtl, &QTabWidget::currentChanged, this, [this] { TabCtl_Click(); });

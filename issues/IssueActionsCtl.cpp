@@ -1,6 +1,7 @@
 #include "issues/IssueActionsCtl.h"
 
 #include "common/WaitCursor.h"
+#include "common/ui/EnterInList.h"
 #include "issues/IssueControls.h"
 #include "issues/frmIssueAction.h"
 
@@ -92,7 +93,7 @@ IssueActionsCtl::IssueActionsCtl(QWidget* parent) : QWidget(parent)
     // The buttons follow the selection however it is made: a click, a key,
     // a reload or a new action selected after it was added.
     connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { SetUI(); });
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdEditView_Click(); });
+    onDoubleClickInList(lv, [this] { cmdEditView_Click(); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });
     // Until the list is laid out its columns keep their shares of a nominal
     // width, which the printed text follows.

@@ -166,7 +166,7 @@ QGroupBox* frmPurgeIssues::buildPreviewStep()
     AccessibleNames::nameByLabel(lv, lblPreview);
     onEnterInList(lv, [this] { cmdProperties_Click(); });
     m_fill = new IssueListFill(lv, m_model);
-    connect(lv, &QTreeView::doubleClicked, this, &frmPurgeIssues::cmdProperties_Click);
+    onDoubleClickInList(lv, [this] { cmdProperties_Click(); });
     lblNumIssues = new QLabel(box);
     lblNumIssues->setObjectName(QStringLiteral("lblNumIssues"));
     cmdPrintLV = namedButton(box, QStringLiteral("cmdPrintLV"), QStringLiteral("Print"));

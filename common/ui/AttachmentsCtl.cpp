@@ -4,6 +4,7 @@
 #include "common/SharedAccess.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/clsSystemUI.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ AttachmentsCtl::AttachmentsCtl(QWidget* parent) : QWidget(parent)
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { SetUI(); });
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdView_Click(); });
+    onDoubleClickInList(lv, [this] { cmdView_Click(); });
     connect(lv, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { itemRenamed(item, column); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });

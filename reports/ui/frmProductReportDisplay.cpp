@@ -4,6 +4,7 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/FitColumns.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
@@ -44,8 +45,8 @@ frmProductReportDisplay::frmProductReportDisplay(QWidget* parent) : QWidget(pare
     connect(cmdPrint, &QPushButton::clicked, this, &frmProductReportDisplay::cmdPrint_Click);
     connect(CancelButton, &QPushButton::clicked, this, [this] { WindowRegistry::current().closeForm(this); });
     connect(grd->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmProductReportDisplay::SortByColumn);
-    connect(grd, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && !m_work.busy())
+    onDoubleClickInList(grd, [this](const QModelIndex& index) {
+        if (!m_work.busy())
             zoomInto(index.row());
     });
 }

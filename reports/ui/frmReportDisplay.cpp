@@ -4,6 +4,7 @@
 #include "common/PromptService.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/WaitDialog.h"
@@ -84,10 +85,7 @@ frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmReportDisplay::cmdPrint_Click);
     connect(CancelButton, &QPushButton::clicked, this, [this] { WindowRegistry::current().closeForm(this); });
     connect(grd->horizontalHeader(), &QHeaderView::sectionClicked, this, &frmReportDisplay::SortByColumn);
-    connect(grd, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            zoomInto(index.row());
-    });
+    onDoubleClickInList(grd, [this](const QModelIndex& index) { zoomInto(index.row()); });
     SetUI();
 }
 

@@ -175,6 +175,34 @@ protected:
             Qt::QueuedConnection);
     }
 
+    // An issue old enough for the purge wizard to list: submitted in 2020,
+    // of the status its tests choose (405).
+    qint32 addOldIssue()
+    {
+        return reporttest::save(DB().IssuesTable(), QStringLiteral("_issue"),
+                                {{QStringLiteral("custid"), QString::number(m_cust)},
+                                 {QStringLiteral("psid"), QString::number(m_hosting)},
+                                 {QStringLiteral("shortdesc"), QStringLiteral("Old")},
+                                 {QStringLiteral("assignedto"), QString::number(ShippedData::admin().rowid)},
+                                 {QStringLiteral("status"), QStringLiteral("405")},
+                                 {QStringLiteral("priority"), QStringLiteral("451")},
+                                 {QStringLiteral("submitdt"), QStringLiteral("2020-01-01")}});
+    }
+
+    // A user's double-click on the cell of `index` (the press that selects
+    // it, then the double-click), at its centre, as the view's viewport
+    // gets it; then the turn of the event loop that runs its command.
+    static void doubleClick(QAbstractItemView* view, const QModelIndex& index)
+    {
+        ASSERT_TRUE(index.isValid());
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    static void doubleClick(QAbstractItemView* view, int row) { doubleClick(view, view->model()->index(row, 0)); }
+
     QWidget* openRecord(const std::function<void()>& open, bool edit)
     {
         if (edit)
@@ -422,6 +450,47 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [](QWidget* w) { as<frmCustomer>(w)->cmdNewIssue->click(); },
          {},
          [] { EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("0"))); }},
+        {"customer, New Issue's template chosen by a double-click",
+         [this] {
+             EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("1")));
+             return customer(false);
+         },
+         [this](QWidget* w) {
+             bmtest::whenModal<frmSelectIssueTemplate>([this, w](frmSelectIssueTemplate* d) {
+                 closeNow(w);
+                 doubleClick(d->lv, 1);
+             });
+         },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdNewIssue->click(); },
+         {},
+         [] { EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("0"))); }},
+        // A double-click's command runs once the list is done with the
+        // click. A read that fails says so in a box, and the opening then
+        // that the row cannot be reached.
+        {"customer, double-click on a product/service whose read fails",
+         [this] {
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(2);
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().Customers2PSTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmCustomer>(w)->lvPS, 0); },
+         {kBox, kMessage}},
+        {"customer, double-click on an issue whose read fails",
+         [this] {
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(3);
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmCustomer>(w)->lvIssues, 0); },
+         {kBox, kMessage}},
 
         // --- Product/service ------------------------------------------------
         {"product/service, list editor",
@@ -510,6 +579,23 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt")); },
          {kBox, kBox}},
+        {"product/service, double-click on a missing attachment",
+         [this] {
+             QWidget* w = ps(false);
+             as<frmPS>(w)->TabCtl->setCurrentIndex(2);
+             EXPECT_TRUE(
+                 QFile::rename(DB().GetAttachmentSubDir(m_ps, QStringLiteral("_ps")) + QStringLiteral("/note.txt"),
+                               m_temp.file(QStringLiteral("note.txt"))));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { doubleClick(as<frmPS>(w)->ACtl->lv, 0); },
+         {kBox},
+         [this] {
+             EXPECT_TRUE(
+                 QFile::rename(m_temp.file(QStringLiteral("note.txt")),
+                               DB().GetAttachmentSubDir(m_ps, QStringLiteral("_ps")) + QStringLiteral("/note.txt")));
+         }},
 
         // --- Issue ----------------------------------------------------------
         {"issue, status list editor",
@@ -593,6 +679,16 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdAdd->click(); },
          {kDialog, kBox}},
+        {"issue, double-click on an action",
+         [this] {
+             addAction();
+             QWidget* w = issue(false);
+             as<frmIssue>(w)->TabCtl->setCurrentIndex(1);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { doubleClick(as<frmIssue>(w)->IACtl->lv, 0); },
+         {kDialog}},
         {"issue, Delete action's dialog",
          [this] {
              addAction();
@@ -640,6 +736,23 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
         {"report definition, display columns picker",
          [this] { return reportDef(true); },
          [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDisplayCols->click(); },
+         {kDialog, kBox}},
+        {"report definition, display columns chosen by a double-click",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) {
+             m_prompts
+                 .meanwhile([this, w] {
+                     closeNow(w);
+                     auto* picker = m_main.findChild<frmRptDisplayColumns*>();
+                     ASSERT_NE(picker, nullptr);
+                     picker->show();
+                     doubleClick(picker->lstRptCols, 0);
+                     EXPECT_TRUE(picker->OKPressed);
+                 })
+                 .button(MsgAnswer::Yes)
+                 .accept();
+         },
          [](QWidget* w) { as<frmReportDef>(w)->cmdDisplayCols->click(); },
          {kDialog, kBox}},
         {"report definition, filter picker",
@@ -731,6 +844,31 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmReportDisplay>(w)->cmdEmail->click(); },
          {kBox}},
+        {"report output, double-click on a customer whose read fails",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CustomerTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) {
+             auto* report = as<frmReportDisplay>(w);
+             doubleClick(report->grd, report->grd->model()->index(0, 1));
+         },
+         {kBox, kMessage}},
+        {"product/service report, double-click on a product/service whose read fails",
+         [this] {
+             m_main.Reports();
+             return window([this] { productReport(); });
+         },
+         [this](QWidget* w) {
+             takeAway(DB().Customers2PSTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) {
+             auto* report = as<frmProductReportDisplay>(w);
+             doubleClick(report->grd, report->grd->model()->index(0, 1));
+         },
+         {kBox, kMessage}},
         {"product/service report, Save As",
          [this] {
              m_main.Reports();
@@ -764,6 +902,40 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmReportList>(w)->cmdCopy->click(); },
          {kBox}},
+        {"report list, double-click on a report whose read fails",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().ReportTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmReportList>(w)->lv, 0); },
+         {kBox, kMessage}},
+
+        // --- Customer list, issue list, My Issues ---------------------------
+        {"customer list, double-click on a customer whose read fails",
+         [this] { return window([this] { lookupCustomers(m_main); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CustomerTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmCustomerList>(w)->lv, 0); },
+         {kBox, kMessage}},
+        {"issue list, double-click on an issue whose read fails",
+         [this] { return window([this] { searchIssues(m_main); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmIssueList>(w)->lv, 0); },
+         {kBox, kMessage}},
+        {"my issues, double-click on an issue whose read fails",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmMyIssues>(w)->lv, 0); },
+         {kBox, kMessage}},
 
         // --- Purge and import wizards ---------------------------------------
         {"purge wizard, Purge Now's confirmation",
@@ -803,6 +975,24 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { as<frmPurgeIssues>(w)->cmdCalendar->click(); },
          {}},
+        {"purge wizard, double-click on an issue whose read fails",
+         [this] {
+             addOldIssue();
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             auto* wizard = as<frmPurgeIssues>(w);
+             wizard->cmdNext->click();
+             wizard->txtDateSubmit->setText(QStringLiteral("2020-12-31"));
+             wizard->cboStatus->setCurrentIndex(wizard->cboStatus->findData(405));
+             wizard->cmdNext->click();
+             EXPECT_EQ(wizard->step(), 2);
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmPurgeIssues>(w)->lv, 0); },
+         {kBox, kMessage}},
         {"import wizard, Browse's file dialog",
          [this] { return window([this] { m_main.ImportData(); }); },
          [this, source](QWidget* w) { closing(w).text(source); },
@@ -830,6 +1020,17 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmDataImport>(w)->cmdNext->click(); },
          {kBox}},
+
+        // --- Help Center, users ------------------------------------------------
+        {"users, double-click on the system account",
+         [] {
+             auto* w = new frmUsers;
+             w->show();
+             return static_cast<QWidget*>(w);
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { doubleClick(as<frmUsers>(w)->lv, 0); },
+         {kMessage}},
 
         // --- Below the windows ----------------------------------------------
         {"preview window, Save As",

@@ -564,7 +564,8 @@ TEST_F(ListsTest, EnterOrADoubleClickOpensTheSelectedIssueOnce)
     frmCustomer* w = open(id);
     w->TabCtl->setCurrentIndex(3);
     QTest::keyClick(w->lvIssues, Qt::Key_Return);
-    emit w->lvIssues->itemDoubleClicked(w->lvIssues->topLevelItem(0), 0);
+    emit w->lvIssues->doubleClicked(w->lvIssues->model()->index(0, 0));
+    QCoreApplication::processEvents();
     EXPECT_EQ(opened, QStringList(2, QStringLiteral("I%1 view").arg(issue)));
     EXPECT_TRUE(boxTexts().isEmpty());
 }

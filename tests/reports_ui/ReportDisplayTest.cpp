@@ -604,6 +604,7 @@ TEST_F(ReportDisplayTest, ZoomInOpensTheRowsRecordInViewMode)
     frmReportDisplay* issues = show(report(QStringLiteral("I"), QStringLiteral("0\n112~102\n\n\n\n0\n0")));
     ASSERT_TRUE(issues);
     issues->grd->doubleClicked(issues->grd->model()->index(0, 1));
+    QCoreApplication::processEvents();
     EXPECT_EQ(log,
               (QStringList{QStringLiteral("CustID -1"), QStringLiteral("TemplateID -1"),
                            QStringLiteral("Init %1 0").arg(issue)}));
