@@ -100,7 +100,9 @@ QGroupBox* frmPurgeIssues::buildBackupStep()
     lblBackup->setAccessibleName(QStringLiteral("How to backup data?"));
     lblBackup->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lblBackup->setFocusPolicy(Qt::StrongFocus);
-    connect(lblBackup, &QLabel::linkActivated, this, &frmPurgeIssues::lblBackup_Click);
+    // The box comes once the label is done with the click: its event loop
+    // may close this window, and the label would go on with itself after it.
+    connect(lblBackup, &QLabel::linkActivated, this, [this] { whenEventIsDone(this, [this] { lblBackup_Click(); }); });
     auto* goOn = wrapped(QStringLiteral("If you would like to continue to purge/delete old issues press \"Next >>\" "
                                         "button or press \"Cancel\" to quit..."),
                          box);

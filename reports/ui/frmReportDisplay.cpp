@@ -188,14 +188,19 @@ void frmReportDisplay::SortByColumn(int column)
     if (m_work.busy() || grid.rowCount() < 1 || column < 0 || column >= grid.columnCount())
         return;
     if (m_run.definition().GroupByFirstCol) {
-        MsgBoxRequest request;
-        request.text = QStringLiteral("This report cannot be re-sorted because the report definition 'Suppresses "
-                                      "repeating values' in the first column of the report!");
-        request.title = Product::name();
-        request.style = MsgStyle::Information;
-        request.helpFile = Sys().HelpFilename();
-        request.helpContext = 1400;
-        Prompts().messageBox(request);
+        // Said once the heading is done with its click: the box's event
+        // loop may close this window, and the heading would go on with
+        // itself after it.
+        whenEventIsDone(this, [] {
+            MsgBoxRequest request;
+            request.text = QStringLiteral("This report cannot be re-sorted because the report definition "
+                                          "'Suppresses repeating values' in the first column of the report!");
+            request.title = Product::name();
+            request.style = MsgStyle::Information;
+            request.helpFile = Sys().HelpFilename();
+            request.helpContext = 1400;
+            Prompts().messageBox(request);
+        });
         return;
     }
     // As during a run: a second sort or a run started from the events the

@@ -202,6 +202,24 @@ protected:
         QCoreApplication::processEvents();
     }
     static void doubleClick(QAbstractItemView* view, int row) { doubleClick(view, view->model()->index(row, 0)); }
+    // A user's click on a label's link (the label holds nothing else), then
+    // the turn of the event loop that runs its command.
+    static void clickLink(QLabel* label)
+    {
+        const int width = label->fontMetrics().horizontalAdvance(label->accessibleName());
+        const QPoint at(label->contentsRect().left() + label->margin() + label->indent() + width / 2,
+                        label->contentsRect().center().y());
+        QTest::mouseClick(label, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // A user's click on a heading of the view's header.
+    static void clickHeading(QHeaderView* header, int section)
+    {
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->viewport()->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
 
     QWidget* openRecord(const std::function<void()>& open, bool edit)
     {
@@ -855,6 +873,17 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
              doubleClick(report->grd, report->grd->model()->index(0, 1));
          },
          {kBox, kMessage}},
+        {"report output, heading click on a report that cannot be re-sorted",
+         [this] {
+             const qint32 grouped = reporttest::save(DB().ReportTable(), QStringLiteral("_rptdef"),
+                                                     {{QStringLiteral("title"), QStringLiteral("Grouped")},
+                                                      {QStringLiteral("type"), QStringLiteral("C")},
+                                                      {QStringLiteral("def"), QStringLiteral("1\n8~5\n\n\n\n0\n0")}});
+             return window([this, grouped] { m_main.ShowReport(grouped); });
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { clickHeading(as<frmReportDisplay>(w)->grd->horizontalHeader(), 1); },
+         {kBox}},
         {"product/service report, double-click on a product/service whose read fails",
          [this] {
              m_main.Reports();
@@ -993,6 +1022,34 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { doubleClick(as<frmPurgeIssues>(w)->lv, 0); },
          {kBox, kMessage}},
+        {"purge wizard, backup link",
+         [this] { return window([this] { m_main.PurgeOldIssues(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { clickLink(as<frmPurgeIssues>(w)->lblBackup); },
+         {kMessage}},
+        {"import wizard, format help's click",
+         [this] { return window([this] { m_main.ImportData(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) {
+             QTableWidget* targets = as<frmDataImport>(w)->grdImport;
+             QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
+                               targets->visualRect(targets->model()->index(2, 1)).center());
+             QCoreApplication::processEvents();
+         },
+         {kMessage}},
+        {"import wizard, format help's Enter",
+         [this] { return window([this] { m_main.ImportData(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [this](QWidget* w) {
+             QTableWidget* targets = as<frmDataImport>(w)->grdImport;
+             m_main.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&m_main));
+             targets->setFocus();
+             targets->setCurrentCell(2, 1);
+             QTest::keyClick(targets, Qt::Key_Return);
+             QCoreApplication::processEvents();
+         },
+         {kMessage}},
         {"import wizard, Browse's file dialog",
          [this] { return window([this] { m_main.ImportData(); }); },
          [this, source](QWidget* w) { closing(w).text(source); },
@@ -1022,6 +1079,22 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          {kBox}},
 
         // --- Help Center, users ------------------------------------------------
+        {"Help Center, backup link",
+         [this] {
+             m_main.HelpCenter();
+             return static_cast<QWidget*>(m_main.findChild<frmWelcome*>());
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { clickLink(as<frmWelcome>(w)->lblBackup); },
+         {kMessage}},
+        {"Help Center, support link",
+         [this] {
+             m_main.HelpCenter();
+             return static_cast<QWidget*>(m_main.findChild<frmWelcome*>());
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::No); },
+         [](QWidget* w) { clickLink(as<frmWelcome>(w)->lblTarvelon); },
+         {kBox}},
         {"users, double-click on the system account",
          [] {
              auto* w = new frmUsers;

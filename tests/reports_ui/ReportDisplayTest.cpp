@@ -213,6 +213,7 @@ TEST_F(ReportDisplayTest, HeadingClicksSortUnlessGroupedAndRowRestoresTheFirstOr
                            QStringLiteral("Silver|Adams")}));
     m_prompts.clear();
     grouped->grd->horizontalHeader()->sectionClicked(1);
+    QCoreApplication::processEvents();
     EXPECT_EQ(shown(grouped), before);
     ASSERT_EQ(m_prompts.shown().size(), 1);
     EXPECT_EQ(m_prompts.last().text,
