@@ -595,8 +595,35 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
         {"product/service, rename attachment's question",
          [this] { return ps(true); },
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
-         [](QWidget* w) { as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt")); },
-         {kBox, kBox}},
+         [](QWidget* w) {
+             as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt"));
+             QCoreApplication::processEvents();
+         },
+         {kBox, kBox},
+         [this] { EXPECT_EQ(attached(m_ps, QStringLiteral("_ps")), QStringList{QStringLiteral("note.txt")}); }},
+        {"product/service, rename typed into the attachments' list",
+         [this] {
+             QWidget* w = ps(true);
+             as<frmPS>(w)->TabCtl->setCurrentIndex(2);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmPS>(w)->ACtl->lv;
+             list->setFocus();
+             list->setCurrentItem(list->topLevelItem(0));
+             QTest::keyClick(list, Qt::Key_F2);
+             auto* editor = list->viewport()->findChild<QLineEdit*>();
+             ASSERT_NE(editor, nullptr);
+             QTest::keyClicks(editor, QStringLiteral("renamed.txt"));
+             // The editor commits at the next turn of the event loop, and
+             // the question comes at the turn after it.
+             QTest::keyClick(editor, Qt::Key_Return);
+             QCoreApplication::processEvents();
+             QCoreApplication::processEvents();
+         },
+         {kBox, kBox},
+         [this] { EXPECT_EQ(attached(m_ps, QStringLiteral("_ps")), QStringList{QStringLiteral("note.txt")}); }},
         {"product/service, double-click on a missing attachment",
          [this] {
              QWidget* w = ps(false);
