@@ -992,6 +992,19 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { doubleClick(as<frmMyIssues>(w)->lv, 0); },
          {kBox, kMessage}},
+        {"my issues, status chosen while the issues cannot be read",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept();
+         },
+         [](QWidget* w) {
+             QComboBox* statuses = as<frmMyIssues>(w)->cboStatus;
+             statuses->setFocus();
+             QTest::keyClick(statuses, Qt::Key_Down);
+             QCoreApplication::processEvents();
+         },
+         {kBox}},
 
         // --- Purge and import wizards ---------------------------------------
         {"purge wizard, Purge Now's confirmation",
