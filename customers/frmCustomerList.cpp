@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QTreeView>
 
@@ -172,8 +173,11 @@ void frmCustomerList::openSelected()
 
 void frmCustomerList::reload()
 {
+    // The window may be closed behind the box of a read that fails.
+    const QPointer<frmCustomerList> alive(this);
     LoadData();
-    SetUI();
+    if (alive)
+        SetUI();
 }
 
 void frmCustomerList::closeEvent(QCloseEvent* event)

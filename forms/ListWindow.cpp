@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeView>
@@ -111,8 +112,12 @@ void ListWindow::cmdRefresh_Click()
 {
     if (filling())
         return;
+    // A read that fails says so in a box, behind which the window may be
+    // closed: then the list is left alone.
+    const QPointer<ListWindow> alive(this);
     reload();
-    SysUI().CtlSetFocus(lv);
+    if (alive)
+        SysUI().CtlSetFocus(lv);
 }
 
 void ListWindow::cmdProperties_Click()

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTreeView>
 
 namespace {
@@ -115,8 +116,11 @@ void frmIssueList::DisplayResultCnt()
 
 void frmIssueList::reload()
 {
+    // The window may be closed behind the box of a read that fails.
+    const QPointer<frmIssueList> alive(this);
     LoadData();
-    SetUI();
+    if (alive)
+        SetUI();
 }
 
 void frmIssueList::openSelected() { openSelectedIssue(lv); }

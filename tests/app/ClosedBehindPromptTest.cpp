@@ -992,6 +992,30 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { doubleClick(as<frmMyIssues>(w)->lv, 0); },
          {kBox, kMessage}},
+        {"customer list, Refresh while the customers cannot be read",
+         [this] { return window([this] { lookupCustomers(m_main); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CustomerTable());
+             closing(w).accept();
+         },
+         [](QWidget* w) { as<frmCustomerList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"issue list, Refresh while the issues cannot be read",
+         [this] { return window([this] { searchIssues(m_main); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept();
+         },
+         [](QWidget* w) { as<frmIssueList>(w)->cmdRefresh->click(); },
+         {kBox}},
+        {"my issues, Refresh while the issues cannot be read",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept();
+         },
+         [](QWidget* w) { as<frmMyIssues>(w)->cmdRefresh->click(); },
+         {kBox}},
         {"my issues, status chosen while the issues cannot be read",
          [this] { return window([this] { m_main.MyIssues(); }); },
          [this](QWidget* w) {
