@@ -83,7 +83,7 @@ frmUsers::frmUsers(QWidget* parent) : QDialog(parent)
     connect(cmdRefresh, &QPushButton::clicked, this, &frmUsers::cmdRefresh_Click);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(lv, &QTreeWidget::itemSelectionChanged, this, &frmUsers::SetUI);
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdProperties_Click(); });
+    onDoubleClickInList(lv, [this] { cmdProperties_Click(); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });
 
     auto* buttons = new QVBoxLayout;

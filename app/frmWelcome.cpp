@@ -4,6 +4,7 @@
 #include "common/Product.h"
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/ObjectTag.h"
 #include "data/clsDB.h"
 
@@ -104,7 +105,11 @@ QLabel* frmWelcome::addLink(const char* name, const QString& text, void (frmMain
     link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     link->setFocusPolicy(Qt::StrongFocus);
     link->setAccessibleName(text);
-    connect(link, &QLabel::linkActivated, this, [main = m_main, member] { (main->*member)(); });
+    // The command comes once the label is done with the click: a box it
+    // shows runs an event loop in which this window may be closed, and the
+    // label would go on with itself after it.
+    connect(link, &QLabel::linkActivated, this,
+            [this, member] { whenEventIsDone(this, [main = m_main, member] { (main->*member)(); }); });
     return link;
 }
 

@@ -91,7 +91,7 @@ void ListWindow::buildFrame(QTreeView* list, const CommandOrder& order, QWidget*
     connect(cmdProperties, &QPushButton::clicked, this, &ListWindow::cmdProperties_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &ListWindow::cmdPrint_Click);
     connect(CancelButton, &QPushButton::clicked, this, &ListWindow::CancelButton_Click);
-    connect(lv, &QTreeView::doubleClicked, this, &ListWindow::cmdProperties_Click);
+    onDoubleClickInList(lv, [this] { cmdProperties_Click(); });
     connect(lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListWindow::SetUI);
     connect(lv->header(), &QHeaderView::sectionClicked, this, &ListWindow::sortByColumn);
     onEnterInList(lv, [this] { cmdProperties_Click(); });

@@ -6,6 +6,7 @@
 #include "common/clsSystem.h"
 #include "common/ui/AccessibleNames.h"
 #include "common/ui/Caption.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/ReadOnlyGrid.h"
@@ -120,13 +121,21 @@ frmDataImport::frmDataImport(QWidget* parent) : QWidget(parent)
     connect(cmdBrowse, &QPushButton::clicked, this, &frmDataImport::cmdBrowse_Click);
     connect(cmdNext, &QPushButton::clicked, this, &frmDataImport::cmdNext_Click);
     connect(cmdPrevious, &QPushButton::clicked, this, &frmDataImport::cmdPrevious_Click);
-    connect(grdImport, &QTableWidget::cellClicked, this, &frmDataImport::grdImport_Click);
+    // The format help's box comes once the grid is done with the click or
+    // the key: its event loop may close this window, and the grid would go
+    // on with itself after it.
+    connect(grdImport, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        whenEventIsDone(this, [this, row, column] { grdImport_Click(row, column); });
+    });
     // Enter on a cell does by keyboard what a click does. Only the keys: a
     // style that activates cells on a click would show the help twice.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* enter = new QShortcut(QKeySequence(key), grdImport, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(enter, &QShortcut::activated, this,
-                [this] { grdImport_Click(grdImport->currentRow(), grdImport->currentColumn()); });
+        connect(enter, &QShortcut::activated, this, [this] {
+            const int row = grdImport->currentRow();
+            const int column = grdImport->currentColumn();
+            whenEventIsDone(this, [this, row, column] { grdImport_Click(row, column); });
+        });
     }
 
     fillTargets();

@@ -1,6 +1,7 @@
 #include "issues/IssueActionsCtl.h"
 
 #include "common/WaitCursor.h"
+#include "common/ui/EnterInList.h"
 #include "issues/IssueControls.h"
 #include "issues/frmIssueAction.h"
 

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/clsSystem.h"
 #include "common/mdlRegistry.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/ObjectTag.h"
 #include "common/ui/TabChain.h"
@@ -89,8 +90,11 @@ void frmMyIssues::buildControls()
     ckAutoRefresh->setObjectName(QStringLiteral("ckAutoRefresh"));
     tmRefresh->setObjectName(QStringLiteral("tmRefresh"));
 
-    connect(cboAssignedTo, &QComboBox::activated, this, &frmMyIssues::combo_Click);
-    connect(cboStatus, &QComboBox::activated, this, &frmMyIssues::combo_Click);
+    // The list follows a choice once the combo box is done with it: a read
+    // that fails says so in a box, behind which this window may be closed,
+    // and the combo box would go on with itself after it.
+    for (QComboBox* choice : {cboAssignedTo, cboStatus})
+        connect(choice, &QComboBox::activated, this, [this] { whenEventIsDone(this, [this] { combo_Click(); }); });
     connect(ckAutoRefresh, &QCheckBox::clicked, this, &frmMyIssues::ckAutoRefresh_Click);
     connect(tmRefresh, &QTimer::timeout, this, &frmMyIssues::tmRefresh_Timer);
 }

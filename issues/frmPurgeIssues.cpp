@@ -100,7 +100,9 @@ QGroupBox* frmPurgeIssues::buildBackupStep()
     lblBackup->setAccessibleName(QStringLiteral("How to backup data?"));
     lblBackup->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lblBackup->setFocusPolicy(Qt::StrongFocus);
-    connect(lblBackup, &QLabel::linkActivated, this, &frmPurgeIssues::lblBackup_Click);
+    // The box comes once the label is done with the click: its event loop
+    // may close this window, and the label would go on with itself after it.
+    connect(lblBackup, &QLabel::linkActivated, this, [this] { whenEventIsDone(this, [this] { lblBackup_Click(); }); });
     auto* goOn = wrapped(QStringLiteral("If you would like to continue to purge/delete old issues press \"Next >>\" "
                                         "button or press \"Cancel\" to quit..."),
                          box);
@@ -166,7 +168,7 @@ QGroupBox* frmPurgeIssues::buildPreviewStep()
     AccessibleNames::nameByLabel(lv, lblPreview);
     onEnterInList(lv, [this] { cmdProperties_Click(); });
     m_fill = new IssueListFill(lv, m_model);
-    connect(lv, &QTreeView::doubleClicked, this, &frmPurgeIssues::cmdProperties_Click);
+    onDoubleClickInList(lv, [this] { cmdProperties_Click(); });
     lblNumIssues = new QLabel(box);
     lblNumIssues->setObjectName(QStringLiteral("lblNumIssues"));
     cmdPrintLV = namedButton(box, QStringLiteral("cmdPrintLV"), QStringLiteral("Print"));

@@ -1,5 +1,6 @@
 #include "issues/frmSelectIssueTemplate.h"
 
+#include "common/ui/EnterInList.h"
 #include "issues/TemplateList.h"
 
 #include "common/ui/HelpContext.h"
@@ -33,7 +34,7 @@ frmSelectIssueTemplate::frmSelectIssueTemplate(QWidget* parent) : QDialog(parent
     setTabChain({lv, cmdOK, cmdCancel, cmdRefresh});
 
     connect(lv, &QTreeWidget::itemSelectionChanged, this, &frmSelectIssueTemplate::SetUI);
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
+    onDoubleClickInList(lv, [this] { cmdOK_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, &frmSelectIssueTemplate::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelectIssueTemplate::cmdCancel_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmSelectIssueTemplate::cmdRefresh_Click);

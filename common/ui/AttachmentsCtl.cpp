@@ -4,6 +4,7 @@
 #include "common/SharedAccess.h"
 #include "common/WaitCursor.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/clsSystemUI.h"
 
 #include <QDir>
@@ -113,7 +114,7 @@ AttachmentsCtl::AttachmentsCtl(QWidget* parent) : QWidget(parent)
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdView_Click(); });
     connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(lv, &QTreeWidget::itemSelectionChanged, this, [this] { SetUI(); });
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdView_Click(); });
+    onDoubleClickInList(lv, [this] { cmdView_Click(); });
     connect(lv, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int column) { itemRenamed(item, column); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });
@@ -313,9 +314,10 @@ void AttachmentsCtl::cmdRemove_Click()
     LoadLV();
 }
 
-bool AttachmentsCtl::RenameSelected(const QString& newName)
+bool AttachmentsCtl::RenameSelected(const QString& newName) { return renameFile(selectedName(), newName); }
+
+bool AttachmentsCtl::renameFile(const QString& oldName, const QString& newName)
 {
-    const QString oldName = selectedName();
     if (!m_enabled || oldName.isEmpty())
         return false;
     // The new name stays a file of this record's folder.
@@ -342,25 +344,35 @@ void AttachmentsCtl::itemRenamed(QTreeWidgetItem* item, int column)
     const QString typed = item->text(0);
     if (typed == stored)
         return;
-    // The question may outlive the control, and a refill of the list
-    // meanwhile (Refresh) takes the row with it.
+    // The edit is committed from inside the list's own handling of it, and
+    // the list goes on with the row and its editor afterwards: the question
+    // waits until the list is done, and the row keeps the file's name until
+    // the rename is decided.
+    m_loading = true;
+    item->setText(0, stored);
+    m_loading = false;
+    whenEventIsDone(this, [this, stored, typed] { renameRow(stored, typed); });
+}
+
+void AttachmentsCtl::renameRow(const QString& stored, const QString& typed)
+{
+    // A refill meanwhile (Refresh) may have replaced the row, or taken the
+    // file away.
+    if (!rowWithKey(stored))
+        return;
+    // The question may outlive the control.
     const QPointer<AttachmentsCtl> alive(this);
-    const bool renamed = RenameSelected(typed);
+    const bool renamed = renameFile(stored, typed);
     if (!alive)
         return;
-    item = rowWithKey(stored);
-    if (!item) {
-        SetUI();
-        return;
-    }
-    m_loading = true;
-    if (renamed) {
+    QTreeWidgetItem* item = rowWithKey(stored);
+    if (renamed && item) {
         // The row now names the renamed file.
+        m_loading = true;
         clsSystemUI::lvSetItemKey(item, typed);
-    } else {
-        item->setText(0, stored);
+        item->setText(0, typed);
+        m_loading = false;
     }
-    m_loading = false;
     SetUI();
 }
 

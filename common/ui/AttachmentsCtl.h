@@ -65,6 +65,10 @@ private:
     // The row of the file stored under `key`; null when none.
     QTreeWidgetItem* rowWithKey(const QString& key) const;
     void itemRenamed(QTreeWidgetItem* item, int column);
+    // Renames the file stored under `stored` to `typed` after the question,
+    // and the row with it.
+    void renameRow(const QString& stored, const QString& typed);
+    bool renameFile(const QString& oldName, const QString& newName);
     void sizeColumns();
 
     bool m_enabled = false;

@@ -1,6 +1,7 @@
 #include "reports/ui/frmReportDef.h"
 
 #include "common/PromptService.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/clsSystemUI.h"
@@ -31,7 +32,7 @@ frmRptDisplayColumns::frmRptDisplayColumns(QWidget* parent) : QDialog(parent)
     CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(OKButton, &QPushButton::clicked, this, &frmRptDisplayColumns::OKButton_Click);
-    connect(lstRptCols, &QListWidget::itemDoubleClicked, this, &frmRptDisplayColumns::OKButton_Click);
+    onDoubleClickInList(lstRptCols, [this] { OKButton_Click(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] {
         OKPressed = false;
         hide();

@@ -3,6 +3,7 @@
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/clsSystem.h"
+#include "common/ui/EnterInList.h"
 #include "common/ui/HelpContext.h"
 #include "common/ui/TabChain.h"
 #include "common/ui/WindowRegistry.h"
@@ -101,7 +102,7 @@ frmReportList::frmReportList(QWidget* parent) : QWidget(parent)
     connect(cmdRefresh, &QPushButton::clicked, this, &frmReportList::cmdRefresh_Click);
     connect(CancelButton, &QPushButton::clicked, this, [this] { WindowRegistry::current().closeForm(this); });
     connect(lv, &QTreeWidget::itemSelectionChanged, this, &frmReportList::SetUI);
-    connect(lv, &QTreeWidget::itemDoubleClicked, this, [this] { cmdView_Click(); });
+    onDoubleClickInList(lv, [this] { cmdView_Click(); });
     connect(lv->header(), &QHeaderView::sectionClicked, this, [this](int column) { SysUI().LVSort(lv, column); });
 
     auto* bar = new QHBoxLayout;

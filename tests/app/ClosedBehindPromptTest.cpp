@@ -175,6 +175,52 @@ protected:
             Qt::QueuedConnection);
     }
 
+    // An issue old enough for the purge wizard to list: submitted in 2020,
+    // of the status its tests choose (405).
+    qint32 addOldIssue()
+    {
+        return reporttest::save(DB().IssuesTable(), QStringLiteral("_issue"),
+                                {{QStringLiteral("custid"), QString::number(m_cust)},
+                                 {QStringLiteral("psid"), QString::number(m_hosting)},
+                                 {QStringLiteral("shortdesc"), QStringLiteral("Old")},
+                                 {QStringLiteral("assignedto"), QString::number(ShippedData::admin().rowid)},
+                                 {QStringLiteral("status"), QStringLiteral("405")},
+                                 {QStringLiteral("priority"), QStringLiteral("451")},
+                                 {QStringLiteral("submitdt"), QStringLiteral("2020-01-01")}});
+    }
+
+    // A user's double-click on the cell of `index` (the press that selects
+    // it, then the double-click), at its centre, as the view's viewport
+    // gets it; then the turn of the event loop that runs its command.
+    static void doubleClick(QAbstractItemView* view, const QModelIndex& index)
+    {
+        ASSERT_TRUE(index.isValid());
+        view->scrollTo(index);
+        const QPoint at = view->visualRect(index).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    static void doubleClick(QAbstractItemView* view, int row) { doubleClick(view, view->model()->index(row, 0)); }
+    // A user's click on a label's link (the label holds nothing else), then
+    // the turn of the event loop that runs its command.
+    static void clickLink(QLabel* label)
+    {
+        const int width = label->fontMetrics().horizontalAdvance(label->accessibleName());
+        const QPoint at(label->contentsRect().left() + label->margin() + label->indent() + width / 2,
+                        label->contentsRect().center().y());
+        QTest::mouseClick(label, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+    // A user's click on a heading of the view's header.
+    static void clickHeading(QHeaderView* header, int section)
+    {
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->viewport()->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+
     QWidget* openRecord(const std::function<void()>& open, bool edit)
     {
         if (edit)
@@ -210,18 +256,6 @@ protected:
         return opened(forms);
     }
 
-    // A double-click on the row of the view (a click, then the double-click
-    // event), and the turn of the event loop after it.
-    static void doubleClick(QAbstractItemView* view, const QModelIndex& index)
-    {
-        ASSERT_TRUE(index.isValid());
-        view->scrollTo(index);
-        const QPoint at = view->visualRect(index).center();
-        QWidget* viewport = view->viewport();
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
-        QCoreApplication::processEvents();
-    }
     // The first cell of the model that shows the text.
     static QModelIndex cellShowing(const QAbstractItemModel* model, const QString& text)
     {
@@ -573,6 +607,47 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [](QWidget* w) { as<frmCustomer>(w)->cmdNewIssue->click(); },
          {},
          [] { EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("0"))); }},
+        {"customer, New Issue's template chosen by a double-click",
+         [this] {
+             EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("1")));
+             return customer(false);
+         },
+         [this](QWidget* w) {
+             bmtest::whenModal<frmSelectIssueTemplate>([this, w](frmSelectIssueTemplate* d) {
+                 closeNow(w);
+                 doubleClick(d->lv, 1);
+             });
+         },
+         [](QWidget* w) { as<frmCustomer>(w)->cmdNewIssue->click(); },
+         {},
+         [] { EXPECT_TRUE(DB().SetParamValue(QStringLiteral("ENABLE_ISSUE_TEMPLATES"), QStringLiteral("0"))); }},
+        // A double-click's command runs once the list is done with the
+        // click. A read that fails says so in a box, and the opening then
+        // that the row cannot be reached.
+        {"customer, double-click on a product/service whose read fails",
+         [this] {
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(2);
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().Customers2PSTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmCustomer>(w)->lvPS, 0); },
+         {kBox, kMessage}},
+        {"customer, double-click on an issue whose read fails",
+         [this] {
+             QWidget* w = customer(false);
+             as<frmCustomer>(w)->TabCtl->setCurrentIndex(3);
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmCustomer>(w)->lvIssues, 0); },
+         {kBox, kMessage}},
 
         // --- Product/service ------------------------------------------------
         {"product/service, list editor",
@@ -659,8 +734,52 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
         {"product/service, rename attachment's question",
          [this] { return ps(true); },
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
-         [](QWidget* w) { as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt")); },
-         {kBox, kBox}},
+         [](QWidget* w) {
+             as<frmPS>(w)->ACtl->lv->topLevelItem(0)->setText(0, QStringLiteral("renamed.txt"));
+             QCoreApplication::processEvents();
+         },
+         {kBox, kBox},
+         [this] { EXPECT_EQ(attached(m_ps, QStringLiteral("_ps")), QStringList{QStringLiteral("note.txt")}); }},
+        {"product/service, rename typed into the attachments' list",
+         [this] {
+             QWidget* w = ps(true);
+             as<frmPS>(w)->TabCtl->setCurrentIndex(2);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
+         [](QWidget* w) {
+             QTreeWidget* list = as<frmPS>(w)->ACtl->lv;
+             list->setFocus();
+             list->setCurrentItem(list->topLevelItem(0));
+             QTest::keyClick(list, Qt::Key_F2);
+             auto* editor = list->viewport()->findChild<QLineEdit*>();
+             ASSERT_NE(editor, nullptr);
+             QTest::keyClicks(editor, QStringLiteral("renamed.txt"));
+             // The editor commits at the next turn of the event loop, and
+             // the question comes at the turn after it.
+             QTest::keyClick(editor, Qt::Key_Return);
+             QCoreApplication::processEvents();
+             QCoreApplication::processEvents();
+         },
+         {kBox, kBox},
+         [this] { EXPECT_EQ(attached(m_ps, QStringLiteral("_ps")), QStringList{QStringLiteral("note.txt")}); }},
+        {"product/service, double-click on a missing attachment",
+         [this] {
+             QWidget* w = ps(false);
+             as<frmPS>(w)->TabCtl->setCurrentIndex(2);
+             EXPECT_TRUE(
+                 QFile::rename(DB().GetAttachmentSubDir(m_ps, QStringLiteral("_ps")) + QStringLiteral("/note.txt"),
+                               m_temp.file(QStringLiteral("note.txt"))));
+             return w;
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { doubleClick(as<frmPS>(w)->ACtl->lv, 0); },
+         {kBox},
+         [this] {
+             EXPECT_TRUE(
+                 QFile::rename(m_temp.file(QStringLiteral("note.txt")),
+                               DB().GetAttachmentSubDir(m_ps, QStringLiteral("_ps")) + QStringLiteral("/note.txt")));
+         }},
 
         // --- Issue ----------------------------------------------------------
         {"issue, status list editor",
@@ -744,6 +863,16 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { as<frmIssue>(w)->IACtl->cmdAdd->click(); },
          {kDialog, kBox}},
+        {"issue, double-click on an action",
+         [this] {
+             addAction();
+             QWidget* w = issue(false);
+             as<frmIssue>(w)->TabCtl->setCurrentIndex(1);
+             return w;
+         },
+         [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { doubleClick(as<frmIssue>(w)->IACtl->lv, 0); },
+         {kDialog}},
         {"issue, Delete action's dialog",
          [this] {
              addAction();
@@ -804,6 +933,23 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
         {"report definition, display columns picker",
          [this] { return reportDef(true); },
          [this](QWidget* w) { closing(w).cancel(); },
+         [](QWidget* w) { as<frmReportDef>(w)->cmdDisplayCols->click(); },
+         {kDialog, kBox}},
+        {"report definition, display columns chosen by a double-click",
+         [this] { return reportDef(true); },
+         [this](QWidget* w) {
+             m_prompts
+                 .meanwhile([this, w] {
+                     closeNow(w);
+                     auto* picker = m_main.findChild<frmRptDisplayColumns*>();
+                     ASSERT_NE(picker, nullptr);
+                     picker->show();
+                     doubleClick(picker->lstRptCols, 0);
+                     EXPECT_TRUE(picker->OKPressed);
+                 })
+                 .button(MsgAnswer::Yes)
+                 .accept();
+         },
          [](QWidget* w) { as<frmReportDef>(w)->cmdDisplayCols->click(); },
          {kDialog, kBox}},
         {"report definition, filter picker",
@@ -911,6 +1057,42 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmReportDisplay>(w)->cmdEmail->click(); },
          {kBox}},
+        {"report output, double-click on a customer whose read fails",
+         [this] { return window([this] { m_main.ShowReport(m_report); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CustomerTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) {
+             auto* report = as<frmReportDisplay>(w);
+             doubleClick(report->grd, report->grd->model()->index(0, 1));
+         },
+         {kBox, kMessage}},
+        {"report output, heading click on a report that cannot be re-sorted",
+         [this] {
+             const qint32 grouped = reporttest::save(DB().ReportTable(), QStringLiteral("_rptdef"),
+                                                     {{QStringLiteral("title"), QStringLiteral("Grouped")},
+                                                      {QStringLiteral("type"), QStringLiteral("C")},
+                                                      {QStringLiteral("def"), QStringLiteral("1\n8~5\n\n\n\n0\n0")}});
+             return window([this, grouped] { m_main.ShowReport(grouped); });
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { clickHeading(as<frmReportDisplay>(w)->grd->horizontalHeader(), 1); },
+         {kBox}},
+        {"product/service report, double-click on a product/service whose read fails",
+         [this] {
+             m_main.Reports();
+             return window([this] { productReport(); });
+         },
+         [this](QWidget* w) {
+             takeAway(DB().Customers2PSTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) {
+             auto* report = as<frmProductReportDisplay>(w);
+             doubleClick(report->grd, report->grd->model()->index(0, 1));
+         },
+         {kBox, kMessage}},
         {"product/service report, Save As",
          [this] {
              m_main.Reports();
@@ -949,6 +1131,53 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).accept(); },
          [](QWidget* w) { as<frmReportList>(w)->cmdNewProductReport->click(); },
          {kDialog}},
+        {"report list, double-click on a report whose read fails",
+         [this] { return window([this] { m_main.Reports(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().ReportTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmReportList>(w)->lv, 0); },
+         {kBox, kMessage}},
+
+        // --- Customer list, issue list, My Issues ---------------------------
+        {"customer list, double-click on a customer whose read fails",
+         [this] { return window([this] { lookupCustomers(m_main); }); },
+         [this](QWidget* w) {
+             takeAway(DB().CustomerTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmCustomerList>(w)->lv, 0); },
+         {kBox, kMessage}},
+        {"issue list, double-click on an issue whose read fails",
+         [this] { return window([this] { searchIssues(m_main); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmIssueList>(w)->lv, 0); },
+         {kBox, kMessage}},
+        {"my issues, double-click on an issue whose read fails",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmMyIssues>(w)->lv, 0); },
+         {kBox, kMessage}},
+        {"my issues, status chosen while the issues cannot be read",
+         [this] { return window([this] { m_main.MyIssues(); }); },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept();
+         },
+         [](QWidget* w) {
+             QComboBox* statuses = as<frmMyIssues>(w)->cboStatus;
+             statuses->setFocus();
+             QTest::keyClick(statuses, Qt::Key_Down);
+             QCoreApplication::processEvents();
+         },
+         {kBox}},
 
         // --- Purge and import wizards ---------------------------------------
         {"purge wizard, Purge Now's confirmation",
@@ -988,6 +1217,52 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          },
          [](QWidget* w) { as<frmPurgeIssues>(w)->cmdCalendar->click(); },
          {}},
+        {"purge wizard, double-click on an issue whose read fails",
+         [this] {
+             addOldIssue();
+             QWidget* w = window([this] { m_main.PurgeOldIssues(); });
+             auto* wizard = as<frmPurgeIssues>(w);
+             wizard->cmdNext->click();
+             wizard->txtDateSubmit->setText(QStringLiteral("2020-12-31"));
+             wizard->cboStatus->setCurrentIndex(wizard->cboStatus->findData(405));
+             wizard->cmdNext->click();
+             EXPECT_EQ(wizard->step(), 2);
+             return w;
+         },
+         [this](QWidget* w) {
+             takeAway(DB().IssuesTable());
+             closing(w).accept().accept();
+         },
+         [](QWidget* w) { doubleClick(as<frmPurgeIssues>(w)->lv, 0); },
+         {kBox, kMessage}},
+        {"purge wizard, backup link",
+         [this] { return window([this] { m_main.PurgeOldIssues(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { clickLink(as<frmPurgeIssues>(w)->lblBackup); },
+         {kMessage}},
+        {"import wizard, format help's click",
+         [this] { return window([this] { m_main.ImportData(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) {
+             QTableWidget* targets = as<frmDataImport>(w)->grdImport;
+             QTest::mouseClick(targets->viewport(), Qt::LeftButton, {},
+                               targets->visualRect(targets->model()->index(2, 1)).center());
+             QCoreApplication::processEvents();
+         },
+         {kMessage}},
+        {"import wizard, format help's Enter",
+         [this] { return window([this] { m_main.ImportData(); }); },
+         [this](QWidget* w) { closing(w).accept(); },
+         [this](QWidget* w) {
+             QTableWidget* targets = as<frmDataImport>(w)->grdImport;
+             m_main.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&m_main));
+             targets->setFocus();
+             targets->setCurrentCell(2, 1);
+             QTest::keyClick(targets, Qt::Key_Return);
+             QCoreApplication::processEvents();
+         },
+         {kMessage}},
         {"import wizard, Browse's file dialog",
          [this] { return window([this] { m_main.ImportData(); }); },
          [this, source](QWidget* w) { closing(w).text(source); },
@@ -1015,6 +1290,33 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseWindowIsClosedBehindItsPromptStopsQu
          [this](QWidget* w) { closing(w).button(MsgAnswer::Yes); },
          [](QWidget* w) { as<frmDataImport>(w)->cmdNext->click(); },
          {kBox}},
+
+        // --- Help Center, users ------------------------------------------------
+        {"Help Center, backup link",
+         [this] {
+             m_main.HelpCenter();
+             return static_cast<QWidget*>(m_main.findChild<frmWelcome*>());
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { clickLink(as<frmWelcome>(w)->lblBackup); },
+         {kMessage}},
+        {"Help Center, support link",
+         [this] {
+             m_main.HelpCenter();
+             return static_cast<QWidget*>(m_main.findChild<frmWelcome*>());
+         },
+         [this](QWidget* w) { closing(w).button(MsgAnswer::No); },
+         [](QWidget* w) { clickLink(as<frmWelcome>(w)->lblTarvelon); },
+         {kBox}},
+        {"users, double-click on the system account",
+         [] {
+             auto* w = new frmUsers;
+             w->show();
+             return static_cast<QWidget*>(w);
+         },
+         [this](QWidget* w) { closing(w).accept(); },
+         [](QWidget* w) { doubleClick(as<frmUsers>(w)->lv, 0); },
+         {kMessage}},
 
         // --- Below the windows ----------------------------------------------
         {"preview window, Save As",
@@ -1469,14 +1771,6 @@ TEST_F(ClosedBehindPromptTest, ACommandWhoseReadFailsBehindWhichItsWindowClosesS
              closing(w).button(MsgAnswer::Ok);
          },
          [](QWidget* w) { as<frmMyIssues>(w)->cmdRefresh->click(); },
-         {kBox}},
-        {"My Issues, a status chosen",
-         [this] { return window([this] { m_main.MyIssues(); }); },
-         [this](QWidget* w) {
-             takeAway(DB().CategoryTable());
-             closing(w).button(MsgAnswer::Ok);
-         },
-         [](QWidget* w) { emit as<frmMyIssues>(w)->cboStatus->activated(0); },
          {kBox}},
 
         // --- Report list ----------------------------------------------------

@@ -115,7 +115,10 @@ TEST_F(HelpCenterTest, LinksRunTheHelpMenusCommands)
 {
     frmWelcome* window = openHelpCenter();
     ASSERT_NE(window, nullptr);
-    const auto follow = [](QLabel* link) { emit link->linkActivated(QStringLiteral("#")); };
+    const auto follow = [](QLabel* link) {
+        emit link->linkActivated(QStringLiteral("#"));
+        QCoreApplication::processEvents();
+    };
     const struct {
         QLabel* link;
         const char* text;

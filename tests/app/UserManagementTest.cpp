@@ -218,8 +218,10 @@ TEST_F(UserManagementTest, EveryWayToTheAdministratorAccountEndsInTheSystemAccou
         m_prompts.clear();
 
         users->cmdProperties->click();
-        QTreeWidgetItem* row = users->lv->currentItem();
-        emit users->lv->itemDoubleClicked(row, 0);
+        const QPoint row = users->lv->visualRect(users->lv->currentIndex()).center();
+        QTest::mouseClick(users->lv->viewport(), Qt::LeftButton, {}, row);
+        QTest::mouseDClick(users->lv->viewport(), Qt::LeftButton, {}, row);
+        QCoreApplication::processEvents();
         QTest::keyClick(users->lv, Qt::Key_Return);
         m_prompts.button(MsgAnswer::Yes);
         users->cmdRemove->click();

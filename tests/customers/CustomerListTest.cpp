@@ -330,6 +330,7 @@ TEST_F(CustomerListTest, DoubleClickEnterAndPropertiesOpenTheSelectedCustomer)
     const QRect cell = list->lv->visualRect(baker);
     QTest::mouseClick(list->lv->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(list->lv->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_opened, QStringList{QStringLiteral("C1001 view")});
     EXPECT_EQ(subWindows().size(), 2);
 

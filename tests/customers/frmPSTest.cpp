@@ -582,9 +582,11 @@ TEST_F(AttachTest, RenameStaysInTheFolderAndNeverReplaces)
     m_prompts.clear();
     m_prompts.button(MsgAnswer::No);
     item->setText(0, QStringLiteral("c.txt"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(item->text(0), QStringLiteral("a.txt"));
     m_prompts.button(MsgAnswer::Yes);
     item->setText(0, QStringLiteral("c.txt"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/c.txt")), QByteArray("a"));
     EXPECT_FALSE(QFileInfo::exists(m_folder + QStringLiteral("/a.txt")));
 
@@ -601,6 +603,9 @@ TEST_F(AttachTest, RenameStaysInTheFolderAndNeverReplaces)
     m_prompts.clear();
     m_prompts.button(MsgAnswer::Yes);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The editor commits at the next turn of the event loop, and the
+    // question comes at the turn after it.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/d.txt")), QByteArray("a"));
     EXPECT_TRUE(m_launched.isEmpty()) << (m_launched.isEmpty()
@@ -758,10 +763,12 @@ TEST_F(AttachTest, NamesThatDifferInLetterCaseAreTwoFiles)
     m_prompts.clear();
     m_prompts.button(MsgAnswer::Yes);
     item->setText(0, QStringLiteral("report.pdf"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(item->text(0), QStringLiteral("REPORT.pdf"));
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/report.pdf")), QByteArray("lower"));
     m_prompts.button(MsgAnswer::Yes);
     item->setText(0, QStringLiteral("RePort.pdf"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(boxTexts().last(), QStringLiteral("Are you sure you want to rename 'REPORT.pdf' to 'RePort.pdf' ?"));
     EXPECT_EQ(bytes(m_folder + QStringLiteral("/RePort.pdf")), QByteArray("upper"));
     EXPECT_FALSE(QFileInfo::exists(other));

@@ -247,10 +247,12 @@ TEST_F(ImportWizardTest, EnterOnFormatHelpShowsTheHelpAsAClickDoes)
     QTableWidget* targets = targetsByKeyboard();
     targets->setCurrentCell(kProductsRow, 0);
     QTest::keyClick(targets, Qt::Key_Return);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(m_prompts.shown().isEmpty());
     QTest::keyClick(targets, Qt::Key_Right);
     ASSERT_EQ(targets->currentColumn(), 1);
     QTest::keyClick(targets, Qt::Key_Return);
+    QCoreApplication::processEvents();
     ASSERT_EQ(m_prompts.shown().size(), 1);
     EXPECT_EQ(m_prompts.last().kind, ShownPrompt::Kind::MessageWindow);
     EXPECT_TRUE(m_prompts.last().text.startsWith(s("IMPORT - Lookup List: Products & Services\r\n\r\n")))
@@ -572,6 +574,7 @@ TEST_F(ImportWizardTest, TargetsAndTheirFormatHelp)
                   + s(". Please select the data you would like to import from the following list:"));
 
     emit m_wizard->grdImport->cellClicked(3, 1);
+    QCoreApplication::processEvents();
     ASSERT_EQ(m_prompts.last().kind, ShownPrompt::Kind::MessageWindow);
     EXPECT_EQ(m_prompts.last().style, 1);
     EXPECT_EQ(m_prompts.last().text,
@@ -590,6 +593,7 @@ TEST_F(ImportWizardTest, TargetsAndTheirFormatHelp)
                   + ProgramEnv::programFolder() + s(" to get you started. You can open this file with MS Excel."));
 
     emit m_wizard->grdImport->cellClicked(0, 1);
+    QCoreApplication::processEvents();
     const QString customers = m_prompts.last().text;
     EXPECT_TRUE(customers.startsWith(
         s("IMPORT - Customers\r\n\r\n") + Product::name()
@@ -613,6 +617,7 @@ TEST_F(ImportWizardTest, TargetsAndTheirFormatHelp)
     // Column 0 shows nothing.
     m_prompts.clear();
     emit m_wizard->grdImport->cellClicked(2, 0);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(m_prompts.shown().isEmpty());
 }
 

@@ -129,6 +129,7 @@ TEST_F(TemplatesTest, PickerOffersBlankIssueFirstAndOKWaitsForAChoice)
         const QPoint at = d->lv->visualItemRect(blank).center();
         QTest::mouseClick(d->lv->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(d->lv->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
     });
     EXPECT_TRUE(m_main.GetIssueTemplateID(chosen));
     EXPECT_EQ(chosen, -1);

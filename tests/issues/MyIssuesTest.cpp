@@ -31,13 +31,15 @@ protected:
         SysUI().GetFormWithTag(QStringLiteral("MYISSUES"), window);
         return dynamic_cast<frmMyIssues*>(window);
     }
-    // Chooses the entry with that item data as a user would.
+    // Chooses the entry with that item data as a user would; the list
+    // follows once the combo box is done with the choice.
     static void choose(QComboBox* cbo, qint32 id)
     {
         const int index = cbo->findData(id);
         ASSERT_GE(index, 0) << id;
         cbo->setCurrentIndex(index);
         emit cbo->activated(index);
+        QCoreApplication::processEvents();
     }
     static QColor back(const QComboBox* cbo) { return cbo->palette().color(QPalette::Base); }
     void setTime(int hour, int minute) { Clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(hour, minute))); }
@@ -295,6 +297,7 @@ TEST_F(MyIssuesTest, RequestsDuringAFillWaitForItAndCloseEndsItSafely)
         return true;
     });
     w->cmdRefresh->click();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(changed);
     EXPECT_EQ(w->model()->rowCount(), 125);
     EXPECT_TRUE(w->windowTitle().contains(QStringLiteral("Status ='Closed'")));

@@ -375,7 +375,8 @@ TEST_F(ProductReportTest, ZoomInOpensTheRowsProductServiceInViewModeOrAsksForARo
     // nothing; on a data row it opens that row.
     QHeaderView* header = w->grd->horizontalHeader();
     const QPoint onCustomer(header->sectionViewportPosition(3) + 5, header->height() / 2);
-    // A double-click is a click and then the double-click event.
+    // A double-click is a click and then the double-click event; what it
+    // opens comes once the grid is done with it.
     const auto doubleClick = [](QWidget* target, const QPoint& at) {
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
         QTest::mouseDClick(target, Qt::LeftButton, {}, at);
