@@ -133,6 +133,15 @@ class JournalLock : public XbaseFixture {
 protected:
     void SetUp() override { makeThreeNames("j.dbf"); }
 
+    // The refusal of a save by a member of the group when the journal is
+    // anna's and someone else has the table open.
+    static std::string annaOnly(const std::string& journal)
+    {
+        return journal
+            + ": only anna, the owner of this journal, may write it; saves to the table can go on once anna opens "
+              "the table, or once nobody else has it open";
+    }
+
     // An append whose process dies once the record is in the data file:
     // its journal still holds the call.
     void dieInAnAppend()
@@ -385,10 +394,7 @@ TEST_F(JournalLock, AJournalAMemberMayNotWriteIsNotReplacedUnderAnotherHandle)
         XB_ASSERT_OK(t->appendStart());
         XB_ASSERT_OK(t->field("NAME")->assignText("four"));
         const Status s = t->append();
-        EXPECT_EQ(s.message(),
-                  journal
-                      + ": only anna, the owner of this journal, may write it; saves to the table "
-                        "can go on once anna opens the table, or once nobody else has it open");
+        EXPECT_EQ(s.message(), annaOnly(journal));
         EXPECT_EQ(readFile("j.dbf"), dbf);
         XB_ASSERT_OK(engine.closeTable(t));
         close(other);
@@ -510,10 +516,7 @@ TEST_F(JournalLock, AnEmptyJournalThatStaysForeignIsWaitedForWithinTheLockBudget
             const auto start = std::chrono::steady_clock::now();
             const Status s = t->append();
             const auto took = std::chrono::steady_clock::now() - start;
-            EXPECT_EQ(s.message(),
-                      journal
-                          + ": only anna, the owner of this journal, may write it; saves to the table "
-                            "can go on once anna opens the table, or once nobody else has it open");
+            EXPECT_EQ(s.message(), annaOnly(journal));
             EXPECT_EQ(readFile("j.dbf"), dbf);
             const int paused = std::accumulate(files.pauses.begin(), files.pauses.end(), 0);
             EXPECT_LE(paused, c.wait.count());
