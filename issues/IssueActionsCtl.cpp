@@ -9,7 +9,6 @@
 #include "common/PromptService.h"
 #include "common/RunError.h"
 #include "common/clsSystem.h"
-#include "common/ui/EnterInList.h"
 #include "common/ui/WindowRegistry.h"
 #include "common/ui/YieldPacer.h"
 #include "common/ui/clsSystemUI.h"
@@ -176,13 +175,6 @@ void IssueActionsCtl::LoadLV()
     SysUI().LvSelectFirstItem(lv);
     if (!keptKey.isEmpty())
         SysUI().LvSelectItem(lv, keptKey);
-}
-
-QString IssueActionsCtl::content()
-{
-    const QPointer<IssueActionsCtl> alive(this);
-    const QString notes = NotesContent();
-    return alive ? content(notes) : QString();
 }
 
 QString IssueActionsCtl::content(const QString& notes) const

@@ -31,11 +31,9 @@ public:
     // events run as it fills: a caller that goes on afterwards checks that
     // the control is still there.
     void LoadLV();
-    // The actions as text for the printed and mailed text. The
-    // notes are read first: their read may fail in a box, behind which the
-    // window may be closed (empty then).
-    QString content();
-    // The same with the notes read already (NotesContent).
+    // The actions as text for the printed and mailed text, with
+    // their notes (NotesContent), which the caller reads first: that read
+    // may fail in a box, behind which the window may be closed.
     QString content(const QString& notes) const;
     // The notes of every action, each headed by its date.
     QString NotesContent();

@@ -332,7 +332,9 @@ bool frmReportDef::SetRptGroupColsAndFilters(const QString& text)
         if (!valueId)
             continue;
         const QString desc = DB().GetCategoryDesc(*valueId, nullptr);
-        const QString column = alive ? DB().RptColumnName(filter.ColId) : QString();
+        if (!alive)
+            return false;
+        const QString column = DB().RptColumnName(filter.ColId);
         if (!alive)
             return false;
         addFilterEntry(filter.ColId, filter.Oper, filter.Value, FilterDisplayText(column, filter.Oper, desc, *valueId));

@@ -86,7 +86,7 @@ TEST_F(ActionsTest, ListShowsTheActionsAndTheirTotal)
     EXPECT_EQ(ctl.NotesContent(),
               QStringLiteral("\r\n\r\n=== 3/10/2024 ===\r\nCalled.\r\n\r\n=== 3/10/2024 ===\r\n\r\n\r\n"
                              "=== 3/10/2024 ===\r\n\r\n"));
-    EXPECT_TRUE(ctl.content().contains(QStringLiteral("\r\nTotal Duration = 1,238.25\r\n\r\n=== ")));
+    EXPECT_TRUE(ctl.content(ctl.NotesContent()).contains(QStringLiteral("\r\nTotal Duration = 1,238.25\r\n\r\n=== ")));
 }
 
 TEST_F(ActionsTest, AFillRefusesASecondFillAndTheDialogWhileItYields)
